@@ -1,0 +1,117 @@
+#pragma once
+// The engine: the running scene, the template library, the clock, the scene manager and the frame.
+//
+// One frame, in this order:
+//   1. Input: queued presses, taps and other posted actions run (they work at time scale 0).
+//   2. Start: every component that is active and enabled and has not started yet starts.
+//   3. Physics: fixed steps of scaled time; each step's trigger entries and collisions are dispatched after it.
+//      Components that physics woke up start right after, before the update.
+//   4. Update: every enabled component of an active object, in creation order, over the list as it was.
+//   5. Scheduler: due delayed calls, repeating calls and routine wake-ups.
+//   6. End of frame: destroy what was marked; apply a requested scene load.
+// Anything that becomes due to start during 4 or 5 starts in the next frame's step 2, before its first update.
+#include <fmt/format.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/scene/error.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/type_registry.h"
+#include "platform/store/store.h"
+#include "platform/time/clock.h"
+
+namespace bs {
+
+// Builds a scene from content. Returns nullptr (after logging why) when it cannot.
+using SceneLoader = std::function<std::unique_ptr<Scene>(Engine& engine, const std::string& name, int buildIndex)>;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the game is running on (one per process at a time).
+  static Engine& current();
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Log& log() { return bs::log(); }
+  Store& store();
+  void setStore(Store* store) { store_ = store; }
+  TypeRegistry& types() { return types_; }
+
+  // The listener volume, 0 or 1; it survives scene loads like the time scale.
+  float masterVolume() const { return masterVolume_; }
+  void setMasterVolume(float v) { masterVolume_ = v; }
+  float timeScale() const { return clock_.timeScale; }
+  void setTimeScale(float s) { clock_.timeScale = s; }
+
+  // ---- scenes ----
+  Scene* scene() const { return scene_.get(); }
+  Scene& templates() { return *templates_; }
+  void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  int buildIndexOf(std::string_view name) const;
+  void setSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
+  // Deferred to the end of the frame. A name or index not in the build list loads nothing and is logged.
+  void requestLoad(std::string name);
+  void requestLoad(int buildIndex);
+  bool loadPending() const { return pendingLoad_.has_value(); }
+  // Load at once (program start, tests). False when the scene could not be built; the running one stays.
+  bool loadNow(const std::string& name);
+  // Replace the running scene with one built in code (tests).
+  Scene& setScene(std::unique_ptr<Scene> scene);
+  Scene& newScene(std::string name = "Test", int buildIndex = -1);
+
+  // ---- the frame ----
+  void frame(float dt);
+  // Run on the next frame's input step, guarded like every callback.
+  void post(std::string what, std::function<void()> action);
+  // Whether the quit button was pressed.
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+
+  // Run a callback of `component`; a MissingError ends it with one log line and the game carries on.
+  template <class F>
+  void guard(const Component& component, std::string_view callback, F&& body) {
+    try {
+      body();
+    } catch (const MissingError& e) {
+      reportStopped(component, callback, e.what());
+    }
+  }
+  void reportStopped(const Component& component, std::string_view callback, std::string_view what);
+  std::size_t stoppedCallbacks() const { return stopped_; }
+
+ private:
+  void applyPendingLoad();
+
+  Clock clock_;
+  float masterVolume_ = 1.0f;
+  float physicsAccumulator_ = 0.0f;
+  Store* store_ = nullptr;
+  TypeRegistry types_;
+  std::unique_ptr<Scene> templates_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::string> buildList_;
+  SceneLoader loader_;
+  std::optional<std::variant<std::string, int>> pendingLoad_;
+  struct Posted {
+    std::string what;
+    std::function<void()> action;
+  };
+  std::vector<Posted> posted_;
+  bool quitRequested_ = false;
+  std::size_t stopped_ = 0;
+};
+
+}  // namespace bs

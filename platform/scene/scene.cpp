@@ -1,0 +1,244 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/engine.h"
+
+namespace bs {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex, bool running)
+    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex), running_(running) {}
+
+Scene::~Scene() {
+  // Components go before the physics they may be registered with.
+  updaters_.clear();
+  startQueue_.clear();
+  roots_.clear();
+  objects_.clear();
+  physics_.reset();
+}
+
+GameObject& Scene::create(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& object = *owned;
+  object.slot_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  roots_.push_back(&object);
+  if (parent) object.transform_.setParent(parent, false);
+  return object;
+}
+
+void Scene::adopt(GameObject& object, GameObject* parent) {
+  bool wasRoot = object.transform_.parentObject() == nullptr;
+  if (wasRoot && parent) roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+  if (!wasRoot && !parent) roots_.push_back(&object);
+}
+
+Ref<GameObject> Scene::find(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  std::size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (GameObject* root : roots_)
+    if (root->name() == rootName) {
+      if (slash == std::string_view::npos) return Ref<GameObject>(root);
+      if (auto found = root->transform().find(path.substr(slash + 1))) return found;
+    }
+  return {};
+}
+
+// ---- components joining and waking --------------------------------------------------------------------------
+
+void Scene::onAttached(Component& c) {
+  if (c.type_->hasUpdate) updaters_.push_back(&c);
+  if (!running_ || building_ || !c.object_->activeInHierarchy()) return;
+  c.awoken_ = true;
+  engine_->guard(c, "awake", [&] { c.awake(); });
+  queueStart(c);
+}
+
+void Scene::queueStart(Component& c) {
+  if (!running_ || building_ || c.started_ || c.queuedForStart_) return;
+  c.queuedForStart_ = true;
+  startQueue_.push_back(&c);
+}
+
+void Scene::onBecameActive(GameObject& object) {
+  if (!running_ || building_) return;
+  for (const auto& c : object.components_) {
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      engine_->guard(*c, "awake", [&] { c->awake(); });
+    }
+    if (c->enabled_) queueStart(*c);
+  }
+}
+
+void Scene::wakeTree(GameObject& root) {
+  if (!root.activeInHierarchy()) return;
+  onBecameActive(root);
+  for (GameObject* child : root.transform().children()) wakeTree(*child);
+}
+
+void Scene::activate() {
+  building_ = false;
+  if (!running_) return;
+  std::vector<GameObject*> roots = roots_;
+  for (GameObject* root : roots) wakeTree(*root);
+}
+
+// ---- spawning ----------------------------------------------------------------------------------------------
+
+namespace {
+
+using CopyMap = std::unordered_map<const Object*, Object*>;
+
+GameObject& copyTree(Scene& into, const GameObject& source, GameObject* parent, CopyMap& copies) {
+  GameObject& copy = into.create(source.name(), parent);
+  copies[&source] = &copy;
+  copy.setTag(source.tag());
+  copy.setLayer(source.layer());
+  copy.setActive(source.activeSelf());
+  copy.transform().setLocalPosition(source.transform().localPosition());
+  copy.transform().setLocalRotation(source.transform().localRotation());
+  copy.transform().setLocalScale(source.transform().localScale());
+  for (const auto& c : source.components()) {
+    if (!c->type().clone) throwMissing("a copy of component " + c->typeName() + ", which cannot be copied");
+    Component& cc = copy.attach(c->type().clone(*c), &c->type());
+    copies[c.get()] = &cc;
+  }
+  for (GameObject* child : source.transform().children()) copyTree(into, *child, &copy, copies);
+  return copy;
+}
+
+// Point a copied reference at the copy of its target when the target was copied too.
+void remap(const FieldType& type, void* field, const CopyMap& copies) {
+  switch (type.kind) {
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef:
+      if (Object* target = type.read(field))
+        if (auto it = copies.find(target); it != copies.end()) type.assign(field, it->second);
+      break;
+    case FieldKind::Handler: {
+      auto* binding = static_cast<HandlerBinding*>(field);
+      if (auto it = copies.find(binding->target.get()); it != copies.end())
+        binding->target = Ref<Component>(dynamic_cast<Component*>(it->second));
+      break;
+    }
+    case FieldKind::Array:
+      if (type.element->kind == FieldKind::ObjectRef || type.element->kind == FieldKind::ComponentRef ||
+          type.element->kind == FieldKind::Handler || type.element->kind == FieldKind::Array)
+        for (std::size_t i = 0, n = type.size(field); i < n; ++i) remap(*type.element, type.at(field, i), copies);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+GameObject& Scene::instantiate(const GameObject& source, Vec3 position, Quat rotation) {
+  CopyMap copies;
+  bool wasBuilding = std::exchange(building_, true);
+  GameObject& root = copyTree(*this, source, nullptr, copies);
+  for (auto& [from, to] : copies) {
+    auto* component = dynamic_cast<Component*>(to);
+    if (!component) continue;
+    for (const FieldInfo& f : component->type().fields) remap(*f.type, f.address(*component), copies);
+  }
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  building_ = wasBuilding;
+  if (!building_) wakeTree(root);
+  return root;
+}
+
+// ---- destruction --------------------------------------------------------------------------------------------
+
+void Scene::destroy(GameObject& object, float delay) {
+  if (&object.scene() != this) return object.scene().destroy(object, delay);
+  if (delay > 0.0f) {
+    delayedDestroys_.push({engine_->clock().time + delay, destroySeq_++, object.handle()});
+    return;
+  }
+  if (object.destroyed_) return;
+  markTree(object);
+  marked_.push_back(&object);
+}
+
+void Scene::markTree(GameObject& object) {
+  object.destroyed_ = true;
+  for (GameObject* child : object.transform().children()) markTree(*child);
+}
+
+void Scene::removeMarked() {
+  if (marked_.empty()) return;
+  auto gone = [](const Component* c) { return c->object_->destroyed_; };
+  updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone), startQueue_.end());
+  std::vector<GameObject*> marked;
+  marked.swap(marked_);
+  for (GameObject* top : marked) {
+    if (GameObject* parent = top->transform_.parentObject()) {
+      if (!parent->destroyed_) {
+        auto& siblings = parent->transform_.children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), top), siblings.end());
+      }
+    } else {
+      roots_.erase(std::remove(roots_.begin(), roots_.end(), top), roots_.end());
+    }
+  }
+  // Free every marked object, swapping the last one of the table into each hole.
+  for (std::size_t i = 0; i < objects_.size();) {
+    if (!objects_[i]->destroyed_) {
+      ++i;
+      continue;
+    }
+    objects_[i] = std::move(objects_.back());
+    objects_[i]->slot_ = i;
+    objects_.pop_back();
+  }
+}
+
+// ---- the frame's phases --------------------------------------------------------------------------------------
+
+void Scene::runStarts() {
+  while (!startQueue_.empty()) {
+    std::vector<Component*> due;
+    due.swap(startQueue_);
+    for (Component* c : due) {
+      c->queuedForStart_ = false;
+      if (c->started_ || !c->enabled_ || !c->object_->activeInHierarchy() || c->object_->destroyed_) continue;
+      c->started_ = true;
+      engine_->guard(*c, "start", [&] { c->start(); });
+    }
+  }
+}
+
+void Scene::runUpdates() {
+  // Removal happens only at the end of the frame, so walking up to the size at the start is a snapshot:
+  // components added during the pass wait for the next frame.
+  const std::size_t n = updaters_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = updaters_[i];
+    if (!c->enabled_ || !c->started_ || !c->object_->activeInHierarchy_) continue;
+    try {
+      c->update();
+    } catch (const MissingError& e) {
+      engine_->reportStopped(*c, "update", e.what());
+    }
+  }
+}
+
+void Scene::runScheduler(double now) {
+  while (!delayedDestroys_.empty() && delayedDestroys_.top().due <= now) {
+    HandleId id = delayedDestroys_.top().object;
+    delayedDestroys_.pop();
+    if (auto* object = static_cast<GameObject*>(gHandles.lookup(id))) destroy(*object);
+  }
+  scheduler_.run(now, *engine_);
+}
+
+void Scene::endOfFrame(double) { removeMarked(); }
+
+}  // namespace bs

@@ -1,0 +1,100 @@
+#pragma once
+// A scene: the unit of lifetime. It owns its objects, their components and its scheduler; unloading it takes
+// all of them, pending calls included.
+#include <memory>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/game_object.h"
+#include "platform/time/scheduler.h"
+
+namespace bs {
+
+// What a scene's physics does each fixed step; the collision module provides it.
+class PhysicsScene {
+ public:
+  virtual ~PhysicsScene() = default;
+  virtual void step(float dt) = 0;
+};
+
+class Scene {
+ public:
+  // A scene that does not run (the template library) neither awakes nor starts its components.
+  Scene(Engine& engine, std::string name, int buildIndex = -1, bool running = true);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  Engine& engine() const { return *engine_; }
+  bool running() const { return running_; }
+
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  // Deep copy of `source` (from any scene) placed at a world pose; references inside the copied tree point
+  // at the copies. The copy awakes at once and starts before its first per-frame step.
+  GameObject& instantiate(const GameObject& source, Vec3 position, Quat rotation);
+  // Mark for destruction at the end of this frame, or after `delay` seconds of scaled game time.
+  void destroy(GameObject& object, float delay = 0.0f);
+
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  std::size_t objectCount() const { return objects_.size(); }
+  // "/Canvas/Loading": a root by name, then children by name. Empty handle if nothing is there.
+  Ref<GameObject> find(std::string_view path) const;
+  template <class F>
+  void forEachObject(F&& f) const {
+    for (const auto& o : objects_) f(*o);
+  }
+
+  Scheduler& scheduler() { return scheduler_; }
+  PhysicsScene* physics() const { return physics_.get(); }
+  void setPhysics(std::unique_ptr<PhysicsScene> physics) { physics_ = std::move(physics); }
+
+  // While a loader builds the scene, nothing awakes; activate() then awakes and queues everything at once.
+  void beginBuild() { building_ = true; }
+  void activate();
+
+  // The frame's phases, driven by the engine.
+  void runStarts();
+  void runUpdates();
+  void runScheduler(double now);
+  void endOfFrame(double now);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  void adopt(GameObject& object, GameObject* parent);
+  void onAttached(Component& component);
+  void onBecameActive(GameObject& object);
+  void wakeTree(GameObject& root);
+  void queueStart(Component& component);
+  void markTree(GameObject& object);
+  void removeMarked();
+
+  Engine* engine_;
+  std::string name_;
+  int buildIndex_;
+  bool running_;
+  bool building_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> startQueue_;
+  std::vector<GameObject*> marked_;
+  struct DelayedDestroy {
+    double due;
+    uint64_t seq;
+    HandleId object;
+    bool operator>(const DelayedDestroy& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+  };
+  std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<>> delayedDestroys_;
+  uint64_t destroySeq_ = 0;
+  Scheduler scheduler_;
+  std::unique_ptr<PhysicsScene> physics_;
+};
+
+}  // namespace bs
