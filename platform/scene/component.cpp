@@ -24,9 +24,12 @@ void Component::log(std::string_view line) const { bs::log().write(line); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
+void Component::refreshStepping() { stepping_ = enabled_ && started_ && object_->activeInHierarchy(); }
+
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  refreshStepping();
   if (enabled && !started_ && object_->activeInHierarchy()) scene().queueStart(*this);
 }
 

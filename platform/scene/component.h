@@ -94,6 +94,9 @@ class Component : public Object {
   bool started_ = false;
   bool awoken_ = false;
   bool queuedForStart_ = false;
+  // enabled, started and active in the hierarchy: the one flag the per-frame pass reads.
+  bool stepping_ = false;
+  void refreshStepping();
   std::vector<RoutineSlot> routines_;
 };
 

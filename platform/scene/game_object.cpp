@@ -34,6 +34,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (const auto& c : components_) c->refreshStepping();
   if (now) scene_->onBecameActive(*this);
   for (GameObject* child : transform_.children()) child->refreshActiveInHierarchy(now);
 }

@@ -1,7 +1,6 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/engine.h"
 
@@ -91,11 +90,24 @@ void Scene::activate() {
 
 namespace {
 
-using CopyMap = std::unordered_map<const Object*, Object*>;
+// Originals and their copies, sorted by original once the tree is copied.
+class CopyMap {
+ public:
+  void add(const Object* from, Object* to) { pairs_.emplace_back(from, to); }
+  void seal() { std::sort(pairs_.begin(), pairs_.end()); }
+  Object* find(const Object* from) const {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair<const Object*, Object*>(from, nullptr));
+    return it != pairs_.end() && it->first == from ? it->second : nullptr;
+  }
+  std::vector<Component*> components;  // the copies, in copy order
+
+ private:
+  std::vector<std::pair<const Object*, Object*>> pairs_;
+};
 
 GameObject& copyTree(Scene& into, const GameObject& source, GameObject* parent, CopyMap& copies) {
   GameObject& copy = into.create(source.name(), parent);
-  copies[&source] = &copy;
+  copies.add(&source, &copy);
   copy.setTag(source.tag());
   copy.setLayer(source.layer());
   copy.setActive(source.activeSelf());
@@ -105,7 +117,8 @@ GameObject& copyTree(Scene& into, const GameObject& source, GameObject* parent, 
   for (const auto& c : source.components()) {
     if (!c->type().clone) throwMissing("a copy of component " + c->typeName() + ", which cannot be copied");
     Component& cc = copy.attach(c->type().clone(*c), &c->type());
-    copies[c.get()] = &cc;
+    copies.add(c.get(), &cc);
+    copies.components.push_back(&cc);
   }
   for (GameObject* child : source.transform().children()) copyTree(into, *child, &copy, copies);
   return copy;
@@ -117,12 +130,12 @@ void remap(const FieldType& type, void* field, const CopyMap& copies) {
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:
       if (Object* target = type.read(field))
-        if (auto it = copies.find(target); it != copies.end()) type.assign(field, it->second);
+        if (Object* copy = copies.find(target)) type.assign(field, copy);
       break;
     case FieldKind::Handler: {
       auto* binding = static_cast<HandlerBinding*>(field);
-      if (auto it = copies.find(binding->target.get()); it != copies.end())
-        binding->target = Ref<Component>(dynamic_cast<Component*>(it->second));
+      if (Object* copy = copies.find(binding->target.get()))
+        binding->target = Ref<Component>(dynamic_cast<Component*>(copy));
       break;
     }
     case FieldKind::Array:
@@ -141,9 +154,8 @@ GameObject& Scene::instantiate(const GameObject& source, Vec3 position, Quat rot
   CopyMap copies;
   bool wasBuilding = std::exchange(building_, true);
   GameObject& root = copyTree(*this, source, nullptr, copies);
-  for (auto& [from, to] : copies) {
-    auto* component = dynamic_cast<Component*>(to);
-    if (!component) continue;
+  copies.seal();
+  for (Component* component : copies.components) {
     for (const FieldInfo& f : component->type().fields) remap(*f.type, f.address(*component), copies);
   }
   root.transform().setPosition(position);
@@ -210,6 +222,7 @@ void Scene::runStarts() {
       c->queuedForStart_ = false;
       if (c->started_ || !c->enabled_ || !c->object_->activeInHierarchy() || c->object_->destroyed_) continue;
       c->started_ = true;
+      c->refreshStepping();
       engine_->guard(*c, "start", [&] { c->start(); });
     }
   }
@@ -221,7 +234,7 @@ void Scene::runUpdates() {
   const std::size_t n = updaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updaters_[i];
-    if (!c->enabled_ || !c->started_ || !c->object_->activeInHierarchy_) continue;
+    if (!c->stepping_) continue;
     try {
       c->update();
     } catch (const MissingError& e) {
