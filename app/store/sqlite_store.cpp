@@ -1,0 +1,363 @@
+#include "app/store/sqlite_store.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <set>
+
+#include "platform/log/log.h"
+
+namespace bs {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kCreateTable[] = "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER)";
+constexpr char kUpsert[] =
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+// One statement, finalized however the function that uses it returns.
+struct Statement {
+  sqlite3_stmt* handle = nullptr;
+  int prepared = SQLITE_OK;
+  Statement(sqlite3* db, const char* sql) { prepared = sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
+  ~Statement() { sqlite3_finalize(handle); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+};
+
+// Corruption and failed reads mean the file itself is bad. Anything else (a full disk, a read-only file, a lock,
+// a missing permission) means it cannot be written just now, and then the file must be left exactly as it is.
+bool isDamage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+      return true;
+    case SQLITE_IOERR:
+      return rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
+    default:
+      return false;
+  }
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+bool syncFile(const std::string& path, bool directory = false) {
+  int fd = ::open(path.c_str(), O_RDONLY | (directory ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+bool syncFolderOf(const std::string& path) {
+  fs::path parent = fs::path(path).parent_path();
+  return syncFile(parent.empty() ? "." : parent.string(), true);
+}
+
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+  return text;
+}
+
+// A read-only URI that ignores a log left by a writer: used only to salvage values from a store nobody can write.
+std::string immutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#')
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else
+      uri += c;
+  }
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+  if (path_ == ":memory:") {
+    if (openReadWrite().status != Status::Ok) close();
+    return;
+  }
+  openFile();
+}
+
+SqliteStore::~SqliteStore() { close(); }
+
+int32_t SqliteStore::readInt(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? 0 : it->second;
+}
+
+void SqliteStore::writeInt(const std::string& key, int32_t value) {
+  auto [it, inserted] = values_.try_emplace(key, value);
+  if (!inserted) {
+    if (it->second == value) return;
+    it->second = value;
+  }
+  if (!upsert_) return;
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(upsert_, 2, value);
+  int rc = sqlite3_step(upsert_);
+  std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+  sqlite3_reset(upsert_);
+  if (rc != SQLITE_DONE) fallBackToMemory(error);
+}
+
+int64_t SqliteStore::rowsWritten() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
+
+void SqliteStore::openFile() {
+  std::error_code ec;
+  fs::path folder = fs::path(path_).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (ec) return fallBackToMemory(fmt::format("its folder cannot be created: {}", ec.message()));
+
+  Outcome first = openReadWrite();
+  if (first.status == Status::Ok) return refreshBackup();
+  close();
+  values_.clear();
+  if (first.status == Status::Unwritable) return loadReadOnly(first.reason);
+
+  std::string error;
+  std::string kept = setAside(path_, error);
+  if (kept.empty()) {
+    log().write(fmt::format("settings store {} is damaged ({}) and could not be set aside ({}); left it untouched, "
+                            "progress is kept in memory for this run",
+                            path_, first.reason, error));
+    return;
+  }
+  std::string backup = path_ + ".backup";
+  bool restored = restoreBackup();
+  std::string done = restored ? fmt::format("restored the backup {}", backup)
+                              : std::string("started with fresh progress (there is no backup)");
+  Outcome second = openReadWrite();
+  if (restored && second.status == Status::Damaged) {
+    close();
+    values_.clear();
+    std::string keptCopy = setAside(path_, error);
+    done = fmt::format("its backup {} is damaged too ({}), kept a copy as {}; started with fresh progress", backup,
+                       second.reason, keptCopy.empty() ? "(failed: " + error + ")" : keptCopy);
+    second = keptCopy.empty() ? Outcome{Status::Unwritable, error} : openReadWrite();
+  }
+  log().write(fmt::format("settings store {} is damaged ({}); kept it as {} and {}", path_, first.reason, kept, done));
+  if (second.status != Status::Ok) {
+    close();
+    values_.clear();
+    loadReadOnly(second.reason);
+  }
+}
+
+SqliteStore::Outcome SqliteStore::openReadWrite() {
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return {isDamage(rc) ? Status::Damaged : Status::Unwritable, sqlite3_errstr(rc)};
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 1000);
+  // Until the file has passed its checks, closing must not checkpoint anything into it: a damaged file is kept
+  // exactly as found.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (sqlite3_db_readonly(db_, "main") == 1) return {Status::Unwritable, "the file is read-only"};
+
+  bool hasTable = false;
+  Outcome loaded = load(hasTable);
+  if (loaded.status != Status::Ok) return loaded;
+
+  for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
+    Statement pragma(db_, sql);
+    rc = pragma.prepared == SQLITE_OK ? sqlite3_step(pragma.handle) : pragma.prepared;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(rc);
+  }
+  if (!hasTable) {
+    if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return failure(rc);
+    // A new file's name must outlive a power cut too, not only the log SQLite syncs on its own.
+    if (path_ != ":memory:") syncFolderOf(path_);
+  }
+  if ((rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK)
+    return failure(rc);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return {Status::Ok, ""};
+}
+
+SqliteStore::Outcome SqliteStore::failure(int rc) const {
+  return {isDamage(rc) ? Status::Damaged : Status::Unwritable, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+}
+
+SqliteStore::Outcome SqliteStore::load(bool& hasTable) {
+  {
+    Statement check(db_, "PRAGMA integrity_check");
+    if (check.prepared != SQLITE_OK) return failure(check.prepared);
+    int rc = sqlite3_step(check.handle);
+    if (rc != SQLITE_ROW) return failure(rc);
+    std::string verdict = columnText(check.handle, 0);
+    if (verdict != "ok") return {Status::Damaged, "integrity check: " + verdict};
+  }
+  std::set<std::string> tables;
+  {
+    Statement list(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (list.prepared != SQLITE_OK) return failure(list.prepared);
+    int rc;
+    while ((rc = sqlite3_step(list.handle)) == SQLITE_ROW) tables.insert(columnText(list.handle, 0));
+    if (rc != SQLITE_DONE) return failure(rc);
+  }
+  hasTable = tables.count("settings") == 1;
+  if (!hasTable) {
+    if (tables.empty()) return {Status::Ok, ""};
+    return {Status::Damaged, "a database without a settings table"};
+  }
+  {
+    Statement columns(db_, "PRAGMA table_info(settings)");
+    if (columns.prepared != SQLITE_OK) return failure(columns.prepared);
+    std::string shape;
+    int rc;
+    while ((rc = sqlite3_step(columns.handle)) == SQLITE_ROW)
+      shape += fmt::format("{} {} {};", columnText(columns.handle, 1), columnText(columns.handle, 2),
+                           sqlite3_column_int(columns.handle, 5));
+    if (rc != SQLITE_DONE) return failure(rc);
+    if (shape != "key TEXT 1;value INTEGER 0;") return {Status::Damaged, "settings table of another shape: " + shape};
+  }
+  Statement rows(db_, "SELECT key, value FROM settings");
+  if (rows.prepared != SQLITE_OK) return failure(rows.prepared);
+  int rc;
+  while ((rc = sqlite3_step(rows.handle)) == SQLITE_ROW) {
+    std::string key = columnText(rows.handle, 0);
+    if (sqlite3_column_type(rows.handle, 0) != SQLITE_TEXT) return {Status::Damaged, "a key that is not text"};
+    if (sqlite3_column_type(rows.handle, 1) != SQLITE_INTEGER)
+      return {Status::Damaged, fmt::format("\"{}\" holds a value that is not an integer", key)};
+    sqlite3_int64 value = sqlite3_column_int64(rows.handle, 1);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+      return {Status::Damaged, fmt::format("\"{}\" holds {}, beyond 32 bits", key, value)};
+    values_[key] = static_cast<int32_t>(value);
+  }
+  if (rc != SQLITE_DONE) return failure(rc);
+  return {Status::Ok, ""};
+}
+
+void SqliteStore::loadReadOnly(const std::string& why) {
+  std::string found;
+  for (bool immutable : {false, true}) {
+    std::string name = immutable ? immutableUri(path_) : path_;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    bool hasTable = false;
+    Outcome loaded = rc == SQLITE_OK ? load(hasTable) : Outcome{Status::Unwritable, sqlite3_errstr(rc)};
+    close();
+    if (loaded.status == Status::Ok) {
+      found = fmt::format("; loaded the {} keys it holds", values_.size());
+      break;
+    }
+    values_.clear();
+    if (loaded.status == Status::Damaged) {
+      found = fmt::format("; it also looks damaged ({}) and is left as it is", loaded.reason);
+      break;
+    }
+  }
+  log().write(fmt::format("settings store {} cannot be written ({}){}; progress is kept in memory for this run",
+                          path_, why, found));
+}
+
+void SqliteStore::fallBackToMemory(const std::string& why) {
+  close();
+  log().write(fmt::format("settings store {} cannot be written ({}); progress is kept in memory for this run", path_,
+                          why));
+}
+
+std::string SqliteStore::setAside(const std::string& file, std::string& error) const {
+  std::string base = file + ".damaged-" + utcStamp();
+  std::string kept = base;
+  for (int n = 2; fs::exists(kept) || fs::exists(kept + "-wal"); ++n) kept = fmt::format("{}-{}", base, n);
+  std::error_code ec;
+  fs::rename(file, kept, ec);
+  if (ec) {
+    error = ec.message();
+    return "";
+  }
+  // The write-ahead log belongs to the damaged file: it goes with it, or SQLite would replay it onto the next one.
+  if (fs::exists(file + "-wal")) {
+    fs::rename(file + "-wal", kept + "-wal", ec);
+    if (ec) fs::remove(file + "-wal", ec);
+  }
+  fs::remove(file + "-shm", ec);
+  syncFolderOf(file);
+  return kept;
+}
+
+bool SqliteStore::restoreBackup() {
+  std::string backup = path_ + ".backup";
+  std::string copy = path_ + ".restoring";
+  std::error_code ec;
+  if (!fs::exists(backup, ec)) return false;
+  // A copy synced in full, then renamed: a crash meanwhile leaves either no store or the whole backup.
+  bool copied = fs::copy_file(backup, copy, fs::copy_options::overwrite_existing, ec) && syncFile(copy);
+  if (copied) fs::rename(copy, path_, ec);
+  if (!copied || ec) {
+    fs::remove(copy, ec);
+    return false;
+  }
+  syncFolderOf(path_);
+  return true;
+}
+
+void SqliteStore::refreshBackup() {
+  std::string backup = path_ + ".backup";
+  std::string fresh = path_ + ".backup-new";
+  std::error_code ec;
+  fs::remove(fresh, ec);  // left by a run that died while writing it
+  Statement vacuum(db_, "VACUUM INTO ?1");
+  int rc = vacuum.prepared;
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(vacuum.handle, 1, fresh.c_str(), -1, SQLITE_STATIC);
+    rc = sqlite3_step(vacuum.handle);
+  }
+  std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+  if (rc == SQLITE_DONE && !syncFile(fresh)) error = "cannot sync it";
+  if (error.empty()) fs::rename(fresh, backup, ec);
+  if (ec) error = ec.message();
+  if (error.empty()) {
+    syncFolderOf(backup);
+    return;
+  }
+  fs::remove(fresh, ec);
+  log().write(fmt::format("settings store {}: could not refresh the backup {} ({})", path_, backup, error));
+}
+
+void SqliteStore::close() {
+  sqlite3_finalize(upsert_);
+  upsert_ = nullptr;
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+std::string defaultStorePath() {
+  fs::path base;
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (dataHome && dataHome[0] == '/') {  // a relative XDG_DATA_HOME is invalid and ignored
+    base = dataHome;
+  } else {
+    if (!home || !*home) {
+      const passwd* user = getpwuid(getuid());
+      home = user ? user->pw_dir : ".";
+    }
+    base = fs::path(home) / ".local" / "share";
+  }
+  return (base / "beamstrike" / "settings.db").string();
+}
+
+std::unique_ptr<Store> openStore(const std::string& path) {
+  return std::make_unique<SqliteStore>(path.empty() ? defaultStorePath() : path);
+}
+
+}  // namespace bs

@@ -1,0 +1,36 @@
+#pragma once
+// The names of everything the game remembers between runs. Each is a key of the settings store holding a 32-bit
+// integer; a key never written reads 0. The spelling (capital L of "Levelnumber", the rest lower case) is what
+// players' stores already hold, so it never changes.
+#include <string>
+
+namespace bs::keys {
+
+// Index of the chosen mission's group in the gameplay scene's mission array (0-based), set by the mission buttons.
+inline constexpr char kLevelNumber[] = "Levelnumber";
+// Index of the chosen weapon in the gameplay scene's weapon array (0-based), set when a weapon is confirmed.
+inline constexpr char kGunNumber[] = "gunnumber";
+// Index of the chosen fire-control set in the gameplay scene's control array (0-based), set with the weapon.
+inline constexpr char kBtn[] = "btn";
+// Score of the most recently completed mission.
+inline constexpr char kTotalScore[] = "totalscore";
+// The banked cash, spent on weapons in the garage.
+inline constexpr char kGrandTotal[] = "grandtotal";
+// How many times the level-selection screen has been opened.
+inline constexpr char kRateUs[] = "rateus";
+// How many times the player's health has reached zero, over the life of the installation.
+inline constexpr char kCont[] = "cont";
+
+// Missions 2 to 30 have unlock keys; mission 1 is always playable.
+inline constexpr int kFirstLockedLevel = 2;
+inline constexpr int kLastLevel = 30;
+// Weapon slots 1 to 4 are bought; slot 0 is owned from the start.
+inline constexpr int kFirstBoughtGun = 1;
+inline constexpr int kLastGun = 4;
+
+// Unlock flag of mission n (2 to 30): "lev" and the decimal digits of n; unlocked when it holds n.
+inline std::string levelKey(int n) { return "lev" + std::to_string(n); }
+// Ownership flag of weapon slot k (1 to 4): "gun" and the digit k; bought when it holds k.
+inline std::string gunKey(int k) { return "gun" + std::to_string(k); }
+
+}  // namespace bs::keys
