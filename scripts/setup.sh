@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
-  libsdl2-dev libgles-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core
 )
 
 missing=()
