@@ -1,0 +1,30 @@
+#include "missions/register_mission_types.h"
+
+#include <string>
+
+#include "missions/door_code.h"
+#include "missions/finish.h"
+#include "missions/kills.h"
+#include "missions/position.h"
+#include "missions/timescript.h"
+#include "platform/scene/type_registry.h"
+
+namespace bs {
+
+void registerMissionTypes(TypeRegistry& types) {
+  // Family members: one class each, constructed for the row of the member the content names.
+  for (const PlacementRow& row : kPlacements) {
+    TypeInfo& info =
+        types.add<Position>("Position" + std::to_string(row.mission), [&row] { return std::make_unique<Position>(row); });
+    TypeBuilder<Position> fields(info);
+    Position::describe(fields, row);
+  }
+  for (const GoalRow& row : kGoals)
+    types.add<Finish>("Finish" + std::to_string(row.mission), [&row] { return std::make_unique<Finish>(row); });
+  types.add<FinishDoor>("FinishDoor");
+  types.add<Code>("Code");
+  types.add<kills>("kills");
+  types.add<timescript>("timescript");
+}
+
+}  // namespace bs
