@@ -134,6 +134,55 @@ void World::Impl::depenetrate(uint32_t self) {
   }
 }
 
+// From the capsule at `start`, blocked sideways where `at` got to: try the same walk from up to a step higher, and
+// take it if it got further and came down on something to stand on no higher than a step.
+bool World::Impl::stepUp(uint32_t self, const Placed& start, Vec3 sideways, Placed& at, std::vector<Vec3>& legs,
+                         std::vector<SolidHit>& hits) const {
+  const internal::ControllerState& c = slots[self].controller;
+  std::vector<Vec3> stepLegs;
+  std::vector<SolidHit> stepHits;
+  Placed raised = start;
+  SolidHit hit;
+  float lift = controllerSweep(self, raised, {0, c.stepOffset, 0}, hit) ? c.stepOffset * hit.hit.t : c.stepOffset;
+  stepLegs.push_back({0, lift, 0});
+  raised = internal::moved(raised, stepLegs.back());
+  slide(self, raised, sideways, true, stepLegs, stepHits);
+  float feet = start.center.y - std::fabs(start.halfAxis.y) - start.radius;
+  // The step is measured where the capsule comes down, not by how far it rose.
+  bool landed = controllerSweep(self, raised, {0, -lift, 0}, hit) && supports(self, hit) &&
+                hit.hit.point.y <= feet + c.stepOffset + 1e-4f;
+  if (!landed || horizontalDistance(raised.center, start.center) <= horizontalDistance(at.center, start.center) + 1e-4f)
+    return false;
+  stepLegs.push_back({0, -lift * hit.hit.t, 0});
+  at = internal::moved(raised, stepLegs.back());
+  stepHits.push_back(hit);
+  legs.swap(stepLegs);
+  hits.swap(stepHits);
+  return true;
+}
+
+// Triggers that the capsule touched anywhere along its path enter at the next step.
+void World::Impl::touchTriggers(uint32_t self, const Placed& start, const std::vector<Vec3>& legs) {
+  Aabb path = internal::grown(internal::boundsOf(start), 1e-3f);
+  Placed p = start;
+  for (Vec3 leg : legs) {
+    path = internal::unite(path, sweptBounds(p, leg, 0));
+    p = internal::moved(p, leg);
+  }
+  forEachNear(path, [&](uint32_t j) {
+    const Slot& o = slots[j];
+    if (j == self || !o.enabled || !o.trigger || !internal::overlaps(path, o.bounds)) return;
+    Placed q = start;
+    for (Vec3 leg : legs) {
+      if (internal::touchesAlong(q, leg, o.placed)) {
+        touchedSinceStep.push_back(internal::pairKey(self, j));
+        return;
+      }
+      q = internal::moved(q, leg);
+    }
+  });
+}
+
 MoveResult World::Impl::move(uint32_t self, Vec3 displacement) {
   Slot& s = slots[self];
   internal::ControllerState& c = s.controller;
@@ -141,35 +190,14 @@ MoveResult World::Impl::move(uint32_t self, Vec3 displacement) {
   const Placed start = s.placed;
   bool groundedBefore = c.grounded || onGround(self, start);
 
-  // Sideways.
+  // Sideways, stepping up onto what is low enough.
   Vec3 sideways{displacement.x, 0, displacement.z};
   std::vector<Vec3> legs;
   std::vector<SolidHit> hits;
   Placed at = start;
   slide(self, at, sideways, true, legs, hits);
   bool blocked = std::any_of(hits.begin(), hits.end(), [&](const SolidHit& h) { return h.hit.normal.y < c.slopeCos; });
-  if (blocked && groundedBefore && c.stepOffset > 0) {
-    // Try again from up to a step higher, and keep it if that got further and lands on ground.
-    std::vector<Vec3> stepLegs;
-    std::vector<SolidHit> stepHits;
-    Placed raised = start;
-    SolidHit hit;
-    float lift = controllerSweep(self, raised, {0, c.stepOffset, 0}, hit) ? c.stepOffset * hit.hit.t : c.stepOffset;
-    stepLegs.push_back({0, lift, 0});
-    raised = internal::moved(raised, stepLegs.back());
-    slide(self, raised, sideways, true, stepLegs, stepHits);
-    float feet = start.center.y - std::fabs(start.halfAxis.y) - start.radius;
-    bool landed = controllerSweep(self, raised, {0, -lift, 0}, hit) && supports(self, hit) &&
-                  hit.hit.point.y <= feet + c.stepOffset + 1e-4f;  // measured where it stands, not how far it rose
-    if (landed && horizontalDistance(raised.center, start.center) > horizontalDistance(at.center, start.center) + 1e-4f) {
-      stepLegs.push_back({0, -lift * hit.hit.t, 0});
-      raised = internal::moved(raised, stepLegs.back());
-      stepHits.push_back(hit);
-      at = raised;
-      legs.swap(stepLegs);
-      hits.swap(stepHits);
-    }
-  }
+  if (blocked && groundedBefore && c.stepOffset > 0) stepUp(self, start, sideways, at, legs, hits);
 
   // Vertically, then down onto the ground left behind by a step down or a slope.
   if (displacement.y != 0) slide(self, at, {0, displacement.y, 0}, false, legs, hits);
@@ -178,8 +206,9 @@ MoveResult World::Impl::move(uint32_t self, Vec3 displacement) {
   });
   if (!grounded && groundedBefore && displacement.y <= 0) {
     SolidHit hit;
-    if (controllerSweep(self, at, {0, -c.stepOffset - c.skin, 0}, hit) && supports(self, hit)) {
-      legs.push_back({0, (-c.stepOffset - c.skin) * hit.hit.t, 0});
+    Vec3 drop{0, -c.stepOffset - c.skin, 0};
+    if (controllerSweep(self, at, drop, hit) && supports(self, hit)) {
+      legs.push_back(drop * hit.hit.t);
       at = internal::moved(at, legs.back());
       hits.push_back(hit);
       grounded = true;
@@ -187,7 +216,7 @@ MoveResult World::Impl::move(uint32_t self, Vec3 displacement) {
   }
   if (!grounded && displacement.y <= 0) grounded = onGround(self, at);
 
-  // Report each collider once per move, at its first contact.
+  // Each collider is reported once per move, at its first contact.
   MoveResult result;
   Vec3 direction = normalized(displacement);
   float moveLength = length(displacement);
@@ -200,28 +229,7 @@ MoveResult World::Impl::move(uint32_t self, Vec3 displacement) {
       events.push_back(ControllerHit{idOf(self), idOf(h.other), h.hit.point, h.hit.normal, direction, moveLength});
   }
   if (grounded) result.flags |= kCollidedBelow;
-
-  // Triggers touched on the way enter at the next step.
-  Aabb path = internal::grown(internal::unite(internal::boundsOf(start), internal::boundsOf(at)), 1e-3f);
-  {
-    Placed p = start;
-    for (Vec3 leg : legs) {
-      path = internal::unite(path, sweptBounds(p, leg, 0));
-      p = internal::moved(p, leg);
-    }
-  }
-  forEachNear(path, [&](uint32_t j) {
-    const Slot& o = slots[j];
-    if (j == self || !o.enabled || !o.trigger || !internal::overlaps(path, o.bounds)) return;
-    Placed p = start;
-    for (Vec3 leg : legs) {
-      if (internal::touchesAlong(p, leg, o.placed)) {
-        touchedSinceStep.push_back(internal::pairKey(self, j));
-        return;
-      }
-      p = internal::moved(p, leg);
-    }
-  });
+  touchTriggers(self, start, legs);
 
   s.placed = at;
   s.bounds = internal::boundsOf(at);

@@ -11,8 +11,8 @@ struct ControllerDesc {
   Vec3 position;  // the object's position; the capsule's centre is position + center
   Vec3 center;
   float radius = 0.5f;
-  float height = 2.0f;  // including both caps
-  float stepOffset = 0.3f;  // the highest step it climbs, and how far it drops to stay on the ground
+  float height = 2.0f;       // including both caps
+  float stepOffset = 0.3f;   // the highest step it climbs, and how far it drops to stay on the ground
   float slopeLimit = 45.0f;  // degrees; steeper surfaces are walls
   float skinWidth = 0.02f;   // the gap it keeps to what it touches
   int layer = 0;

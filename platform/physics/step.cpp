@@ -68,8 +68,8 @@ void World::Impl::touchSolid(uint32_t body, const SolidHit& hit, Vec3 otherVeloc
   if (std::find(contactsNow_.begin(), contactsNow_.end(), key) != contactsNow_.end()) return;
   contactsNow_.push_back(key);
   if (contains(contacts, key)) return;
-  events.push_back(Collision{idOf(body), idOf(hit.other), hit.hit.point, hit.hit.normal,
-                             slots[body].body.velocity - otherVelocity});
+  events.push_back(
+      Collision{idOf(body), idOf(hit.other), hit.hit.point, hit.hit.normal, slots[body].body.velocity - otherVelocity});
 }
 
 void World::Impl::step(float dt) {
@@ -132,9 +132,8 @@ void World::Impl::step(float dt) {
 
   // 3. Bodies that meet, earliest first, stop where they meet and lose their closing speed between them, if
   // neither has already stopped against something else by then.
-  std::sort(bodyContacts_.begin(), bodyContacts_.end(), [](const auto& x, const auto& y) {
-    return x.t != y.t ? x.t < y.t : (x.a != y.a ? x.a < y.a : x.b < y.b);
-  });
+  std::sort(bodyContacts_.begin(), bodyContacts_.end(),
+            [](const auto& x, const auto& y) { return x.t != y.t ? x.t < y.t : (x.a != y.a ? x.a < y.a : x.b < y.b); });
   for (const internal::BodyContact& c : bodyContacts_) {
     Plan& a = plans_[c.a];
     Plan& b = plans_[c.b];

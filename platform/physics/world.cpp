@@ -19,11 +19,10 @@ void eraseSorted(std::vector<uint32_t>& list, uint32_t v) {
   if (it != list.end() && *it == v) list.erase(it);
 }
 void erasePairsOf(std::vector<internal::PairKey>& pairs, uint32_t slot) {
-  pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                             [slot](internal::PairKey k) {
-                               return internal::lowOf(k) == slot || internal::highOf(k) == slot;
-                             }),
-              pairs.end());
+  pairs.erase(
+      std::remove_if(pairs.begin(), pairs.end(),
+                     [slot](internal::PairKey k) { return internal::lowOf(k) == slot || internal::highOf(k) == slot; }),
+      pairs.end());
 }
 
 }  // namespace
@@ -262,7 +261,10 @@ void World::teleport(ColliderId id, Vec3 position) {
   Slot* s = impl_->get(id);
   if (!s) return;
   s->pose.position = position;
-  if (s->isController) s->controller.grounded = false, s->controller.fallSpeed = 0;
+  if (s->isController) {  // placed anywhere, perhaps in mid-air: it finds its ground again on the next move
+    s->controller.grounded = false;
+    s->controller.fallSpeed = 0;
+  }
   impl_->place(id.index);
 }
 

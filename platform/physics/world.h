@@ -2,6 +2,11 @@
 // A physics world of colliders, rigid bodies and character controllers, addressed by ColliderId. It knows nothing of
 // scene objects: the owner keeps its own handle in each collider's user value and moves colliders by pose.
 //
+// Bodies move by exact sweeps, so a small fast one never passes through a thin wall or trigger between two steps. A
+// body that hits a solid stops at the contact, loses the part of its velocity going into the surface and slides on
+// along it for the rest of the step. A collider without a body stands still unless moved by setPose(); two such
+// colliders never report an entry into each other. Static colliders stay filed in the broadphase until they move.
+//
 // One thread: even the const queries use scratch space inside the world.
 //
 // Time: the world moves in fixed steps (1/50 s by default). A force added with addForce() acts for one step, so its
@@ -24,9 +29,9 @@ inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 struct WorldSettings {
   float fixedStep = 1.0f / 50.0f;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
-  float cellSize = 4.0f;        // of the broadphase grid
-  int maxStepsPerAdvance = 8;   // advance() drops time beyond this many steps rather than fall further behind
-  bool bruteForce = false;      // test everything against everything: the reference for tests and benchmarks
+  float cellSize = 4.0f;       // of the broadphase grid
+  int maxStepsPerAdvance = 8;  // advance() drops time beyond this many steps rather than fall further behind
+  bool bruteForce = false;     // test everything against everything: the reference for tests and benchmarks
 };
 
 struct RayHit {

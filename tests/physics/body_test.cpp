@@ -181,6 +181,41 @@ TEST(Body, FallsUnderGravityAndReportsLandingOnceWhileResting) {
   EXPECT_NEAR(w.pose(ball).position.y, 0.5f, 2e-3f);
 }
 
+// Bodies of every shape land on boxes, turned or not, and come to rest on them.
+TEST(Body, OfEachShapeLandsOnABox) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    Quat turn;       // of the body
+    float restingY;  // of its centre on a floor whose top is y = 0
+  };
+  Quat tilted = Quat::axisAngle(Vec3::forward(), 90);
+  for (const Case& c :
+       {Case{"sphere", Sphere{0.5f}, {}, 0.5f}, Case{"capsule", Capsule{0.3f, 2}, {}, 1},
+        Case{"capsule lying", Capsule{0.3f, 2}, tilted, 0.3f}, Case{"box", Box{{1, 0.25f, 1}}, {}, 0.25f},
+        Case{"box turned", Box{{1, 0.25f, 1}}, Quat::axisAngle(Vec3::up(), 30), 0.25f}}) {
+    SCOPED_TRACE(c.name);
+    World w;
+    ColliderId floor = addBox(w, {0, -0.5f, 0}, {10, 0.5f, 10}, false, 0, Quat::axisAngle(Vec3::up(), 20));
+    ColliderDesc d;
+    d.shape = c.shape;
+    d.pose = {{0, 3, 0}, c.turn};
+    ColliderId body = w.add(d);
+    w.addBody(body, {1, true, {0, -20, 0}});
+    int landings = 0;
+    for (int i = 0; i < 100; ++i) {
+      w.step();
+      for (const auto& hit : eventsOf<Collision>(w.takeEvents())) {
+        EXPECT_EQ(hit.other, floor);
+        EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+        ++landings;
+      }
+    }
+    EXPECT_EQ(landings, 1);
+    EXPECT_NEAR(w.pose(body).position.y, c.restingY, 3e-3f);
+  }
+}
+
 TEST(Body, SlidesAlongTheSurfaceItHits) {
   World w;
   addBox(w, {0, -0.5f, 0}, {50, 0.5f, 50});

@@ -46,7 +46,7 @@ TEST_F(ControllerWorld, StandsOnTheFloorAtItsSkinWidth) {
 
 TEST_F(ControllerWorld, SlidesAlongAWallItWalksIntoAtAnAngle) {
   ColliderId wall = addBox(w, {2.5f, 2, 0}, {0.5f, 2, 20});  // its face is the plane x = 2
-  auto events = walk({3, 0, 3}, 50);                          // one second, 45 degrees into the wall
+  auto events = walk({3, 0, 3}, 50);                         // one second, 45 degrees into the wall
   EXPECT_NEAR(feet().x, 2 - 0.5f - 0.02f, 5e-3f);
   EXPECT_GT(feet().z, 2.9f) << "sliding keeps the speed along the wall";
   EXPECT_NEAR(feet().y, 0.02f, 2e-3f);
@@ -59,7 +59,7 @@ TEST_F(ControllerWorld, SlidesAlongAWallItWalksIntoAtAnAngle) {
 
 struct ObstacleCase {
   const char* name;
-  float height;     // of a block whose near face is the plane x = 1
+  float height;  // of a block whose near face is the plane x = 1
   bool climbs;
 };
 
@@ -94,8 +94,10 @@ TEST_F(ControllerWorld, WalksUpAGentleSlopeButNotASteepOne) {
     w.teleport(player, {0, 0.02f, 0});
     settle();
     walk({2, 0, 0}, 50);
-    if (degrees < 45) EXPECT_GT(feet().y, 0.4f) << "climbed";
-    else EXPECT_LT(feet().y, 0.35f) << "held back";
+    if (degrees < 45)
+      EXPECT_GT(feet().y, 0.4f) << "climbed";
+    else
+      EXPECT_LT(feet().y, 0.35f) << "held back";
     w.remove(ramp);
   }
 }

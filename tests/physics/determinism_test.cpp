@@ -87,7 +87,8 @@ std::vector<uint64_t> eventSignature(const std::vector<Event>& events) {
     std::visit(
         [&](const auto& ev) {
           using T = std::decay_t<decltype(ev)>;
-          if constexpr (std::is_same_v<T, TriggerEntry>) sig.push_back(1ull << 60 | ev.trigger.index << 20 | ev.other.index);
+          if constexpr (std::is_same_v<T, TriggerEntry>)
+            sig.push_back(1ull << 60 | ev.trigger.index << 20 | ev.other.index);
           if constexpr (std::is_same_v<T, Collision>) sig.push_back(2ull << 60 | ev.body.index << 20 | ev.other.index);
           if constexpr (std::is_same_v<T, ControllerHit>)
             sig.push_back(3ull << 60 | ev.controller.index << 20 | ev.other.index);

@@ -1,7 +1,8 @@
+#include "platform/physics/layers.h"
+
 #include <gtest/gtest.h>
 
 #include "helpers.h"
-#include "platform/physics/layers.h"
 
 namespace bs::physics {
 namespace {

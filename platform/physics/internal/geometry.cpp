@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/physics/internal/gjk.h"
 
@@ -38,9 +39,12 @@ Vec3 clampToBox(Vec3 local, Vec3 half) {
 
 Vec3 closestOnCore(const Placed& s, Vec3 p) {
   switch (s.core) {
-    case Core::Point: return s.center;
-    case Core::Segment: return closestOnSegment(p, s.center - s.halfAxis, s.center + s.halfAxis);
-    case Core::Box: return fromBox(s, clampToBox(toBox(s, p), s.half));
+    case Core::Point:
+      return s.center;
+    case Core::Segment:
+      return closestOnSegment(p, s.center - s.halfAxis, s.center + s.halfAxis);
+    case Core::Box:
+      return fromBox(s, clampToBox(toBox(s, p), s.half));
   }
   return s.center;
 }
@@ -92,8 +96,12 @@ bool rayCapsule(Vec3 o, Vec3 d, Vec3 mid, Vec3 halfAxis, float r, float maxT, Ra
     }
   }
   RayContact cap;
-  if (raySphere(o, d, base, r, best.t, cap) && (!found || cap.t < best.t)) best = cap, found = true;
-  if (raySphere(o, d, base + a * len, r, best.t, cap) && (!found || cap.t < best.t)) best = cap, found = true;
+  for (Vec3 end : {base, base + a * len}) {
+    if (raySphere(o, d, end, r, best.t, cap) && (!found || cap.t < best.t)) {
+      best = cap;
+      found = true;
+    }
+  }
   if (found) hit = best;
   return found;
 }
@@ -112,8 +120,15 @@ bool raySlabs(Vec3 o, Vec3 d, Vec3 e, float maxT, float& tEnter, int& axis, floa
     float inv = 1.0f / di;
     float t1 = (-ei - oi) * inv, t2 = (ei - oi) * inv;
     float s = -1;
-    if (t1 > t2) std::swap(t1, t2), s = 1;
-    if (t1 > tmin) tmin = t1, axis = i, side = s;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      side = s;
+    }
     if (t2 < tmax) tmax = t2;
     if (tmin > tmax) return false;
   }
@@ -139,14 +154,18 @@ bool rayRoundedBox(Vec3 o, Vec3 d, Vec3 h, float r, float maxT, RayContact& hit)
   Vec3 corner;
   for (int i = 0; i < 3; ++i) {
     float pi = get(p, i), hi = get(h, i);
-    if (pi < -hi) set(corner, i, -hi), outside[count++] = i;
-    else if (pi > hi) set(corner, i, hi), outside[count++] = i;
+    if (pi < -hi || pi > hi) {
+      set(corner, i, pi < 0 ? -hi : hi);
+      outside[count++] = i;
+    }
   }
   if (count <= 1) {
     hit.t = t;
     Vec3 n;
-    if (axis >= 0) set(n, axis, side);
-    else n = normalized(p - clampToBox(p, h));  // starts on the rounded surface
+    if (axis >= 0)
+      set(n, axis, side);
+    else
+      n = normalized(p - clampToBox(p, h));  // starts on the rounded surface
     hit.normal = n;
     return true;
   }
@@ -161,7 +180,10 @@ bool rayRoundedBox(Vec3 o, Vec3 d, Vec3 h, float r, float maxT, RayContact& hit)
     Vec3 mid = corner, halfAxis;
     set(mid, k, 0);
     set(halfAxis, k, get(h, k));
-    if (rayCapsule(o, d, mid, halfAxis, r, best.t, edge) && (!found || edge.t < best.t)) best = edge, found = true;
+    if (rayCapsule(o, d, mid, halfAxis, r, best.t, edge) && (!found || edge.t < best.t)) {
+      best = edge;
+      found = true;
+    }
   }
   if (found) hit = best;
   return found;
@@ -191,7 +213,9 @@ Closest swapped(Closest c) {
   return c;
 }
 
-Closest pointToCore(const Placed& a, const Placed& b) { return makeClosest(a, b, a.center, closestOnCore(b, a.center)); }
+Closest pointToCore(const Placed& a, const Placed& b) {
+  return makeClosest(a, b, a.center, closestOnCore(b, a.center));
+}
 Closest coreToPoint(const Placed& a, const Placed& b) { return swapped(pointToCore(b, a)); }
 
 Closest pointInBox(const Placed& a, const Placed& b) {
@@ -203,7 +227,10 @@ Closest pointInBox(const Placed& a, const Placed& b) {
   float best = b.half.x - std::fabs(local.x);
   for (int i = 1; i < 3; ++i) {
     float gap = get(b.half, i) - std::fabs(get(local, i));
-    if (gap < best) best = gap, axis = i;
+    if (gap < best) {
+      best = gap;
+      axis = i;
+    }
   }
   Vec3 n;
   set(n, axis, get(local, axis) < 0 ? -1.0f : 1.0f);
@@ -233,8 +260,13 @@ Closest segmentSegment(const Placed& a, const Placed& b) {
       float denom = aa * e - bb * bb;
       s = denom > 1e-12f ? std::clamp((bb * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
       t = (bb * s + f) / e;
-      if (t < 0) t = 0, s = std::clamp(-c / aa, 0.0f, 1.0f);
-      else if (t > 1) t = 1, s = std::clamp((bb - c) / aa, 0.0f, 1.0f);
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / aa, 0.0f, 1.0f);
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((bb - c) / aa, 0.0f, 1.0f);
+      }
     }
   }
   return makeClosest(a, b, p1 + d1 * s, p2 + d2 * t);
@@ -281,7 +313,10 @@ Closest segmentBox(const Placed& a, const Placed& b) {
     float s = den > 0 ? std::clamp(-num / den, breaks[k], breaks[k + 1]) : mid;
     for (float candidate : {s, breaks[k + 1]}) {
       float g = gapSquared(candidate);
-      if (g < best) best = g, bestS = candidate;
+      if (g < best) {
+        best = g;
+        bestS = candidate;
+      }
     }
   }
   Vec3 p = start + d * bestS;
@@ -342,8 +377,11 @@ Placed place(const Shape& shape, Vec3 localCenter, const Pose& pose) {
 Aabb boundsOf(const Placed& s) {
   Vec3 extent;
   switch (s.core) {
-    case Core::Point: break;
-    case Core::Segment: extent = {std::fabs(s.halfAxis.x), std::fabs(s.halfAxis.y), std::fabs(s.halfAxis.z)}; break;
+    case Core::Point:
+      break;
+    case Core::Segment:
+      extent = {std::fabs(s.halfAxis.x), std::fabs(s.halfAxis.y), std::fabs(s.halfAxis.z)};
+      break;
     case Core::Box:
       for (int i = 0; i < 3; ++i) {
         Vec3 a = s.axis[i] * get(s.half, i);
@@ -360,8 +398,12 @@ RayOutcome raycast(const Placed& s, float grow, Vec3 origin, Vec3 dir, float max
   if (distanceToCore(s, origin) <= r) return RayOutcome::Inside;
   bool hit = false;
   switch (s.core) {
-    case Core::Point: hit = raySphere(origin, dir, s.center, r, maxT, contact); break;
-    case Core::Segment: hit = rayCapsule(origin, dir, s.center, s.halfAxis, r, maxT, contact); break;
+    case Core::Point:
+      hit = raySphere(origin, dir, s.center, r, maxT, contact);
+      break;
+    case Core::Segment:
+      hit = rayCapsule(origin, dir, s.center, s.halfAxis, r, maxT, contact);
+      break;
     case Core::Box: {
       Vec3 o = toBox(s, origin);
       Vec3 d{dot(dir, s.axis[0]), dot(dir, s.axis[1]), dot(dir, s.axis[2])};

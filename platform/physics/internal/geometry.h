@@ -23,8 +23,8 @@ inline Aabb unite(Aabb a, Aabb b) {
 inline Aabb grown(Aabb a, float by) { return {a.min - Vec3{by, by, by}, a.max + Vec3{by, by, by}}; }
 inline Aabb shifted(Aabb a, Vec3 by) { return {a.min + by, a.max + by}; }
 inline bool overlaps(const Aabb& a, const Aabb& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-         a.min.z <= b.max.z && b.min.z <= a.max.z;
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
+         b.min.z <= a.max.z;
 }
 
 enum class Core : uint8_t { Point, Segment, Box };
@@ -32,9 +32,9 @@ enum class Core : uint8_t { Point, Segment, Box };
 struct Placed {
   Core core = Core::Point;
   Vec3 center;
-  Vec3 halfAxis;  // segment: from the midpoint to one end
+  Vec3 halfAxis;                                     // segment: from the midpoint to one end
   Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box: its unit axes in world space
-  Vec3 half;      // box: half extents
+  Vec3 half;                                         // box: half extents
   float radius = 0;
 };
 

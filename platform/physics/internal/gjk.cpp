@@ -7,8 +7,10 @@ namespace {
 
 Vec3 support(const Placed& s, Vec3 dir) {
   switch (s.core) {
-    case Core::Point: return s.center;
-    case Core::Segment: return dot(dir, s.halfAxis) >= 0 ? s.center + s.halfAxis : s.center - s.halfAxis;
+    case Core::Point:
+      return s.center;
+    case Core::Segment:
+      return dot(dir, s.halfAxis) >= 0 ? s.center + s.halfAxis : s.center - s.halfAxis;
     case Core::Box: {
       Vec3 p = s.center;
       p += s.axis[0] * (dot(dir, s.axis[0]) >= 0 ? s.half.x : -s.half.x);
@@ -52,9 +54,12 @@ void solveSegment(Simplex& s) {
   Vec3 a = s.v[0].w, ab = s.v[1].w - a;
   float len2 = dot(ab, ab);
   float t = len2 > 0 ? -dot(a, ab) / len2 : 0.0f;
-  if (t <= 0) s.keep({0}, {1});
-  else if (t >= 1) s.keep({1}, {1});
-  else s.keep({0, 1}, {1 - t, t});
+  if (t <= 0)
+    s.keep({0}, {1});
+  else if (t >= 1)
+    s.keep({1}, {1});
+  else
+    s.keep({0, 1}, {1 - t, t});
 }
 
 void solveTriangle(Simplex& s) {
@@ -105,7 +110,10 @@ bool solveTetrahedron(Simplex& s) {
     face.count = 3;
     solveTriangle(face);
     float dist = lengthSquared(face.point());
-    if (!anyOutside || dist < bestDist) best = face, bestDist = dist;
+    if (!anyOutside || dist < bestDist) {
+      best = face;
+      bestDist = dist;
+    }
     anyOutside = true;
   }
   if (!anyOutside) return true;
@@ -137,8 +145,12 @@ GjkResult gjkClosest(const Placed& a, const Placed& b) {
     Simplex previous = s;
     s.v[s.count++] = next;
     switch (s.count) {
-      case 2: solveSegment(s); break;
-      case 3: solveTriangle(s); break;
+      case 2:
+        solveSegment(s);
+        break;
+      case 3:
+        solveTriangle(s);
+        break;
       default:
         if (solveTetrahedron(s)) {
           result.overlapping = true;

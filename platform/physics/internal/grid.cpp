@@ -133,8 +133,10 @@ void Grid::place(uint32_t id, const Aabb& box) {
 void Grid::remove(uint32_t id) {
   if (id >= entries_.size() || !entries_[id].filed) return;
   Entry& e = entries_[id];
-  if (e.oversized) oversized_.erase(std::find(oversized_.begin(), oversized_.end(), id));
-  else takeOut(id, e.range);
+  if (e.oversized)
+    oversized_.erase(std::find(oversized_.begin(), oversized_.end(), id));
+  else
+    takeOut(id, e.range);
   e.filed = false;
 }
 
@@ -145,8 +147,10 @@ void Grid::fileInto(uint32_t id, const CellRange& r) {
         int32_t fresh = freeCells_.empty() ? static_cast<int32_t>(cells_.size()) : freeCells_.back();
         int32_t cell = map_.findOrAdd(keyOf(x, y, z), fresh);
         if (cell == fresh) {
-          if (freeCells_.empty()) cells_.emplace_back();
-          else freeCells_.pop_back();
+          if (freeCells_.empty())
+            cells_.emplace_back();
+          else
+            freeCells_.pop_back();
         }
         cells_[static_cast<std::size_t>(cell)].push_back(id);
       }

@@ -24,9 +24,12 @@ bool sweepSphere(const Placed& mover, Vec3 motion, const Placed& obstacle, float
   Vec3 dir = motion / len;
   RayContact contact;
   switch (raycast(obstacle, mover.radius + pad, mover.center, dir, len, contact)) {
-    case RayOutcome::Miss: return false;
-    case RayOutcome::Inside: return startsTouching(mover, motion, obstacle, hit);
-    case RayOutcome::Hit: break;
+    case RayOutcome::Miss:
+      return false;
+    case RayOutcome::Inside:
+      return startsTouching(mover, motion, obstacle, hit);
+    case RayOutcome::Hit:
+      break;
   }
   hit.t = contact.t / len;
   hit.normal = contact.normal;

@@ -89,13 +89,13 @@ struct World::Impl {
 
   WorldSettings settings;
   std::vector<internal::Slot> slots;
-  std::vector<uint32_t> freeSlots;  // reused last-freed first
+  std::vector<uint32_t> freeSlots;    // reused last-freed first
   std::vector<uint32_t> bodies;       // ascending
   std::vector<uint32_t> controllers;  // ascending
   internal::Grid grid;
   std::vector<Event> events;
-  std::vector<internal::PairKey> inside;    // trigger pairs overlapping after the last step, sorted
-  std::vector<internal::PairKey> contacts;  // body contacts after the last step, sorted
+  std::vector<internal::PairKey> inside;            // trigger pairs overlapping after the last step, sorted
+  std::vector<internal::PairKey> contacts;          // body contacts after the last step, sorted
   std::vector<internal::PairKey> touchedSinceStep;  // trigger pairs touched by controller moves
   float accumulator = 0;
 
@@ -136,6 +136,9 @@ struct World::Impl {
   bool controllerSweep(uint32_t self, const internal::Placed& at, Vec3 motion, internal::SolidHit& out) const;
   void slide(uint32_t self, internal::Placed& at, Vec3 motion, bool steepIsWall, std::vector<Vec3>& legs,
              std::vector<internal::SolidHit>& hits) const;
+  bool stepUp(uint32_t self, const internal::Placed& start, Vec3 sideways, internal::Placed& at,
+              std::vector<Vec3>& legs, std::vector<internal::SolidHit>& hits) const;
+  void touchTriggers(uint32_t self, const internal::Placed& start, const std::vector<Vec3>& legs);
   bool onGround(uint32_t self, const internal::Placed& at) const;
   bool supports(uint32_t self, const internal::SolidHit& hit) const;
   void depenetrate(uint32_t self);
