@@ -1,0 +1,48 @@
+#pragma once
+// The ring a beam shot leaves at the muzzle: it spins and widens while its inner edge catches up with the outer
+// one, tinted with the beam colour, and ends once its animation passes 1 (half a second with the defaults).
+#include "platform/scene/game_object.h"
+
+namespace bs {
+
+class BeamWave : public Component {
+ public:
+  Color col{0.5f, 0.5f, 0.5f, 0.5f};  // the shooter writes its beam colour here right after spawning
+  float RotateSpd = 3.0f;              // degrees per frame about the object's up axis
+  float AnmSpd = 2.0f;                 // animation progress per second
+  float AnmTime = 0;
+  float MaxScale = 1.0f;  // added to the configured outer radius
+
+  void start() override;
+  void update() override;
+
+  static void describe(TypeBuilder<BeamWave>& t) {
+    t.field("col", &BeamWave::col)
+        .field("RotateSpd", &BeamWave::RotateSpd)
+        .field("AnmSpd", &BeamWave::AnmSpd)
+        .field("AnmTime", &BeamWave::AnmTime)
+        .field("MaxScale", &BeamWave::MaxScale);
+  }
+
+ private:
+  float DefOutSize = 0;  // the outer radius configured on the BM_WaveEffect
+};
+
+// Bends its object's mesh of inner/outer vertex pairs into a ring (a shallow cone when Height is not 0).
+class BM_WaveEffect : public Component {
+ public:
+  float InSize = 0;      // inner radius as a fraction of the outer one
+  float OutSize = 1.0f;  // outer radius in local units
+  float Height = 0;      // local height of the outer edge
+
+  void update() override;
+
+  static void describe(TypeBuilder<BM_WaveEffect>& t) {
+    t.field("InSize", &BM_WaveEffect::InSize).field("OutSize", &BM_WaveEffect::OutSize).field("Height", &BM_WaveEffect::Height);
+  }
+
+ private:
+  Array<Vec3> vertices_;  // this frame's copy of the mesh's vertices, kept to spare an allocation per frame
+};
+
+}  // namespace bs

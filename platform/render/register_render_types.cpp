@@ -1,0 +1,19 @@
+#include "platform/render/register_render_types.h"
+
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+
+namespace bs {
+
+void registerRenderTypes(TypeRegistry& types) {
+  types.add<LineRenderer>("LineRenderer");
+  types.add<MeshFilter>("MeshFilter");
+  types.add<MeshRenderer>("MeshRenderer");
+  types.add<SpriteRenderer>("SpriteRenderer");
+  types.add<ParticleSystem>("ParticleSystem");
+  types.add<Light>("Light");
+}
+
+}  // namespace bs
