@@ -60,7 +60,16 @@ void World::Impl::place(uint32_t slot) {
   if (s.isController) pose = Pose{s.pose.position, Quat::identity(), Vec3::one()};  // always upright
   s.placed = internal::place(s.shape, s.center, pose);
   s.bounds = internal::boundsOf(s.placed);
-  if (!settings.bruteForce) grid.place(slot, s.bounds);
+  refile(slot);
+}
+
+// Only enabled colliders are filed: a scene keeps whole inactive mission groups that nothing should wade through.
+void World::Impl::refile(uint32_t slot) {
+  if (settings.bruteForce) return;
+  if (slots[slot].enabled)
+    grid.place(slot, slots[slot].bounds);
+  else
+    grid.remove(slot);
 }
 
 void World::Impl::forget(uint32_t slot) {
@@ -130,6 +139,7 @@ void World::setEnabled(ColliderId id, bool enabled) {
   if (!s || s->enabled == enabled) return;
   s->enabled = enabled;
   if (!enabled) impl_->forget(id.index);
+  impl_->refile(id.index);
 }
 
 bool World::isEnabled(ColliderId id) const {

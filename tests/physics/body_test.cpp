@@ -113,6 +113,21 @@ TEST(Body, ReportsEachEntryIntoATriggerOnce) {
   EXPECT_EQ(entries, 4);
 }
 
+TEST(Body, PassesThroughADisabledWallAndNotAnEnabledOne) {
+  World w;
+  ColliderId wall = addBox(w, {0, 0, 0}, {0.05f, 2, 2});
+  w.setEnabled(wall, false);
+  ColliderId ball = addBall(w, {-3, 0, 0}, 0.1f, {60, 0, 0});
+  for (int i = 0; i < 5; ++i) w.step();
+  EXPECT_GT(w.pose(ball).position.x, 2);
+  EXPECT_TRUE(w.events().empty());
+  w.setEnabled(wall, true);
+  w.setVelocity(ball, {-60, 0, 0});
+  for (int i = 0; i < 5; ++i) w.step();
+  EXPECT_NEAR(w.pose(ball).position.x, 0.15f, 2e-3f);
+  EXPECT_EQ(eventsOf<Collision>(w.takeEvents()).size(), 1u);
+}
+
 TEST(Body, AStaticColliderNeverEntersAStaticTrigger) {
   World w;
   addBox(w, {0, 0, 0}, {2, 2, 2}, true);

@@ -11,7 +11,7 @@ namespace {
 // A room of walls, pillars and zones with many bodies flying about under gravity, and a few walking controllers.
 struct Scene {
   World world;
-  std::vector<ColliderId> bodies, controllers;
+  std::vector<ColliderId> bodies, controllers, idle;
   std::vector<Event> events;
   std::size_t rayHits = 0;
 
@@ -23,7 +23,12 @@ struct Scene {
     for (int i = 0; i < 40; ++i) {
       Vec3 at{rng.range(-25, 25), rng.range(0, 4), rng.range(-25, 25)};
       Quat turn = Quat::axisAngle(Vec3::up(), rng.range(0, 90));
-      test::addBox(world, at, {rng.range(0.05f, 2), rng.range(0.5f, 3), rng.range(0.05f, 2)}, false, 0, turn);
+      ColliderId box =
+          test::addBox(world, at, {rng.range(0.05f, 2), rng.range(0.5f, 3), rng.range(0.05f, 2)}, false, 0, turn);
+      if (i % 5 == 0) {  // a mission group that is not playing
+        world.setEnabled(box, false);
+        idle.push_back(box);
+      }
     }
     for (int i = 0; i < 20; ++i) {
       ColliderDesc d;
@@ -49,6 +54,7 @@ struct Scene {
 
   void run(int frames) {
     for (int f = 0; f < frames; ++f) {
+      if (f == frames / 2) world.setEnabled(idle.front(), true);  // one comes into play midway
       for (std::size_t i = 0; i < controllers.size(); ++i) {
         float a = static_cast<float>(f) * 0.05f + static_cast<float>(i);
         world.simpleMove(controllers[i], {4 * std::cos(a), 0, 4 * std::sin(a)}, 0.02f);

@@ -115,6 +115,7 @@ struct World::Impl {
   bool usable(uint32_t slot) const { return slots[slot].alive && slots[slot].enabled; }
   uint32_t addSlot();
   void place(uint32_t slot);
+  void refile(uint32_t slot);
   void forget(uint32_t slot);
   template <class F>
   void forEachNear(const internal::Aabb& box, F&& visit) const {
