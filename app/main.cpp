@@ -1,10 +1,3 @@
-#include <cstdio>
+#include "app/driver/program.h"
 
-namespace bs {
-const char* gameVersion();
-}
-
-int main() {
-  std::printf("beamstrike %s\n", bs::gameVersion());
-  return 0;
-}
+int main(int argc, char** argv) { return bs::runProgram(argc, argv); }

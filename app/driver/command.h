@@ -1,0 +1,57 @@
+#pragma once
+// The headless driver's commands, one per line, parsed without touching the game (so the parser can be fuzzed):
+//
+//   step N                 run N frames              run S               frames for S seconds of unscaled time
+//   scene                  the running scene         press PATH          press the Button at PATH
+//   call TYPE.HANDLER [N]  call a handler            tap X Y             a touch at 0..1 screen coordinates
+//   move X Y / look DX DY  player input              teleport X Y Z      place the object tagged "Player"
+//   get PATH [TYPE.FIELD]  read an object or field   set PATH TYPE.FIELD VALUE   write a field (VALUE is JSON)
+//   find TYPE              objects with a component  key NAME / setkey NAME VALUE / keys   the settings store
+//   statics                the game's static values  log                 new diagnostic lines
+//   screenshot FILE        save the frame            quit
+//   load SCENE             load a scene by name or build index (to start a test where it matters)
+//
+// Words are separated by spaces; a word with spaces is written as a JSON string ("/Canvas/Play Button"). Blank
+// lines and lines starting with '#' are skipped.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/content/document.h"
+
+namespace bs::driver {
+
+enum class Verb {
+  Step, Run, Scene, Press, Call, Tap, Move, Look, Teleport, Get, Set, Find, Key, SetKey, Keys, Statics, Log,
+  Screenshot, Quit, Load
+};
+
+struct Command {
+  Verb verb{};
+  std::string path;             // press, get, set
+  std::string type;             // call, find, and the TYPE of get/set's TYPE.FIELD
+  std::string member;           // call's HANDLER, get/set's FIELD ("" for get PATH)
+  std::string name;             // key and setkey's key, screenshot's file, load's scene name
+  std::optional<int32_t> arg;   // call's integer
+  int64_t frames = 0;           // step
+  double seconds = 0;           // run
+  float x = 0, y = 0, z = 0;    // tap, move, look, teleport
+  int32_t value = 0;            // setkey, and load's build index when name is empty
+  content::Json json;           // set's value
+};
+
+struct Skip {};  // a blank line or a comment
+struct ParseError {
+  std::string message;
+};
+using Parsed = std::variant<Command, Skip, ParseError>;
+
+Parsed parseCommand(std::string_view line);
+
+// The limits on counts, so a typo cannot hang a test run for hours.
+inline constexpr int64_t kMaxFrames = 1'000'000;
+inline constexpr double kMaxSeconds = 24 * 60 * 60;
+
+}  // namespace bs::driver

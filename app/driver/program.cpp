@@ -1,0 +1,144 @@
+#include "app/driver/program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/driver/content_dir.h"
+#include "app/driver/driver.h"
+#include "app/driver/line_source.h"
+#include "app/store/sqlite_store.h"
+#include "app/type_list.h"
+#include "platform/content/content.h"
+#include "platform/math/random.h"
+
+namespace bs {
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  float dt = 1.0f / 60.0f;
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  std::string store;
+  std::string content;
+  bool strict = false;
+  std::string script;
+  bool check = false;
+};
+
+void answer(const content::Json& j) {
+  std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+}
+
+// Headless: frames run only when a command asks for them.
+int runCommands(std::istream& in, driver::Driver& d) {
+  std::string line;
+  for (int number = 1; !d.finished() && std::getline(in, line); ++number)
+    if (auto a = d.handle(line, number)) answer(*a);
+  return d.exitCode();
+}
+
+// Real time: frames follow the wall clock, and commands are answered between them as they arrive.
+int runRealTime(int fd, driver::Driver& d) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  driver::LineSource source(fd);
+  int number = 0;
+  Clock::time_point last = Clock::now();
+  while (!d.finished()) {
+    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(last + kFrame - Clock::now()).count();
+    for (const std::string& line : source.poll(static_cast<int>(std::max<long long>(0, wait)))) {
+      if (auto a = d.handle(line, ++number)) answer(*a);
+      if (d.finished()) return d.exitCode();
+    }
+    if (source.ended()) break;
+    Clock::time_point now = Clock::now();
+    if (now - last >= kFrame) {
+      float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);  // a stall is not a leap
+      d.frame(dt);
+      last = now;
+    }
+  }
+  return d.exitCode();
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+  Options o;
+  CLI::App cli{"beamstrike: a first-person military shooter for touch screens"};
+  cli.add_flag("--headless", o.headless, "No window and no audio; frames run only when a command asks for them");
+  cli.add_option("--dt", o.dt, "Frame time in seconds of the driver's frames (default 1/60)")->check(CLI::Range(1e-4f, 1.0f));
+  cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1 headless, else the clock)");
+  cli.add_option("--store", o.store, "Settings store file (default: the user's data folder)");
+  cli.add_option("--content", o.content, "Content folder (default: the content shipped with the program)")
+      ->check(CLI::ExistingDirectory);
+  cli.add_flag("--strict", o.strict, "Stop with a non-zero exit status at the first malformed command line");
+  cli.add_option("--script", o.script, "Read commands from this file instead of standard input")->check(CLI::ExistingFile);
+  cli.add_flag("--check", o.check, "Load every template and scene, report the first error, and exit");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  o.seedGiven = cli.count("--seed") > 0;
+
+  bs::log().echoToStderr(true);
+  uint64_t seed = o.seedGiven || o.headless
+                      ? o.seed
+                      : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  random().reseed(seed);
+
+  Engine engine;
+  registerAllTypes(engine.types());
+  std::unique_ptr<Store> store = openStore(o.store);
+  engine.setStore(store.get());
+
+  std::string folder = o.content.empty() ? driver::shippedContentDir() : o.content;
+  std::unique_ptr<content::Content> content;
+  try {
+    content = std::make_unique<content::Content>(engine, folder);
+    content->install();
+    content->templates().loadAll();
+    if (o.check) {
+      content->checkAll();
+      std::fprintf(stderr, "beamstrike: content in %s is sound\n", folder.c_str());
+      return 0;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "beamstrike: broken content: %s\n", e.what());
+    return 1;
+  }
+
+  const std::string& first = content->project().buildList.front();
+  if (!engine.loadNow(first)) {  // the loader has logged why
+    std::fprintf(stderr, "beamstrike: cannot start: scene \"%s\" did not load\n", first.c_str());
+    return 1;
+  }
+
+  driver::Driver d(engine, *content, {o.dt, o.strict});
+  if (o.headless) {
+    if (o.script.empty()) return runCommands(std::cin, d);
+    std::ifstream in(o.script);
+    return runCommands(in, d);
+  }
+  std::fprintf(stderr, "beamstrike: no window in this build yet; running headless in real time, commands on %s\n",
+               o.script.empty() ? "standard input" : o.script.c_str());
+  int fd = o.script.empty() ? STDIN_FILENO : ::open(o.script.c_str(), O_RDONLY);
+  if (fd < 0) {
+    std::fprintf(stderr, "beamstrike: cannot read %s\n", o.script.c_str());
+    return 1;
+  }
+  int status = runRealTime(fd, d);
+  if (fd != STDIN_FILENO) ::close(fd);
+  return status;
+}
+
+}  // namespace bs

@@ -1,0 +1,44 @@
+// The one list of component types, under the names that content uses. The order is the order of the registry:
+// error messages that list types, the driver and the tools show it, so engine types come first, then the game's
+// subsystems in the order the game is built. A name registered twice is a start-up error.
+#include "app/type_list.h"
+
+#include "effects/register_effects_types.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/scene/register_physics_types.h"
+#include "platform/render/register_render_types.h"
+#include "platform/scene/type_registry.h"
+#include "platform/ui/ui.h"
+
+namespace bs {
+
+void registerAllTypes(TypeRegistry& types) {
+  // User interface: the canvas and the layout of its elements first, then what is drawn on them, then buttons,
+  // whose bindings name components of the types above and below.
+  types.add<Canvas>("Canvas");
+  types.add<RectTransform>("RectTransform");
+  types.add<Text>("Text");
+  types.add<Image>("Image");
+  types.add<Button>("Button");
+
+  // Audio.
+  types.add<AudioSource>("AudioSource");
+
+  // Animation: clip players and animation controllers.
+  types.add<Animation>("Animation");
+  types.add<Animator>("Animator");
+
+  // Physics: colliders and bodies, then the character controller and the first-person body that drives it.
+  registerPhysicsTypes(types);
+
+  // Rendering records: lines, meshes, sprites, particles and lights.
+  registerRenderTypes(types);
+
+  // The game, subsystem by subsystem. Effects come first: the shooters and the set-up components of the other
+  // subsystems name effect types in their bindings and references.
+  registerEffectsTypes(types);
+  // Game flow, missions and combat follow here as they are written.
+}
+
+}  // namespace bs

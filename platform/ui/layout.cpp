@@ -1,0 +1,106 @@
+#include "platform/ui/layout.h"
+
+#include <algorithm>
+
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
+
+namespace bs {
+
+Rect placeInParent(const RectTransform& rt, const Rect& parent) {
+  float w = parent.width(), h = parent.height();
+  float ax0 = parent.x0 + rt.anchorMin.x * w, ax1 = parent.x0 + rt.anchorMax.x * w;
+  float ay0 = parent.y0 + rt.anchorMin.y * h, ay1 = parent.y0 + rt.anchorMax.y * h;
+  float width = (ax1 - ax0) + rt.sizeDelta.x;
+  float height = (ay1 - ay0) + rt.sizeDelta.y;
+  float pivotX = ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x;
+  float pivotY = ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y;
+  float x0 = pivotX - rt.pivot.x * width, y0 = pivotY - rt.pivot.y * height;
+  return {x0, y0, x0 + width, y0 + height};
+}
+
+namespace {
+
+// Maps a tree's own units to screen pixels: screen = offset + scale * local, per axis.
+struct Frame {
+  Vec2 offset{};
+  Vec2 scale{1, 1};
+  Vec2 apply(Vec2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
+  Rect apply(const Rect& r) const {
+    Vec2 a = apply(Vec2{r.x0, r.y0}), b = apply(Vec2{r.x1, r.y1});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+};
+
+bool catchesTouch(const GameObject& object) {
+  for (const auto& c : object.components())
+    if ((dynamic_cast<const Image*>(c.get()) || dynamic_cast<const Button*>(c.get())) && c->enabled()) return true;
+  return false;
+}
+
+// `local` is the parent's rectangle in the parent's units; `frame` maps those units to the screen.
+void layoutTree(GameObject& object, const Rect& parentLocal, const Frame& frame, std::vector<UiElement>& out) {
+  if (!object.activeInHierarchy()) return;
+  Rect local = parentLocal;
+  Frame own = frame;
+  if (auto rt = object.get<RectTransform>()) {
+    local = placeInParent(*rt, parentLocal);
+    Vec3 s = object.transform().localScale();
+    Vec2 pivot{local.x0 + rt->pivot.x * local.width(), local.y0 + rt->pivot.y * local.height()};
+    // Scaling about the pivot: p -> pivot + s * (p - pivot), then the parent's frame.
+    own.offset = frame.apply(Vec2{pivot.x - s.x * pivot.x, pivot.y - s.y * pivot.y});
+    own.scale = {frame.scale.x * s.x, frame.scale.y * s.y};
+    out.push_back({&object, own.apply(local), catchesTouch(object)});
+  }
+  for (GameObject* child : object.transform().children()) layoutTree(*child, local, own, out);
+}
+
+void findCanvases(GameObject& object, std::vector<std::pair<Canvas*, GameObject*>>& out) {
+  if (!object.activeInHierarchy()) return;
+  if (auto canvas = object.get<Canvas>(); canvas && canvas->enabled()) {
+    out.emplace_back(canvas.get(), &object);
+    return;  // a canvas's tree is laid out as one
+  }
+  for (GameObject* child : object.transform().children()) findCanvases(*child, out);
+}
+
+}  // namespace
+
+std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen) {
+  std::vector<std::pair<Canvas*, GameObject*>> canvases;
+  for (GameObject* root : scene.roots()) findCanvases(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
+  std::vector<UiElement> out;
+  for (auto& [canvas, object] : canvases) {
+    Vec2 ref = canvas->referenceResolution;
+    if (ref.x <= 0 || ref.y <= 0) continue;
+    Frame frame{{0, 0}, {screen.x / ref.x, screen.y / ref.y}};
+    Rect full{0, 0, ref.x, ref.y};
+    // The canvas itself covers the screen whatever its own RectTransform says.
+    out.push_back({object, frame.apply(full), catchesTouch(*object)});
+    for (GameObject* child : object->transform().children()) layoutTree(*child, full, frame, out);
+  }
+  return out;
+}
+
+TapResult tapAt(const Scene& scene, Vec2 normalised, Vec2 screen) {
+  Vec2 p{normalised.x * screen.x, (1.0f - normalised.y) * screen.y};
+  std::vector<UiElement> elements = layoutUi(scene, screen);
+  TapResult result;
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!it->catchesTouch || !it->rect.contains(p)) continue;
+    result.hit = it->object;
+    break;
+  }
+  for (GameObject* o = result.hit; o; o = o->transform().parentObject()) {
+    if (auto b = o->get<Button>()) {
+      result.button = b.get();
+      break;
+    }
+    if (o->get<Canvas>()) break;
+  }
+  return result;
+}
+
+}  // namespace bs

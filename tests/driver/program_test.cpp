@@ -1,0 +1,251 @@
+// Scenarios that run the real program headless: a script in, one JSON line out per command. Each scenario can be
+// replayed by hand with the same script:
+//   build/dev/beamstrike --headless --store /tmp/s.db [--content tests/driver/content] --script FILE
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/content/document.h"
+
+namespace bs::test {
+namespace {
+
+using content::Json;
+namespace fs = std::filesystem;
+
+const std::string kBinary = BS_BINARY_DIR "/beamstrike";
+const std::string kFixtureContent = (fs::path(__FILE__).parent_path() / "content").string();
+
+struct Outcome {
+  std::vector<Json> answers;
+  int status = -1;
+  std::string errors;  // standard error
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "bs_driver_XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    store = dir + "/settings.db";  // a fresh store for every test
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Runs the program on `script`; `args` come after --headless and --store.
+  Outcome run(const std::string& script, const std::string& args = "", bool viaStdin = false) {
+    std::string file = dir + "/script.txt";
+    std::ofstream(file) << script;
+    std::string command = kBinary + " --headless --store " + store + " " + args +
+                          (viaStdin ? " < " + file : " --script " + file) + " 2>" + dir + "/stderr.txt";
+    return collect(command);
+  }
+  Outcome collect(const std::string& command) {
+    Outcome out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+      ADD_FAILURE() << "cannot start " << command;
+      return out;
+    }
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+        continue;
+      }
+      try {
+        out.answers.push_back(Json::parse(line));
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "not one JSON line: " << line;
+      }
+      line.clear();
+    }
+    EXPECT_TRUE(line.empty()) << "an answer without its newline: " << line;
+    int status = pclose(pipe);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(dir + "/stderr.txt");
+    std::stringstream text;
+    text << err.rdbuf();
+    out.errors = text.str();
+    return out;
+  }
+
+  std::string dir;
+  std::string store;
+};
+
+TEST_F(ProgramTest, StartsOnTheSplashSceneAndStepsFrames) {
+  Outcome o = run("scene\nstep 10\nrun 0.5\nscene\n");
+  ASSERT_EQ(o.status, 0) << o.errors;
+  ASSERT_EQ(o.answers.size(), 4u);
+  EXPECT_EQ(o.answers[0], (Json{{"scene", "Splash"}, {"index", 0}}));
+  EXPECT_EQ(o.answers[1]["frame"], 10);
+  EXPECT_EQ(o.answers[2]["frame"], 40);
+  EXPECT_NEAR(o.answers[2]["time"].get<double>(), 40.0 / 60.0, 1e-4);
+}
+
+TEST_F(ProgramTest, GetAndSetReadAndWriteRegisteredFields) {
+  Outcome o = run(
+      "get /Canvas/Title Text.text\n"
+      "set /Canvas/Title Text.text \"Ready\"\n"
+      "get /Canvas/Title\n"
+      "set /Canvas/Title Text.fontSize \"big\"\n"
+      "get /Canvas/Nope\n");
+  ASSERT_EQ(o.status, 0) << o.errors;
+  ASSERT_EQ(o.answers.size(), 5u);
+  EXPECT_EQ(o.answers[0], (Json{{"path", "/Canvas/Title"}, {"field", "Text.text"}, {"value", "BEAMSTRIKE"}}));
+  EXPECT_EQ(o.answers[1]["value"], "Ready");
+  const Json& title = o.answers[2];
+  EXPECT_EQ(title["layer"], 5);
+  EXPECT_EQ(title["components"][1]["type"], "Text");
+  EXPECT_EQ(title["components"][1]["fields"]["text"], "Ready");
+  EXPECT_EQ(o.answers[3], (Json{{"error", "expected a number, got the string \"big\""}, {"line", 4}}));
+  EXPECT_EQ(o.answers[4]["error"], R"(no object at path "/Canvas/Nope": "/Canvas" has no child "Nope" (children: "Title"))");
+}
+
+TEST_F(ProgramTest, FindListsTheObjectsOfAType) {
+  Outcome o = run("find Text\nfind Canvas\nfind Txt\n");
+  ASSERT_EQ(o.answers.size(), 3u);
+  EXPECT_EQ(o.answers[0], (Json{{"find", "Text"}, {"paths", {"/Canvas/Title"}}}));
+  EXPECT_EQ(o.answers[1]["paths"], Json::parse(R"(["/Canvas"])"));
+  EXPECT_EQ(o.answers[2]["error"], R"(unknown component type "Txt" (did you mean "Text"?))");
+}
+
+TEST_F(ProgramTest, StoreKeysPersistInTheStoreFileBetweenRuns) {
+  Outcome first = run("key grandtotal\nsetkey grandtotal 5000\nsetkey lev7 7\n");
+  ASSERT_EQ(first.status, 0) << first.errors;
+  EXPECT_EQ(first.answers[0], (Json{{"key", "grandtotal"}, {"value", 0}}));
+  EXPECT_EQ(first.answers[1], (Json{{"key", "grandtotal"}, {"value", 5000}}));
+  Outcome second = run("key grandtotal\nkeys\n");
+  EXPECT_EQ(second.answers[0]["value"], 5000);
+  const Json& keys = second.answers[1]["keys"];
+  EXPECT_EQ(keys["lev7"], 7);
+  EXPECT_EQ(keys["Levelnumber"], 0);
+  EXPECT_EQ(keys.size(), 40u) << "Levelnumber, gunnumber, btn, lev2..lev30, totalscore, grandtotal, gun1..gun4, rateus, cont";
+}
+
+TEST_F(ProgramTest, AMalformedLineIsAnsweredWithItsLineNumberAndTheRunGoesOn) {
+  Outcome o = run("step 1\n\n# setting up\nstpe 2\nstep 1\n");
+  ASSERT_EQ(o.status, 0) << o.errors;
+  ASSERT_EQ(o.answers.size(), 3u);
+  EXPECT_EQ(o.answers[1], (Json{{"error", R"(line 4: unknown command "stpe" (did you mean "step"?))"}, {"line", 4}}));
+  EXPECT_EQ(o.answers[2]["frame"], 2);
+}
+
+TEST_F(ProgramTest, UnderStrictAMalformedLineStopsTheRunWithAFailure) {
+  Outcome o = run("step 1\nstep x\nstep 1\n", "--strict");
+  EXPECT_EQ(o.status, 2);
+  ASSERT_EQ(o.answers.size(), 2u) << "nothing after the malformed line runs";
+  EXPECT_EQ(o.answers[1]["line"], 2);
+}
+
+TEST_F(ProgramTest, CommandsFromStandardInputAnswerTheSameAsFromAScript) {
+  std::string script = "scene\nstep 3\nget /Canvas/Title Text.text\nstpe\nquit\nstep 100\n";
+  Outcome fromFile = run(script);
+  Outcome fromStdin = run(script, "", true);
+  EXPECT_EQ(fromFile.answers, fromStdin.answers);
+  ASSERT_EQ(fromStdin.answers.size(), 5u) << "nothing runs after quit";
+  EXPECT_EQ(fromStdin.answers.back(), (Json{{"quit", true}}));
+}
+
+TEST_F(ProgramTest, TheLogCommandReturnsTheLinesWrittenSinceTheLastOne) {
+  Outcome o = run("log\nload Broken\nload 9\nlog\nlog\nscene\n", "--content " + kFixtureContent);
+  ASSERT_EQ(o.status, 0) << o.errors;
+  ASSERT_EQ(o.answers.size(), 6u);
+  EXPECT_EQ(o.answers[0], (Json{{"log", Json::array()}}));
+  EXPECT_EQ(o.answers[1]["loaded"], false);
+  std::vector<std::string> lines = o.answers[3]["log"].get<std::vector<std::string>>();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("scenes/Broken.json:2:44: /objects/0/components/0/type: unknown component type \"Txet\""),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(lines[1], "error: no scene at build index 9");
+  EXPECT_EQ(o.answers[4], (Json{{"log", Json::array()}}));
+  EXPECT_EQ(o.answers[5], (Json{{"scene", "Main"}, {"index", 0}})) << "a scene that fails to load leaves the running one";
+}
+
+TEST_F(ProgramTest, PressAndTapActOnButtonsTheWayAFingerWould) {
+  Outcome o = run(
+      "press /Canvas/Play\npress /Canvas/Locked\npress /Canvas/Hidden\npress /Canvas/Title\n"
+      "tap 0.34375 0.5\ntap 0.5 0.9\n",
+      "--content " + kFixtureContent);
+  ASSERT_EQ(o.answers.size(), 6u);
+  EXPECT_EQ(o.answers[0], (Json{{"press", "/Canvas/Play"}, {"ran", true}, {"result", "ran"}, {"frame", 1}}));
+  EXPECT_EQ(o.answers[1]["result"], "button is not interactable");
+  EXPECT_EQ(o.answers[2]["result"], "button is not active");
+  EXPECT_EQ(o.answers[3]["error"], "\"/Canvas/Title\" has no Button");
+  EXPECT_EQ(o.answers[4], (Json{{"tap", Json::parse("[0.34375, 0.5]")}, {"hit", "/Canvas/Play"}, {"button", "/Canvas/Play"},
+                                {"ran", true}, {"result", "ran"}, {"frame", 4}}))
+      << "three presses ran a frame each; the refused one did not";
+  EXPECT_EQ(o.answers[5]["hit"], nullptr);
+}
+
+TEST_F(ProgramTest, TeleportMovesThePlayerAndLoadChangesTheScene) {
+  Outcome o = run("teleport 1 2 3\nget /Body\nload Second\nteleport 0 0 0\nload 0\n", "--content " + kFixtureContent);
+  ASSERT_EQ(o.answers.size(), 5u);
+  EXPECT_EQ(o.answers[0], (Json{{"teleport", "/Body"}, {"position", Json::parse("[1.0, 2.0, 3.0]")}}));
+  EXPECT_EQ(o.answers[1]["position"], Json::parse("[1.0, 2.0, 3.0]"));
+  EXPECT_EQ(o.answers[1]["tag"], "Player");
+  EXPECT_EQ(o.answers[2], (Json{{"load", "Second"}, {"loaded", true}, {"scene", "Second"}, {"index", 1}}));
+  EXPECT_EQ(o.answers[3]["error"], "no object tagged \"Player\" in scene \"Second\"");
+  EXPECT_EQ(o.answers[4]["scene"], "Main");
+}
+
+TEST_F(ProgramTest, StaticsScreenshotAndInputAnswers) {
+  Outcome o = run("statics\nscreenshot /tmp/x.png\nmove 0 1\nlook 1.5 0\n");
+  ASSERT_EQ(o.answers.size(), 4u);
+  EXPECT_EQ(o.answers[0]["timeScale"], 1.0);
+  EXPECT_EQ(o.answers[0]["masterVolume"], 1.0);
+  EXPECT_EQ(o.answers[1]["error"], "screenshot: no renderer in this build (the headless driver draws nothing)");
+  EXPECT_EQ(o.answers[2], (Json{{"move", Json::parse("[0.0, 1.0]")}}));
+  EXPECT_EQ(o.answers[3], (Json{{"look", Json::parse("[1.5, 0.0]")}}));
+}
+
+TEST_F(ProgramTest, BrokenContentStopsTheStartWithTheErrorAndAFailure) {
+  std::string broken = dir + "/content";
+  fs::copy(kFixtureContent, broken, fs::copy_options::recursive);
+  std::ofstream(broken + "/scenes/Main.json") << "{\"objects\": [\n  {\"name\": \"A\", \"layer\": \"UIX\"}\n]}\n";
+  Outcome o = run("scene\n", "--content " + broken);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_TRUE(o.answers.empty());
+  EXPECT_NE(o.errors.find("scenes/Main.json:2:26: /objects/0/layer: no layer is named \"UIX\" (did you mean \"UI\"?)"),
+            std::string::npos)
+      << o.errors;
+  EXPECT_NE(o.errors.find("cannot start"), std::string::npos) << o.errors;
+
+  std::ofstream(broken + "/project.json") << "{\"buildList\": [], \"layers\": {}, \"app\": {}}";
+  Outcome p = run("scene\n", "--content " + broken);
+  EXPECT_EQ(p.status, 1);
+  EXPECT_NE(p.errors.find("project.json:1:15: /buildList: expected the build list"), std::string::npos) << p.errors;
+}
+
+TEST_F(ProgramTest, CheckLoadsEveryShippedSceneAndTemplate) {
+  Outcome good = collect(kBinary + " --check 2>" + dir + "/stderr.txt");
+  EXPECT_EQ(good.status, 0) << good.errors;
+  Outcome bad = collect(kBinary + " --check --content " + kFixtureContent + " 2>" + dir + "/stderr.txt");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.errors.find("Broken.json:2:44"), std::string::npos) << bad.errors;
+}
+
+TEST_F(ProgramTest, WithoutHeadlessItRunsInRealTimeAndEndsWithItsInput) {
+  Outcome o = collect("printf 'scene\\n' | " + kBinary + " --store " + store + " 2>" + dir + "/stderr.txt");
+  EXPECT_EQ(o.status, 0);
+  ASSERT_EQ(o.answers.size(), 1u);
+  EXPECT_EQ(o.answers[0]["scene"], "Splash");
+  EXPECT_NE(o.errors.find("no window in this build yet"), std::string::npos) << o.errors;
+  Outcome empty = collect(kBinary + " --store " + store + " </dev/null 2>" + dir + "/stderr.txt");
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_TRUE(empty.answers.empty());
+}
+
+}  // namespace
+}  // namespace bs::test
