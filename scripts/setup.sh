@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
   libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0  # Mesa's software GLES through EGL: offscreen pictures without a display
 )
 
 missing=()

@@ -1,0 +1,17 @@
+#pragma once
+// The game's sounds, made from waveforms when first asked for: no sound files to ship or load. Mono, 48 kHz.
+#include <string_view>
+#include <vector>
+
+namespace bs::audio {
+
+inline constexpr int kSampleRate = 48000;
+
+// The samples of a sound by the clip name an AudioSource gives: "shot", "beam", "enemyshot" (also "enemy" and
+// "enemyfire"), "click" and "music" (a loop). nullptr for a name the game has no sound for.
+const std::vector<float>* synthesisedSound(std::string_view clip);
+
+// The names synthesisedSound() knows, aliases included.
+const std::vector<std::string_view>& soundNames();
+
+}  // namespace bs::audio

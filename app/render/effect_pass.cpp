@@ -1,0 +1,162 @@
+#include "app/render/effect_pass.h"
+
+#include <algorithm>
+
+#include "app/render/shader.h"
+
+namespace bs::render {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vParams = aParams;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// params: x the look, y the scroll, z the visible part, w 1 for additive.
+const char* kFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  int look = int(vParams.x + 0.5);
+  if (look == 1) {
+    if (vUv.x > vParams.z) discard;
+    float across = 1.0 - abs(vUv.y * 2.0 - 1.0);
+    float core = across * across;
+    float pattern = 0.65 + 0.35 * sin((vUv.x * 6.0 + vParams.y) * 6.2831853);
+    c.rgb = c.rgb * core * pattern * 1.4 + vec3(pow(across, 6.0)) * 0.6 * c.a;
+    c.a *= core;
+  } else if (look == 2) {
+    float r = length(vUv * 2.0 - 1.0);
+    float spot = clamp(1.0 - r, 0.0, 1.0);
+    c.a *= spot * spot;
+  }
+  fragColor = vec4(c.rgb * c.a, c.a * (1.0 - vParams.w));
+}
+)";
+
+}  // namespace
+
+bool EffectPass::init(std::string* error) {
+  program_ = buildProgram(kVertex, kFragment, error);
+  if (!program_) return false;
+  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const GLsizei stride = kFloats * sizeof(float);
+  auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(floats * sizeof(float))); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(3));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(5));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(9));
+  glBindVertexArray(0);
+  return true;
+}
+
+EffectPass::~EffectPass() {
+  if (program_) glDeleteProgram(program_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+}
+
+void EffectPass::begin(Vec3 eye, Vec3 cameraRight, Vec3 cameraUp) {
+  eye_ = eye;
+  right_ = cameraRight;
+  up_ = cameraUp;
+  vertices_.clear();
+}
+
+void EffectPass::vertex(Vec3 p, float u, float v, Color c, const RibbonStyle& s) {
+  vertices_.insert(vertices_.end(), {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, static_cast<float>(s.look), s.scroll,
+                                     s.visible, s.additive ? 1.0f : 0.0f});
+}
+
+void EffectPass::addRibbon(const std::vector<Vec3>& points, const std::vector<float>& widths,
+                           const std::vector<Color>& colors, const RibbonStyle& style) {
+  std::size_t n = points.size();
+  if (n < 2) return;
+  // Where along the ribbon each point lies, 0 at the first and 1 at the last.
+  std::vector<float> along(n, 0.0f);
+  for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + distance(points[i], points[i - 1]);
+  float total = along[n - 1];
+  for (float& a : along) a = total > 0 ? a / total : 0.0f;
+
+  auto side = [&](std::size_t i) {
+    Vec3 tangent = normalized(points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0]);
+    Vec3 s = normalized(cross(tangent, eye_ - points[i]));
+    if (s == Vec3{}) s = right_;
+    float w = i < widths.size() ? widths[i] : (widths.empty() ? 0.1f : widths.back());
+    return s * (w * 0.5f);
+  };
+  auto colour = [&](std::size_t i) {
+    return i < colors.size() ? colors[i] : (colors.empty() ? Color::white() : colors.back());
+  };
+  Vec3 prevSide = side(0);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    Vec3 nextSide = side(i + 1);
+    Vec3 a0 = points[i] - prevSide, a1 = points[i] + prevSide;
+    Vec3 b0 = points[i + 1] - nextSide, b1 = points[i + 1] + nextSide;
+    Color ca = colour(i), cb = colour(i + 1);
+    vertex(a0, along[i], 0, ca, style);
+    vertex(a1, along[i], 1, ca, style);
+    vertex(b1, along[i + 1], 1, cb, style);
+    vertex(a0, along[i], 0, ca, style);
+    vertex(b1, along[i + 1], 1, cb, style);
+    vertex(b0, along[i + 1], 0, cb, style);
+    prevSide = nextSide;
+  }
+}
+
+void EffectPass::addBillboard(Vec3 center, float size, Color color, EffectLook look, bool additive) {
+  Vec3 r = right_ * (size * 0.5f), u = up_ * (size * 0.5f);
+  RibbonStyle s{look, additive, 0, 1};
+  Vec3 p00 = center - r - u, p10 = center + r - u, p11 = center + r + u, p01 = center - r + u;
+  vertex(p00, 0, 0, color, s);
+  vertex(p10, 1, 0, color, s);
+  vertex(p11, 1, 1, color, s);
+  vertex(p00, 0, 0, color, s);
+  vertex(p11, 1, 1, color, s);
+  vertex(p01, 0, 1, color, s);
+}
+
+void EffectPass::addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, const RibbonStyle& style) {
+  vertex(a, 0, 0, color, style);
+  vertex(b, 0, 0, color, style);
+  vertex(c, 0, 0, color, style);
+}
+
+void EffectPass::flush(const Mat4& viewProjection) {
+  if (vertices_.empty()) return;
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection.data());
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount()));
+  glBindVertexArray(0);
+}
+
+}  // namespace bs::render

@@ -1,0 +1,54 @@
+#pragma once
+// Unlit, blended geometry built on the CPU every frame: line renderers as camera-facing ribbons, particles,
+// sprites and light glows as camera-facing quads. One buffer and one draw for all of it.
+//
+// Colours are blended premultiplied: an additive vertex adds its colour, an alpha vertex covers what lies behind.
+#include <string>
+#include <vector>
+
+#include "app/render/gl.h"
+#include "app/render/mat4.h"
+#include "platform/math/math.h"
+
+namespace bs::render {
+
+enum class EffectLook : int {
+  Solid = 0,  // the vertex colour
+  Beam = 1,   // a bright core with a pattern scrolling along the ribbon, cut off past the beam's grown length
+  Glow = 2,   // a round soft spot, brightest at the centre
+};
+
+struct RibbonStyle {
+  EffectLook look = EffectLook::Solid;
+  bool additive = true;
+  float scroll = 0;       // the beam pattern's offset along the ribbon, in repeats
+  float visible = 1.0f;   // the part of the ribbon drawn, 0..1 of its length (a beam's "_BeamLength")
+};
+
+class EffectPass {
+ public:
+  bool init(std::string* error);
+  ~EffectPass();
+
+  void begin(Vec3 eye, Vec3 cameraRight, Vec3 cameraUp);
+  // A ribbon through the points facing the eye, each point with its own width and colour.
+  void addRibbon(const std::vector<Vec3>& points, const std::vector<float>& widths, const std::vector<Color>& colors,
+                 const RibbonStyle& style);
+  // A square of side `size` facing the camera.
+  void addBillboard(Vec3 center, float size, Color color, EffectLook look, bool additive);
+  // A triangle in world space, one colour.
+  void addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, const RibbonStyle& style);
+  std::size_t vertexCount() const { return vertices_.size() / kFloats; }
+  void flush(const Mat4& viewProjection);
+
+ private:
+  static constexpr int kFloats = 13;
+  void vertex(Vec3 p, float u, float v, Color c, const RibbonStyle& s);
+
+  GLuint program_ = 0, vao_ = 0, buffer_ = 0;
+  GLint uViewProj_ = -1;
+  Vec3 eye_, right_, up_;
+  std::vector<float> vertices_;
+};
+
+}  // namespace bs::render

@@ -1,0 +1,86 @@
+#include "app/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui.h"
+
+namespace bs::render {
+
+namespace {
+
+// How a button shows that it can or cannot be pressed, and that a finger is on it.
+constexpr Color kDisabledTint{0.55f, 0.55f, 0.55f, 0.6f};
+constexpr Color kPressedTint{0.75f, 0.75f, 0.75f, 1.0f};
+
+// Window pixels per reference pixel, vertically, at `object`: its canvas's stretch times the scales on the way.
+float uiScale(const GameObject& object, Vec2 window) {
+  float scale = 1.0f;
+  for (const GameObject* o = &object; o; o = o->transform().parentObject()) {
+    if (Ref<Canvas> canvas = o->get<Canvas>()) {
+      float ref = canvas->referenceResolution.y;
+      return scale * (ref > 0 ? window.y / ref : 1.0f);
+    }
+    scale *= std::fabs(o->transform().localScale().y);
+  }
+  return scale;
+}
+
+}  // namespace
+
+bool GlRenderer::init(std::string* error, const std::string& fontPath) {
+  return font_.load(fontPath, error) && world_.init(error) && ui_.init(font_, error);
+}
+
+void GlRenderer::draw(const Engine& engine, int width, int height, float dt, const UiOverlay& overlay) {
+  Scene* scene = engine.scene();
+  if (!scene) {
+    glViewport(0, 0, width, height);
+    glClearColor(kMenuBackground.r, kMenuBackground.g, kMenuBackground.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  world_.draw(*scene, width, height, dt);
+  drawUi(*scene, width, height, overlay);
+}
+
+void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverlay& overlay) {
+  Vec2 window{static_cast<float>(width), static_cast<float>(height)};
+  ui_.begin(width, height);
+  for (const UiElement& e : layoutUi(scene, window)) {
+    GameObject& object = *e.object;
+    // Layout rectangles grow upwards from the bottom-left; the UI layer's pixels grow downwards from the top-left.
+    PixelRect rect{e.rect.x0, window.y - e.rect.y1, e.rect.width(), e.rect.height()};
+    Ref<Image> image = object.get<Image>();
+    Ref<Button> button = object.get<Button>();
+    if (image && image->enabled()) {
+      Color c = image->color;
+      if (button) {
+        if (!button->interactable || !button->enabled()) c = c * kDisabledTint;
+        else if (button.get() == overlay.pressed) c = c * kPressedTint;
+      }
+      ui_.rect(rect, c);
+      if (button) {
+        float edge = std::max(1.0f, 2.0f * uiScale(object, window));
+        Color rim = c * 0.6f;
+        rim.a = c.a;
+        ui_.outline(rect, edge, rim);
+      }
+    }
+    if (Ref<Text> text = object.get<Text>(); text && text->enabled() && !text->text.empty())
+      ui_.text(text->text, text->fontSize * uiScale(object, window), rect, text->color);
+  }
+  if (overlay.joystick) {
+    ui_.disc(overlay.joystickBase, overlay.joystickRadius, {1, 1, 1, 0.35f}, true);
+    ui_.disc(overlay.joystickKnob, overlay.joystickRadius * 0.4f, {1, 1, 1, 0.5f}, false);
+  }
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  ui_.flush();
+  glDisable(GL_BLEND);
+}
+
+}  // namespace bs::render

@@ -1,0 +1,42 @@
+#pragma once
+// Draws a frame of the running game into the bound framebuffer: the 3D scene from its main camera, then its
+// canvases. It needs a current GLES 3.0 context; the same code serves the window, screenshots and WebGL2.
+#include <memory>
+#include <string>
+
+#include "app/render/font.h"
+#include "app/render/ui_pass.h"
+#include "app/render/world_pass.h"
+
+namespace bs {
+class Engine;
+class Button;
+}  // namespace bs
+
+namespace bs::render {
+
+// What the window adds over the game's own UI.
+struct UiOverlay {
+  const Button* pressed = nullptr;  // the button under a finger or the mouse, drawn pressed
+  bool joystick = false;            // the floating touch joystick, while a finger holds it
+  Vec2 joystickBase{}, joystickKnob{};
+  float joystickRadius = 0;
+};
+
+class GlRenderer {
+ public:
+  // Compiles the programs and bakes the font; false with a reason when that fails.
+  bool init(std::string* error, const std::string& fontPath = kDefaultFontPath);
+  // `dt` is the game time the frame covers (particles move by it).
+  void draw(const Engine& engine, int width, int height, float dt, const UiOverlay& overlay = {});
+  const WorldStats& stats() const { return world_.stats(); }
+
+ private:
+  void drawUi(const Scene& scene, int width, int height, const UiOverlay& overlay);
+
+  FontAtlas font_;
+  WorldPass world_;
+  UiPass ui_;
+};
+
+}  // namespace bs::render

@@ -1,0 +1,64 @@
+#pragma once
+// Solid geometry lit by a sun, an ambient term and the scene's point lights, faceted: each triangle's normal comes
+// from the screen-space derivatives of its position, so any mesh lights the same from both sides without normals.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/render/gl.h"
+#include "app/render/mat4.h"
+#include "platform/math/math.h"
+
+namespace bs::render {
+
+inline constexpr int kMaxPointLights = 8;
+
+struct PointLight {
+  Vec3 position;
+  float range = 10;
+  Color color = Color::white();  // already multiplied by the intensity
+};
+
+struct Lighting {
+  Vec3 eye;
+  Vec3 toSun = normalized(Vec3{-0.35f, 0.8f, -0.5f});
+  Color sun{0.62f, 0.6f, 0.55f, 1};
+  Color ambient{0.42f, 0.44f, 0.5f, 1};
+  Color fog{0.42f, 0.62f, 0.86f, 1};
+  float fogDensity = 0.004f;
+  std::vector<PointLight> lights;  // the nearest kMaxPointLights are used
+};
+
+struct LitInstance {
+  Mat4 model;
+  Color color;
+};
+
+// An indexed triangle mesh on the GPU; the shapes and run-time meshes are drawn from these.
+struct GpuMesh {
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  GLsizei indexCount = 0;
+};
+
+class LitPass {
+ public:
+  bool init(std::string* error);
+  ~LitPass();
+
+  GpuMesh upload(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices);
+  void update(GpuMesh& mesh, const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices);
+  void release(GpuMesh& mesh);
+
+  void begin(const Mat4& viewProjection, const Lighting& lighting);
+  // Draws every instance of one mesh in one call.
+  void draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances);
+
+ private:
+  GLuint program_ = 0, vao_ = 0, instanceBuffer_ = 0;
+  GLint uViewProj_ = -1, uEye_ = -1, uToSun_ = -1, uSun_ = -1, uAmbient_ = -1, uFog_ = -1, uFogDensity_ = -1,
+        uLightCount_ = -1, uLightPosRange_ = -1, uLightColor_ = -1;
+  std::vector<float> staging_;
+};
+
+}  // namespace bs::render

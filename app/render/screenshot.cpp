@@ -1,0 +1,65 @@
+#include "app/render/screenshot.h"
+
+#include <stb_image_write.h>
+
+#include <memory>
+
+#include "app/render/framebuffer.h"
+#include "app/render/gl_context.h"
+#include "app/render/gl_renderer.h"
+#include "platform/engine.h"
+
+namespace bs {
+
+namespace {
+
+struct Offscreen {
+  std::unique_ptr<render::GlRenderer> renderer;
+  render::Framebuffer framebuffer;
+  std::string error;
+};
+
+Offscreen* offscreen(std::string* error) {
+  static Offscreen* made = [] {
+    auto* o = new Offscreen;  // lives as long as the process, like the context it draws with
+    if (!render::makeOffscreenContextCurrent(&o->error)) return o;
+    o->renderer = std::make_unique<render::GlRenderer>();
+    if (!o->renderer->init(&o->error)) o->renderer.reset();
+    return o;
+  }();
+  if (!made->renderer) {
+    if (error) *error = made->error;
+    return nullptr;
+  }
+  if (!render::makeOffscreenContextCurrent(error)) return nullptr;
+  return made;
+}
+
+}  // namespace
+
+render::GlRenderer* offscreenRenderer(std::string* error) {
+  Offscreen* o = offscreen(error);
+  return o ? o->renderer.get() : nullptr;
+}
+
+bool renderToPixels(Engine& engine, int width, int height, std::vector<uint8_t>* rgba, std::string* error) {
+  Offscreen* o = offscreen(error);
+  if (!o || !o->framebuffer.resize(width, height, error)) return false;
+  o->framebuffer.bind();
+  o->renderer->draw(engine, width, height, engine.clock().deltaTime);
+  *rgba = o->framebuffer.readOpaqueRgba();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+bool renderToPng(Engine& engine, const std::string& file, int width, int height, std::string* error) {
+  std::vector<uint8_t> rgba;
+  if (!renderToPixels(engine, width, height, &rgba, error)) return false;
+  if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    if (error) *error = "cannot write " + file;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bs

@@ -1,0 +1,59 @@
+#pragma once
+// The 3D picture of a scene from its main camera: lit primitives and meshes, then line renderers, particles,
+// sprites and light glows blended over them. Without a camera only the background is drawn.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/render/effect_pass.h"
+#include "app/render/lit_pass.h"
+#include "app/render/particle_visuals.h"
+#include "platform/render/camera.h"
+
+namespace bs {
+class LineRenderer;
+class MeshRenderer;
+class SpriteRenderer;
+class Light;
+class PrimitiveRenderer;
+}  // namespace bs
+
+namespace bs::render {
+
+// The colour behind menus, which have no camera.
+inline constexpr Color kMenuBackground{0.06f, 0.07f, 0.09f, 1.0f};
+
+struct WorldStats {
+  int primitives = 0, meshes = 0, lines = 0, particles = 0, sprites = 0, lights = 0;
+};
+
+class WorldPass {
+ public:
+  bool init(std::string* error);
+  ~WorldPass();
+  // Clears the picture to the camera's background and draws the scene. `dt` advances the particles.
+  void draw(const Scene& scene, int width, int height, float dt);
+  const WorldStats& stats() const { return stats_; }
+
+ private:
+  struct Frame;
+  void collect(GameObject& object, Frame& f, float dt);
+  void addPrimitive(const PrimitiveRenderer& p, Frame& f);
+  void addMesh(const MeshRenderer& r, Frame& f);
+  void addLine(const LineRenderer& line);
+  void addSprite(const SpriteRenderer& s);
+  void addLight(const Light& l, Frame& f);
+  GpuMesh& capsule(float heightOverDiameter);
+  GpuMesh& scratchMesh(std::size_t index);
+
+  LitPass lit_;
+  EffectPass effects_;
+  ParticleVisuals particles_;
+  GpuMesh box_, sphere_, cylinder_;
+  std::map<int, GpuMesh> capsules_;
+  std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)
+  WorldStats stats_;
+};
+
+}  // namespace bs::render

@@ -1,0 +1,154 @@
+#include "app/window/input_router.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/scene/first_person.h"
+#include "platform/render/pointer.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui.h"
+
+namespace bs {
+
+namespace {
+
+uint64_t keyOf(const Button& b) { return (static_cast<uint64_t>(b.handle().generation) << 32) | b.handle().index; }
+
+}  // namespace
+
+bool InputRouter::inPlay() const {
+  Scene* scene = engine_.scene();
+  if (!scene || engine_.timeScale() <= 0) return false;
+  bool found = false;
+  scene->forEachObject([&](GameObject& o) {
+    if (found || !o.activeInHierarchy()) return;
+    if (Ref<FirstPersonBody> body = o.get<FirstPersonBody>(); body && body->enabled()) found = true;
+  });
+  return found;
+}
+
+Button* InputRouter::buttonAt(Vec2 pixel, bool* caught) const {
+  *caught = false;
+  Scene* scene = engine_.scene();
+  if (!scene || screen_.x <= 0 || screen_.y <= 0) return nullptr;
+  TapResult tap = tapAt(*scene, {pixel.x / screen_.x, pixel.y / screen_.y}, screen_);
+  *caught = tap.hit != nullptr;
+  return tap.button;
+}
+
+void InputRouter::press(Button& button) {
+  engine_.post("press " + button.gameObject().path(), [target = Ref<Button>(button)] {
+    if (Button* b = target.get()) b->press();
+  });
+}
+
+void InputRouter::setPointer(Vec2 pixel) {
+  pointerPosition() = {pixel.x / std::max(screen_.x, 1.0f), 1.0f - pixel.y / std::max(screen_.y, 1.0f)};
+}
+
+void InputRouter::pointerDown(int64_t id, Vec2 pixel) {
+  setPointer(pixel);
+  bool caught = false;
+  Button* button = buttonAt(pixel, &caught);
+  bool play = inPlay();
+  Pointer p{Role::Swallowed, pixel};
+  if (button) {
+    p.role = Role::Ui;
+    p.button = keyOf(*button);
+    p.pressedOnDown = play;
+    if (play) press(*button);  // fire buttons act as the finger lands
+  } else if (caught || !play || id == kMouse) {
+    p.role = Role::Swallowed;
+  } else if (pixel.x < screen_.x * 0.5f && joystickFinger_ == kNone) {
+    p.role = Role::Joystick;
+    joystickFinger_ = id;
+    joystickBase_ = joystickKnob_ = pixel;
+    joystickMove_ = {};
+    updateMove();
+  } else {
+    p.role = Role::Look;
+  }
+  pointers_[id] = p;
+}
+
+void InputRouter::pointerMove(int64_t id, Vec2 pixel) {
+  setPointer(pixel);
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  Pointer& p = it->second;
+  Vec2 delta = pixel - p.last;
+  p.last = pixel;
+  if (p.role == Role::Look) {
+    float k = dragDegreesPerScreen / std::max(screen_.y, 1.0f);
+    input_.look = input_.look + Vec2{delta.x * k, -delta.y * k};
+  } else if (p.role == Role::Joystick) {
+    Vec2 d = pixel - joystickBase_;
+    float r = joystickRadius(), len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len > r) d = d * (r / len);
+    joystickKnob_ = joystickBase_ + d;
+    joystickMove_ = {d.x / r, -d.y / r};  // up on the screen walks forward
+    updateMove();
+  }
+}
+
+void InputRouter::pointerUp(int64_t id, Vec2 pixel) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  Pointer p = it->second;
+  pointers_.erase(it);
+  if (p.role == Role::Ui && !p.pressedOnDown) {
+    bool caught = false;
+    Button* under = buttonAt(pixel, &caught);
+    if (under && keyOf(*under) == p.button) press(*under);  // a finger that slid off cancels the tap
+  } else if (p.role == Role::Joystick) {
+    joystickFinger_ = kNone;
+    joystickMove_ = {};
+    updateMove();
+  }
+}
+
+void InputRouter::mouseLook(Vec2 delta) {
+  pointerPosition() = {0.5f, 0.5f};  // a captured mouse aims through the middle of the picture
+  input_.look = input_.look + Vec2{delta.x * mouseDegreesPerPixel, -delta.y * mouseDegreesPerPixel};
+}
+
+void InputRouter::keys(KeyMove keys) {
+  keys_ = keys;
+  updateMove();
+}
+
+void InputRouter::jump(bool held) { input_.jump = held; }
+
+void InputRouter::updateMove() {
+  if (joystickFinger_ != kNone) {
+    input_.move = joystickMove_;
+    return;
+  }
+  Vec2 m{static_cast<float>(keys_.right) - static_cast<float>(keys_.left),
+         static_cast<float>(keys_.forward) - static_cast<float>(keys_.back)};
+  float len = std::sqrt(m.x * m.x + m.y * m.y);
+  input_.move = len > 1 ? m * (1 / len) : m;
+}
+
+void InputRouter::releaseAll() {
+  pointers_.clear();
+  joystickFinger_ = kNone;
+  joystickMove_ = {};
+  keys_ = {};
+  input_.jump = false;
+  updateMove();
+}
+
+const Button* InputRouter::pressedButton() const {
+  for (const auto& [id, p] : pointers_) {
+    if (p.role != Role::Ui || !p.button) continue;
+    bool caught = false;
+    Button* under = buttonAt(p.last, &caught);
+    if (under && keyOf(*under) == p.button) return under;
+  }
+  return nullptr;
+}
+
+}  // namespace bs

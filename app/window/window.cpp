@@ -1,0 +1,220 @@
+#include "app/window/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/audio/audio_output.h"
+#include "app/audio/audio_sync.h"
+#include "app/render/gl_renderer.h"
+#include "app/window/input_router.h"
+#include "app/window/pause_hook.h"
+#include "platform/engine.h"
+#include "platform/input/input.h"
+
+namespace bs {
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // after a stall the game slows down rather than jumping ahead
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~Window() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+bool open(Window& w, const WindowOptions& options) {
+  // Touches are handled as touches; SDL must not also turn them into mouse clicks, nor clicks into touches.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "beamstrike: cannot start SDL video: %s\n", SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  for (int samples : {4, 0}) {  // smooth edges where the driver has them
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
+    if (w.window) w.context = SDL_GL_CreateContext(w.window);
+    if (w.context) break;
+    if (w.window) SDL_DestroyWindow(w.window);
+    w.window = nullptr;
+  }
+  if (!w.context) {
+    std::fprintf(stderr, "beamstrike: cannot open a window with OpenGL ES 3.0: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(w.window, w.context);
+  if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+// Window coordinates to drawable pixels (they differ on high-density screens).
+Vec2 toPixels(SDL_Window* window, int x, int y) {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  return {static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
+          static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
+}
+
+KeyMove heldKeys() {
+  const Uint8* k = SDL_GetKeyboardState(nullptr);
+  return {k[SDL_SCANCODE_W] || k[SDL_SCANCODE_UP], k[SDL_SCANCODE_S] || k[SDL_SCANCODE_DOWN],
+          k[SDL_SCANCODE_A] || k[SDL_SCANCODE_LEFT], k[SDL_SCANCODE_D] || k[SDL_SCANCODE_RIGHT]};
+}
+
+class Loop {
+ public:
+  Loop(Engine& engine, Window& w) : engine_(engine), w_(w), router_(engine, input()) {}
+
+  // Handles one event; false when the window is to close.
+  bool handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: return false;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          router_.releaseAll();
+          if (engine_.timeScale() > 0) requestPause(engine_);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) minimised_ = false;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE) requestPause(engine_);
+        if (e.key.keysym.sym == SDLK_F11 ||
+            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+          toggleFullscreen();
+        if (e.key.keysym.sym == SDLK_TAB) cursorFreed_ = !cursorFreed_;
+        if (e.key.keysym.sym == SDLK_SPACE) router_.jump(true);
+        router_.keys(heldKeys());
+        break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_SPACE) router_.jump(false);
+        router_.keys(heldKeys());
+        break;
+      case SDL_MOUSEMOTION:
+        if (SDL_GetRelativeMouseMode()) router_.mouseLook({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
+        else router_.pointerMove(InputRouter::kMouse, toPixels(w_.window, e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !SDL_GetRelativeMouseMode())
+          router_.pointerDown(InputRouter::kMouse, toPixels(w_.window, e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) router_.pointerUp(InputRouter::kMouse, toPixels(w_.window, e.button.x, e.button.y));
+        break;
+      case SDL_FINGERDOWN: router_.pointerDown(static_cast<int64_t>(e.tfinger.fingerId), finger(e)); break;
+      case SDL_FINGERMOTION: router_.pointerMove(static_cast<int64_t>(e.tfinger.fingerId), finger(e)); break;
+      case SDL_FINGERUP: router_.pointerUp(static_cast<int64_t>(e.tfinger.fingerId), finger(e)); break;
+      default: break;
+    }
+    return true;
+  }
+
+  Vec2 finger(const SDL_Event& e) const { return {e.tfinger.x * router_.screen().x, e.tfinger.y * router_.screen().y}; }
+
+  void toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  int run(const WindowOptions& options) {
+    render::GlRenderer renderer;
+    std::string error;
+    if (!renderer.init(&error)) {
+      std::fprintf(stderr, "beamstrike: cannot set up drawing: %s\n", error.c_str());
+      return 1;
+    }
+    audio::AudioOutput sound;
+    audio::AudioSync soundSync;
+    if (options.audio && !sound.open(&error)) std::fprintf(stderr, "beamstrike: playing without sound: %s\n", error.c_str());
+
+    // Without a swap that waits for the display, wait by hand for its next refresh.
+    paceByHand_ = options.vsync && SDL_GL_GetSwapInterval() == 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w_.window), &mode) == 0 && mode.refresh_rate > 0)
+      refreshRate_ = mode.refresh_rate;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (int frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
+      int dw = 0, dh = 0;
+      SDL_GL_GetDrawableSize(w_.window, &dw, &dh);
+      router_.setScreen({static_cast<float>(dw), static_cast<float>(dh)});
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (!handle(e)) return 0;
+      // The mouse looks around while walking; menus and the pause screen get the cursor back.
+      bool capture = router_.inPlay() && !cursorFreed_ && (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_INPUT_FOCUS);
+      if (capture != static_cast<bool>(SDL_GetRelativeMouseMode())) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+
+      Uint64 now = SDL_GetPerformanceCounter();
+      float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);
+      last = now;
+      engine_.frame(dt);
+      if (engine_.quitRequested()) return 0;
+      if (sound.isOpen())
+        sound.withMixer([&](audio::Mixer& m) { soundSync.update(engine_.scene(), engine_.masterVolume(), m); });
+
+      if (minimised_) {
+        SDL_Delay(16);  // nothing to show; keep the game ticking gently
+        continue;
+      }
+      render::UiOverlay overlay;
+      overlay.pressed = router_.pressedButton();
+      overlay.joystick = router_.joystickActive();
+      overlay.joystickBase = router_.joystickBase();
+      overlay.joystickKnob = router_.joystickKnob();
+      overlay.joystickRadius = router_.joystickRadius();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      renderer.draw(engine_, dw, dh, engine_.clock().deltaTime, overlay);
+      SDL_GL_SwapWindow(w_.window);
+      if (paceByHand_) pace(last, frequency);
+    }
+    return 0;
+  }
+
+ private:
+  Engine& engine_;
+  Window& w_;
+  InputRouter router_;
+  void pace(Uint64 frameStart, double frequency) const {
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    double wait = 1.0 / refreshRate_ - spent;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  }
+
+  bool minimised_ = false;
+  bool paceByHand_ = false;
+  int refreshRate_ = 60;
+  bool cursorFreed_ = false;
+};
+
+}  // namespace
+
+int runWindowed(Engine& engine, const WindowOptions& options) {
+  Window w;
+  if (!open(w, options)) return 1;
+  Loop loop(engine, w);
+  int result = loop.run(options);
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  input() = PlayerInput{};
+  return result;
+}
+
+}  // namespace bs

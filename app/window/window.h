@@ -1,0 +1,24 @@
+#pragma once
+// The game in a desktop window (or a phone's screen): an SDL2 window with a GLES 3.0 context, frames at the
+// display's rate with the real time between them, input into the game, the picture and the sound out.
+#include <string>
+
+namespace bs {
+
+class Engine;
+
+struct WindowOptions {
+  int width = 1280;  // landscape, resizable
+  int height = 720;
+  bool fullscreen = false;  // F11 or Alt+Enter toggles it while running
+  bool vsync = true;
+  bool audio = true;
+  std::string title = "beamstrike";
+  int maxFrames = 0;  // stop after this many frames (tests); 0 runs until the window closes or the game quits
+};
+
+// Runs the engine's scene until the window is closed or the game asks to quit. Returns 0 then, or 1 (after
+// printing why) when no window or GLES 3.0 context can be made.
+int runWindowed(Engine& engine, const WindowOptions& options);
+
+}  // namespace bs

@@ -1,0 +1,102 @@
+// The mixer and the synthesised sounds: what comes out of the speakers for what was played.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/audio/mixer.h"
+#include "app/audio/synth.h"
+
+namespace bs::audio {
+namespace {
+
+std::vector<float> mixFrames(Mixer& m, int frames) {
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+  m.mix(out.data(), frames);
+  return out;
+}
+
+TEST(Mixer, APlayedSoundComesOutOnBothChannelsAtItsVolume) {
+  std::vector<float> sound{0.5f, -0.25f, 0.1f};
+  Mixer m;
+  m.play(&sound, 0.5f, false);
+  std::vector<float> out = mixFrames(m, 4);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  EXPECT_FLOAT_EQ(out[1], 0.25f);
+  EXPECT_FLOAT_EQ(out[2], -0.125f);
+  EXPECT_FLOAT_EQ(out[4], 0.05f);
+  EXPECT_FLOAT_EQ(out[6], 0.0f) << "silence after the end";
+  EXPECT_EQ(m.voiceCount(), 0u) << "a finished sound lets its voice go";
+}
+
+TEST(Mixer, TheMasterVolumeScalesEverySound) {
+  std::vector<float> sound(8, 0.4f);
+  for (float master : {1.0f, 0.0f, 0.5f}) {
+    Mixer m;
+    m.setMasterVolume(master);
+    m.play(&sound, 1.0f, false);
+    m.play(&sound, 0.5f, false);
+    EXPECT_FLOAT_EQ(mixFrames(m, 2)[0], 0.6f * master) << master;
+  }
+}
+
+TEST(Mixer, ALoopStartsOverAndPlaysUntilStopped) {
+  std::vector<float> sound{0.1f, 0.2f, 0.3f};
+  Mixer m;
+  Mixer::VoiceId v = m.play(&sound, 1.0f, true);
+  std::vector<float> out = mixFrames(m, 7);
+  EXPECT_FLOAT_EQ(out[6], 0.1f);   // frame 3
+  EXPECT_FLOAT_EQ(out[12], 0.1f);  // frame 6
+  EXPECT_TRUE(m.playing(v));
+  m.stop(v);
+  EXPECT_FALSE(m.playing(v));
+  EXPECT_FLOAT_EQ(mixFrames(m, 1)[0], 0.0f);
+}
+
+TEST(Mixer, LoudSoundsTogetherAreClippedNotWrapped) {
+  std::vector<float> loud(4, 0.9f);
+  Mixer m;
+  m.play(&loud, 1.0f, false);
+  m.play(&loud, 1.0f, false);
+  std::vector<float> out = mixFrames(m, 1);
+  EXPECT_FLOAT_EQ(out[0], 1.0f);
+}
+
+TEST(Mixer, NothingToPlayMakesNoVoice) {
+  std::vector<float> empty;
+  Mixer m;
+  EXPECT_EQ(m.play(nullptr, 1, false), 0u);
+  EXPECT_EQ(m.play(&empty, 1, true), 0u);
+  EXPECT_EQ(m.voiceCount(), 0u);
+}
+
+TEST(Synth, EveryNamedSoundIsAudibleAndWithinRange) {
+  for (std::string_view name : soundNames()) {
+    SCOPED_TRACE(std::string(name));
+    const std::vector<float>* s = synthesisedSound(name);
+    ASSERT_NE(s, nullptr);
+    ASSERT_GT(s->size(), static_cast<std::size_t>(kSampleRate / 100));
+    float peak = 0;
+    for (float x : *s) {
+      ASSERT_TRUE(std::isfinite(x));
+      peak = std::max(peak, std::fabs(x));
+    }
+    EXPECT_GT(peak, 0.05f);
+    EXPECT_LE(peak, 1.0f);
+  }
+}
+
+TEST(Synth, TheMusicLoopJoinsWithoutAClick) {
+  const std::vector<float>& music = *synthesisedSound("music");
+  EXPECT_NEAR(music.front(), 0.0f, 0.01f);
+  EXPECT_NEAR(music.back(), 0.0f, 0.01f);
+  EXPECT_NEAR(music.back(), music.front(), 0.01f);
+}
+
+TEST(Synth, AnUnknownClipHasNoSound) {
+  EXPECT_EQ(synthesisedSound("trumpet"), nullptr);
+  EXPECT_EQ(synthesisedSound(""), nullptr);
+  EXPECT_EQ(synthesisedSound("enemy"), synthesisedSound("enemy")) << "made once";
+}
+
+}  // namespace
+}  // namespace bs::audio

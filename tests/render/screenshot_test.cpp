@@ -1,0 +1,305 @@
+// Pictures of small scenes drawn offscreen, checked by what a player would see in them: the sky where nothing is,
+// each shape's colour and outline where it stands, what is in front hiding what is behind, the UI laid over it.
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/render/screenshot.h"
+#include "picture.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+
+namespace bs::test {
+namespace {
+
+bool redDominant(Rgb c) { return c.r > 90 && c.r > 3 * c.g && c.r > 3 * c.b; }
+
+TEST_F(PictureTest, TheSkyFillsWhatNothingCovers) {
+  primitive("Box", "box", {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+  Picture p = draw();
+  for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
+    Rgb c = p.at(x, y);
+    EXPECT_NEAR(c.r, sky().r, 1) << x << "," << y;
+    EXPECT_NEAR(c.g, sky().g, 1) << x << "," << y;
+    EXPECT_NEAR(c.b, sky().b, 1) << x << "," << y;
+  }
+}
+
+TEST_F(PictureTest, ABoxShowsItsColourLitAtItsProjectedCentre) {
+  primitive("Box", "box", {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+  Picture p = draw();
+  auto [x, y] = pixelOf({0, 1, -0.75f});
+  Rgb c = p.at(x, y);
+  EXPECT_TRUE(redDominant(c)) << c;
+  EXPECT_LE(c.r, 255 * 0.9f + 2) << "the light does not brighten a face beyond its colour here";
+}
+
+TEST_F(PictureTest, WhatIsInFrontHidesWhatIsBehind) {
+  primitive("Near", "box", {0, 1, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+  primitive("Far", "box", {0, 1, 4}, {6, 6, 1}, {0.1f, 0.8f, 0.1f, 1});
+  Picture p = draw();
+  auto [cx, cy] = pixelOf({0, 1, -0.5f});
+  EXPECT_TRUE(redDominant(p.at(cx, cy))) << p.at(cx, cy);
+  auto [fx, fy] = pixelOf({2, 2.5f, 3.5f});
+  Rgb far = p.at(fx, fy);
+  EXPECT_TRUE(far.g > 2 * far.r && far.g > 2 * far.b) << far;
+}
+
+TEST_F(PictureTest, EachShapeHasItsOwnOutline) {
+  // At a point inside a box's silhouette but outside an inscribed round shape's, only the box covers the sky.
+  struct Case {
+    const char* shape;
+    Vec3 size;
+    Vec3 probe;  // offset from the shape's centre, in the plane through it facing the camera
+    bool covered;
+  };
+  const Case cases[] = {
+      {"box", {1.5f, 1.5f, 1.5f}, {0.62f, 0.62f, 0}, true},
+      {"sphere", {1.5f, 1.5f, 1.5f}, {0.62f, 0.62f, 0}, false},
+      {"sphere", {1.5f, 1.5f, 1.5f}, {0.45f, 0.45f, 0}, true},
+      {"cylinder", {1.5f, 1.5f, 1.5f}, {0.62f, 0.65f, 0}, true},  // its flat top reaches the box's corner
+      {"capsule", {1.0f, 3.0f, 1.0f}, {0.4f, 1.42f, 0}, false},   // the rounded cap leaves the corner empty
+      {"capsule", {1.0f, 3.0f, 1.0f}, {0.4f, 0.6f, 0}, true},     // the straight part is as wide as the box
+      {"cylinder", {1.0f, 3.0f, 1.0f}, {0.4f, 1.42f, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shape) + " probe " + std::to_string(c.probe.x) + "," + std::to_string(c.probe.y));
+    engine.newScene("Shapes");
+    SetUp();
+    Vec3 centre{0, 1, 0};
+    primitive("Shape", c.shape, centre, c.size, {0.9f, 0.1f, 0.1f, 1});
+    Picture p = draw();
+    auto [x, y] = pixelOf(centre + c.probe);
+    EXPECT_EQ(redDominant(p.at(x, y)), c.covered) << p.at(x, y);
+  }
+}
+
+TEST_F(PictureTest, AnObjectsScaleGrowsItsShape) {
+  GameObject& box = primitive("Box", "box", {0, 1, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+  auto [x, y] = pixelOf({0.9f, 1, -0.5f});
+  EXPECT_FALSE(redDominant(draw().at(x, y)));
+  box.transform().setLocalScale({2.5f, 1, 1});
+  auto [x2, y2] = pixelOf({0.9f, 1, -0.5f});
+  EXPECT_TRUE(redDominant(draw().at(x2, y2)));
+}
+
+TEST_F(PictureTest, AMirroredShapeIsDrawnAsWhole) {
+  GameObject& box = primitive("Box", "box", {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+  box.transform().setLocalScale({-1, 1, 1});
+  auto [x, y] = pixelOf({0, 1, -0.75f});
+  EXPECT_TRUE(redDominant(draw().at(x, y)));
+}
+
+TEST_F(PictureTest, ASeeThroughShapeShowsWhatIsBehindIt) {
+  primitive("Glass", "box", {0, 1, -1}, {1.5f, 1.5f, 0.1f}, {0.1f, 0.1f, 0.9f, 0.5f});
+  primitive("Behind", "box", {0, 1, 1}, {1.5f, 1.5f, 0.1f}, {0.9f, 0.1f, 0.1f, 1});
+  auto [x, y] = pixelOf({0, 1, -1});
+  Rgb c = draw().at(x, y);
+  EXPECT_GT(c.r, 40) << c;
+  EXPECT_GT(c.b, 40) << c;
+}
+
+TEST_F(PictureTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+  GameObject& box = primitive("Box", "box", {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+  auto [x, y] = pixelOf({0, 1, -0.75f});
+  box.setActive(false);
+  EXPECT_FALSE(redDominant(draw().at(x, y)));
+  box.setActive(true);
+  box.get<PrimitiveRenderer>()->setEnabled(false);
+  EXPECT_FALSE(redDominant(draw().at(x, y)));
+}
+
+TEST_F(PictureTest, WithoutACameraOnlyTheMenuBackgroundAndUiShow) {
+  primitive("Box", "box", {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+  camera->setEnabled(false);
+  Picture p = draw();
+  Rgb centre = p.at(kWidth / 2, kHeight / 2), corner = p.at(0, 0);
+  EXPECT_EQ(centre.brightness(), corner.brightness());
+  EXPECT_LT(corner.brightness(), 60) << corner;
+}
+
+TEST_F(PictureTest, AnImageFillsItsRectangleInItsColour) {
+  // Anchored to the bottom-right corner, 40 reference pixels in, 200×120: on a 320×180 picture (a quarter of the
+  // reference) it covers x 260..310 and y 140..170.
+  auto& image = element("Image", {1, 0}, {-40, 40}, {200, 120}).add<Image>();
+  image.color = {0.1f, 0.2f, 0.9f, 1};
+  Picture p = draw();
+  Rgb want = toRgb(image.color);
+  for (auto [x, y] : {std::pair{261, 141}, {285, 155}, {308, 168}}) {
+    EXPECT_NEAR(p.at(x, y).b, want.b, 1) << x << "," << y;
+    EXPECT_NEAR(p.at(x, y).r, want.r, 1) << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{257, 155}, {313, 155}, {285, 137}, {285, 173}}) EXPECT_NEAR(p.at(x, y).b, sky().b, 2);
+}
+
+TEST_F(PictureTest, TheUiScalesWithThePicture) {
+  auto& image = element("Image", {1, 0}, {-40, 40}, {200, 120}).add<Image>();
+  image.color = {0.1f, 0.2f, 0.9f, 1};
+  Picture p = draw(640, 360);
+  EXPECT_NEAR(p.at(522, 282).b, toRgb(image.color).b, 1);  // x 520..620, y 280..340 at twice the size
+  EXPECT_NEAR(p.at(516, 310).b, sky().b, 2);
+}
+
+TEST_F(PictureTest, ALabelDrawsItsTextInsideItsRectangle) {
+  // Top centre, 600×100 reference pixels: x 85..235 and y 5..30 on the picture.
+  auto& label = element("Label", {0.5f, 1}, {0, -20}, {600, 100}).add<Text>();
+  label.text = "SCORE 1250";
+  label.fontSize = 64;
+  label.color = Color::white();
+  Picture p = draw();
+  int inside = p.countDifferent(85, 5, 235, 30, sky());
+  EXPECT_GT(inside, 60) << "the glyphs cover part of the label";
+  EXPECT_LT(inside, 150 * 25 / 2) << "but not all of it";
+  EXPECT_EQ(p.countDifferent(0, 31, kWidth, 60, sky()), 0) << "nothing below the label";
+  EXPECT_EQ(p.countDifferent(0, 0, 84, 31, sky()), 0) << "nothing left of it";
+}
+
+TEST_F(PictureTest, ALongerTextCoversMoreOfItsLabel) {
+  auto& label = element("Label", {0.5f, 0.5f}, {0, 0}, {1200, 100}).add<Text>();
+  label.fontSize = 64;
+  label.text = "Hi";
+  int shortText = draw().countDifferent(0, 60, kWidth, 120, sky());
+  label.text = "Health: 100   Time Left: 300";
+  int longText = draw().countDifferent(0, 60, kWidth, 120, sky());
+  EXPECT_GT(shortText, 10);
+  EXPECT_GT(longText, 4 * shortText);
+}
+
+TEST_F(PictureTest, AButtonThatCannotBePressedLooksDimmer) {
+  for (auto [name, x, interactable] : {std::tuple{"On", -300.0f, true}, {"Off", 300.0f, false}}) {
+    GameObject& b = element(name, {0.5f, 0.5f}, {x, 0}, {300, 150});
+    b.add<Image>().color = {0.9f, 0.6f, 0.1f, 1};
+    b.add<Button>().interactable = interactable;
+  }
+  Picture p = draw();
+  Rgb on = p.at(160 - 75, 90), off = p.at(160 + 75, 90);
+  EXPECT_NEAR(on.r, 230, 2);
+  EXPECT_LT(off.r, on.r * 3 / 4) << on << " " << off;
+  EXPECT_LT(std::abs(off.r - off.b), std::abs(on.r - on.b) / 2) << "greyed out";
+}
+
+TEST_F(PictureTest, ALineRendererDrawsARibbonInItsColoursAndWidth) {
+  GameObject& o = scene().create("Line");
+  auto& line = o.add<LineRenderer>();
+  line.positionCount = 2;
+  line.setPosition(0, {-3, 2.5f, 0});
+  line.setPosition(1, {3, 2.5f, 0});
+  line.setWidth(0.2f);
+  line.startColor = {1, 0, 0, 1};
+  line.endColor = {0, 1, 0, 1};
+  Picture p = draw();
+  auto [lx, ly] = pixelOf({-2.5f, 2.5f, 0});
+  auto [rx, ry] = pixelOf({2.5f, 2.5f, 0});
+  Rgb left = p.at(lx, ly), right = p.at(rx, ry);
+  EXPECT_GT(left.r - sky().r, 80) << left;
+  EXPECT_GT(right.g - sky().g, 60) << right;
+  EXPECT_GT(left.r - left.g, right.r - right.g) << "red at the start, green at the end";
+  auto [ax, ay] = pixelOf({0, 2.5f + 0.4f, 0});
+  EXPECT_EQ(p.countDifferent(ax, ay - 2, ax + 1, ay + 1, sky(), 6), 0) << "the ribbon is only 0.2 wide";
+}
+
+TEST_F(PictureTest, ABeamIsCutOffPastItsGrownLength) {
+  GameObject& o = scene().create("Beam");
+  auto& line = o.add<LineRenderer>();
+  line.shader = "beam";
+  line.positionCount = 2;
+  line.setPosition(0, {-3, 1, 0});
+  line.setPosition(1, {3, 1, 0});
+  line.setWidth(0.4f);
+  line.setColor({0.3f, 0.8f, 1.0f, 1});
+  line.material().setFloat("_BeamLength", 0.5f);
+  line.material().setFloat("_AddTex", -12.35f);
+  Picture p = draw();
+  auto [x0, y0] = pixelOf({-2.8f, 1, 0});
+  auto [x1, y1] = pixelOf({-0.2f, 1, 0});
+  auto [x2, y2] = pixelOf({0.5f, 1, 0});
+  auto [x3, y3] = pixelOf({2.8f, 1, 0});
+  EXPECT_GT(p.countDifferent(x0, y0 - 1, x1, y1 + 2, sky()), (x1 - x0) * 2) << "the grown half shows";
+  EXPECT_EQ(p.countDifferent(x2, y2 - 3, x3, y3 + 4, sky(), 4), 0) << "the rest does not";
+}
+
+TEST_F(PictureTest, ALightGlowsAndLightsWhatIsNearIt) {
+  primitive("Wall", "box", {0, 1, 1}, {8, 6, 0.2f}, {0.5f, 0.5f, 0.5f, 1});
+  GameObject& lamp = scene().create("Lamp");
+  lamp.transform().setPosition({1.5f, 1, 0.3f});
+  auto& light = lamp.add<Light>();
+  light.color = {1, 0.2f, 0.1f, 1};
+  light.range = 4;
+  light.intensity = 1.5f;
+  auto [x, y] = pixelOf({1.5f, 1, 0.3f});
+  auto [wx, wy] = pixelOf({1.5f, 0.2f, 0.9f});
+  Picture lit = draw();
+  light.setEnabled(false);
+  Picture unlit = draw();
+  EXPECT_GT(lit.at(x, y).r, unlit.at(x, y).r + 40) << "the glow";
+  EXPECT_GT(lit.at(wx, wy).r, unlit.at(wx, wy).r + 20) << "the wall below the lamp turns red";
+  EXPECT_NEAR(lit.at(2, 2).r, unlit.at(2, 2).r, 2) << "far away nothing changes";
+}
+
+TEST_F(PictureTest, AParticleEmitterShowsItsParticlesAtOnce) {
+  GameObject& o = scene().create("Sparks");
+  o.transform().setPosition({-1.5f, 0, 0});
+  auto& sparks = o.add<ParticleSystem>();
+  sparks.emissionRate = 60;
+  sparks.startColor = {1, 0.9f, 0.3f, 1};
+  sparks.startSize = 0.3f;
+  sparks.startLifetime = 0.8f;
+  auto [x, y] = pixelOf({-1.5f, 0, 0});
+  Picture p = draw();
+  EXPECT_GT(p.countDifferent(x - 50, y - 50, x + 50, std::min(y + 50, kHeight), sky(), 20), 40);
+  sparks.emissionRate = 0;
+  o.setActive(false);
+  EXPECT_EQ(draw().countDifferent(0, 0, kWidth, kHeight, sky(), 2), 0) << "a hidden emitter shows nothing";
+}
+
+TEST_F(PictureTest, ARunTimeMeshIsDrawnInItsMaterialColour) {
+  GameObject& o = scene().create("Quad");
+  auto mesh = std::make_shared<Mesh>();
+  mesh->vertices = {{-1, 0, 0}, {1, 0, 0}, {-1, 2, 0}, {1, 2, 0}};
+  mesh->triangles = {0, 2, 1, 2, 3, 1};
+  o.add<MeshFilter>().setSharedMesh(mesh);
+  auto& renderer = o.add<MeshRenderer>();
+  renderer.material().setColor("_Color", {0.1f, 0.8f, 0.2f, 1});
+  Picture p = draw();
+  auto [x, y] = pixelOf({0, 1, 0});
+  Rgb c = p.at(x, y);
+  EXPECT_TRUE(c.g > 2 * c.r && c.g > 2 * c.b) << c;
+  auto [ox, oy] = pixelOf({1.5f, 1, 0});
+  EXPECT_NEAR(p.at(ox, oy).g, sky().g, 1);
+}
+
+TEST_F(PictureTest, AScreenshotIsAnOpaquePngOfTheSamePicture) {
+  primitive("Box", "box", {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+  element("Image", {1, 0}, {-40, 40}, {200, 120}).add<Image>().color = {0.1f, 0.2f, 0.9f, 0.5f};
+  std::string file = (std::filesystem::temp_directory_path() / "beamstrike_screenshot_test.png").string();
+  std::string error;
+  ASSERT_TRUE(renderToPng(engine, file, kWidth, kHeight, &error)) << error;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* png = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  Picture same = draw();
+  std::vector<uint8_t> loaded(png, png + w * h * 4);
+  stbi_image_free(png);
+  std::remove(file.c_str());
+  EXPECT_TRUE(loaded == same.rgba) << "drawing twice gives the same pixels";
+  bool opaque = true;
+  for (std::size_t i = 3; i < loaded.size(); i += 4) opaque = opaque && loaded[i] == 255;
+  EXPECT_TRUE(opaque) << "even under a half-transparent image";
+}
+
+TEST_F(PictureTest, AnUnwritablePathOrSizeIsReportedNotDrawn) {
+  std::string error;
+  EXPECT_FALSE(renderToPng(engine, "/nonexistent-dir/x.png", 32, 32, &error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(renderToPng(engine, "/tmp/never.png", 0, 10, &error));
+  EXPECT_NE(error.find("0x10"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace bs::test

@@ -1,0 +1,208 @@
+// Fingers, the mouse and keys as the game receives them: taps on buttons, the floating joystick, dragging the view.
+#include "app/window/input_router.h"
+
+#include "platform/render/pointer.h"
+#include "ui_fixture.h"
+
+namespace bs::test {
+namespace {
+
+// The screen is 1280×720 pixels, origin top-left; buttons are placed from the bottom-left.
+class InputRouterTest : public UiScene {
+ protected:
+  void SetUp() override {
+    UiScene::SetUp();
+    router.setScreen({1280, 720});
+  }
+  InputRouter router{engine, input()};
+};
+
+TEST_F(InputRouterTest, InAMenuATapActsWhenTheFingerLiftsOverTheSameButton) {
+  button("Play", {640, 360}, {200, 100}, 1);
+  router.pointerDown(7, {640, 360});
+  frame();
+  EXPECT_TRUE(gPressed.empty()) << "nothing while the finger is down";
+  EXPECT_NE(router.pressedButton(), nullptr) << "but the button shows pressed";
+  router.pointerUp(7, {650, 370});
+  EXPECT_TRUE(gPressed.empty()) << "the press runs in the next frame's input step";
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{"1"});
+}
+
+TEST_F(InputRouterTest, SlidingOffAButtonOrOntoAnotherCancelsTheTap) {
+  button("A", {300, 360}, {200, 100}, 1);
+  button("B", {900, 360}, {200, 100}, 2);
+  router.pointerDown(1, {300, 360});
+  router.pointerMove(1, {600, 360});
+  EXPECT_EQ(router.pressedButton(), nullptr);
+  router.pointerUp(1, {600, 360});
+  router.pointerDown(2, {300, 360});
+  router.pointerUp(2, {900, 360});
+  frame();
+  EXPECT_TRUE(gPressed.empty());
+}
+
+TEST_F(InputRouterTest, TheTopmostImageCatchesTheTap) {
+  button("Under", {640, 360}, {200, 100}, 1);
+  GameObject& overlay = cover();
+  router.pointerDown(1, {640, 360});
+  router.pointerUp(1, {640, 360});
+  frame();
+  EXPECT_TRUE(gPressed.empty()) << "a loading overlay covers the menu";
+  overlay.setActive(false);
+  router.pointerDown(1, {640, 360});
+  router.pointerUp(1, {640, 360});
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{"1"});
+}
+
+TEST_F(InputRouterTest, AButtonThatIsNotInteractableDoesNothing) {
+  button("Locked", {640, 360}, {200, 100}, 1).interactable = false;
+  router.pointerDown(1, {640, 360});
+  router.pointerUp(1, {640, 360});
+  frame();
+  EXPECT_TRUE(gPressed.empty());
+}
+
+TEST_F(InputRouterTest, InPlayAFireButtonActsAsTheFingerLands) {
+  startPlaying();
+  button("Fire", {1180, 100}, {160, 160}, 5);
+  router.pointerDown(3, {1180, 620});
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{"5"});
+  EXPECT_NE(router.pressedButton(), nullptr) << "it shows pressed while held";
+  router.pointerUp(3, {1180, 620});
+  frame();
+  EXPECT_EQ(gPressed.size(), 1u) << "and not again when it lifts";
+}
+
+TEST_F(InputRouterTest, WhilePausedButtonsActOnReleaseAgain) {
+  startPlaying();
+  button("Resume", {640, 360}, {200, 100}, 9);
+  engine.setTimeScale(0);
+  EXPECT_FALSE(router.inPlay());
+  router.pointerDown(1, {640, 360});
+  frame();
+  EXPECT_TRUE(gPressed.empty());
+  router.pointerUp(1, {640, 360});
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{"9"});
+}
+
+TEST_F(InputRouterTest, TheLeftHalfHoldsAFloatingJoystickWhereTheFingerLands) {
+  startPlaying();
+  router.pointerDown(1, {300, 500});
+  EXPECT_TRUE(router.joystickActive());
+  EXPECT_EQ(router.joystickBase(), (Vec2{300, 500}));
+  float r = router.joystickRadius();
+  router.pointerMove(1, {300 + r * 0.5f, 500});
+  EXPECT_NEAR(input().move.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(input().move.y, 0.0f, 1e-4f);
+  router.pointerMove(1, {300, 500 - 3 * r});  // far up the screen: full speed ahead, no further
+  EXPECT_NEAR(input().move.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(input().move.y, 1.0f, 1e-4f);
+  router.pointerUp(1, {300, 500 - 3 * r});
+  EXPECT_FALSE(router.joystickActive());
+  EXPECT_EQ(input().move, (Vec2{0, 0}));
+}
+
+TEST_F(InputRouterTest, TheRightHalfDragsTheView) {
+  startPlaying();
+  router.pointerDown(2, {900, 300});
+  router.pointerMove(2, {972, 300});  // a tenth of the screen's height to the right
+  router.pointerMove(2, {972, 264});  // a twentieth up
+  EXPECT_NEAR(input().look.x, router.dragDegreesPerScreen * 0.1f, 1e-3f);
+  EXPECT_NEAR(input().look.y, router.dragDegreesPerScreen * 0.05f, 1e-3f);
+  EXPECT_FALSE(router.joystickActive());
+  EXPECT_EQ(input().move, (Vec2{0, 0}));
+}
+
+TEST_F(InputRouterTest, TwoFingersMoveAndLookAtOnce) {
+  startPlaying();
+  router.pointerDown(1, {200, 400});
+  router.pointerDown(2, {1000, 400});
+  router.pointerMove(1, {200, 400 - router.joystickRadius()});
+  router.pointerMove(2, {1036, 400});
+  EXPECT_NEAR(input().move.y, 1.0f, 1e-4f);
+  EXPECT_GT(input().look.x, 0.0f);
+  router.pointerDown(3, {100, 100});  // a second finger on the left while the joystick is held drags the view
+  router.pointerMove(3, {100, 136});
+  EXPECT_LT(input().look.y, 0.0f);
+}
+
+TEST_F(InputRouterTest, OutsidePlayFingersNeitherMoveNorLook) {
+  router.pointerDown(1, {300, 500});
+  router.pointerMove(1, {400, 400});
+  router.pointerDown(2, {900, 300});
+  router.pointerMove(2, {1000, 300});
+  EXPECT_FALSE(router.joystickActive());
+  EXPECT_EQ(input().move, (Vec2{0, 0}));
+  EXPECT_EQ(input().look, (Vec2{0, 0}));
+}
+
+TEST_F(InputRouterTest, KeysMoveAtFullSpeedInEveryDirection) {
+  struct Case {
+    KeyMove keys;
+    Vec2 move;
+  };
+  const float d = 0.70710678f;
+  const Case cases[] = {
+      {{true, false, false, false}, {0, 1}},  {{false, true, false, false}, {0, -1}},
+      {{false, false, true, false}, {-1, 0}}, {{false, false, false, true}, {1, 0}},
+      {{true, false, false, true}, {d, d}},   {{true, true, false, false}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    router.keys(c.keys);
+    EXPECT_NEAR(input().move.x, c.move.x, 1e-5f);
+    EXPECT_NEAR(input().move.y, c.move.y, 1e-5f);
+  }
+}
+
+TEST_F(InputRouterTest, TheJoystickWinsOverKeysAndLettingGoOfItGivesThemBack) {
+  startPlaying();
+  router.keys({true, false, false, false});
+  router.pointerDown(1, {300, 500});
+  EXPECT_EQ(input().move, (Vec2{0, 0}));
+  router.pointerUp(1, {300, 500});
+  EXPECT_EQ(input().move, (Vec2{0, 1}));
+}
+
+TEST_F(InputRouterTest, LosingFocusLetsGoOfEverything) {
+  startPlaying();
+  router.keys({true, false, false, true});
+  router.pointerDown(1, {300, 500});
+  router.jump(true);
+  router.releaseAll();
+  EXPECT_EQ(input().move, (Vec2{0, 0}));
+  EXPECT_FALSE(input().jump);
+  EXPECT_FALSE(router.joystickActive());
+}
+
+TEST_F(InputRouterTest, ThePointerFollowsTheMouseOrTheLastFinger) {
+  router.pointerMove(InputRouter::kMouse, {320, 180});
+  EXPECT_EQ(pointerPosition(), (Vec2{0.25f, 0.75f})) << "measured from the bottom-left, as camera rays take it";
+  router.pointerDown(4, {1280, 720});
+  EXPECT_EQ(pointerPosition(), (Vec2{1, 0}));
+  router.mouseLook({5, 5});
+  EXPECT_EQ(pointerPosition(), (Vec2{0.5f, 0.5f})) << "the captured mouse aims through the middle";
+}
+
+TEST_F(InputRouterTest, TheCapturedMouseTurnsTheView) {
+  router.mouseLook({10, -4});
+  EXPECT_NEAR(input().look.x, 10 * router.mouseDegreesPerPixel, 1e-5f);
+  EXPECT_NEAR(input().look.y, 4 * router.mouseDegreesPerPixel, 1e-5f);
+}
+
+TEST_F(InputRouterTest, APressOnAButtonDestroyedBeforeTheNextFrameIsDropped) {
+  Button& b = button("Gone", {640, 360}, {200, 100}, 1);
+  router.pointerDown(1, {640, 360});
+  router.pointerUp(1, {640, 360});
+  engine.scene()->destroy(b.gameObject());
+  engine.scene()->endOfFrame(0);
+  frame();
+  EXPECT_TRUE(gPressed.empty());
+  EXPECT_EQ(engine.stoppedCallbacks(), 0u);
+}
+
+}  // namespace
+}  // namespace bs::test

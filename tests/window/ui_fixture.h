@@ -1,0 +1,73 @@
+#pragma once
+// A scene with a canvas of buttons whose presses are recorded, and optionally a first-person body (play).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/scene/colliders.h"
+#include "platform/physics/scene/first_person.h"
+#include "platform/ui/ui.h"
+
+namespace bs::test {
+
+inline std::vector<std::string> gPressed;
+
+// The handler the buttons are bound to; it records the argument it was pressed with.
+class PressRecorder : public Component {
+ public:
+  void hit(int32_t which) { gPressed.push_back(std::to_string(which)); }
+  static void describe(TypeBuilder<PressRecorder>& t) { t.method("hit", &PressRecorder::hit); }
+};
+
+class UiScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gPressed.clear();
+    input() = PlayerInput{};
+    engine.newScene("Ui");
+    canvas_ = &engine.scene()->create("Canvas");
+    canvas_->add<Canvas>();
+    recorder_ = &engine.scene()->create("Handlers").add<PressRecorder>();
+  }
+  void TearDown() override { input() = PlayerInput{}; }
+
+  // A button centred at `center`, in reference pixels of 1280×720 measured from the bottom-left.
+  Button& button(const std::string& name, Vec2 center, Vec2 size, int32_t argument) {
+    GameObject& o = engine.scene()->create(name, canvas_);
+    auto& rt = o.add<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.anchoredPosition = center;
+    rt.sizeDelta = size;
+    o.add<Image>();
+    auto& b = o.add<Button>();
+    b.onClick.push_back({Ref<Component>(recorder_), typeInfoOf<PressRecorder>().method("hit"), argument});
+    return b;
+  }
+  // A full-screen image over everything made so far.
+  GameObject& cover() {
+    GameObject& o = engine.scene()->create("Cover", canvas_);
+    auto& rt = o.add<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    o.add<Image>().color = {0, 0, 0, 0.5f};
+    return o;
+  }
+  void startPlaying() {
+    GameObject& player = engine.scene()->create("Player");
+    player.add<CharacterController>();
+    player.add<FirstPersonBody>();
+  }
+  void frame() { engine.frame(1.0f / 60.0f); }
+
+  Engine engine;
+
+ private:
+  GameObject* canvas_ = nullptr;
+  PressRecorder* recorder_ = nullptr;
+};
+
+}  // namespace bs::test
