@@ -82,7 +82,7 @@ int runProgram(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--strict", o.strict, "Stop with a non-zero exit status at the first malformed command line");
   cli.add_option("--script", o.script, "Read commands from this file instead of standard input")->check(CLI::ExistingFile);
-  cli.add_flag("--check", o.check, "Load every template and scene, report the first error, and exit");
+  cli.add_flag("--check", o.check, "Check the content (every template and scene) and exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -106,9 +106,10 @@ int runProgram(int argc, char** argv) {
   try {
     content = std::make_unique<content::Content>(engine, folder);
     content->install();
-    content->templates().loadAll();
+    // Every template and scene is built once before the game starts, so broken content stops the start here
+    // rather than a scene change in the middle of a mission.
+    content->checkAll();
     if (o.check) {
-      content->checkAll();
       std::fprintf(stderr, "beamstrike: content in %s is sound\n", folder.c_str());
       return 0;
     }

@@ -158,19 +158,15 @@ TEST_F(ProgramTest, CommandsFromStandardInputAnswerTheSameAsFromAScript) {
 }
 
 TEST_F(ProgramTest, TheLogCommandReturnsTheLinesWrittenSinceTheLastOne) {
-  Outcome o = run("log\nload Broken\nload 9\nlog\nlog\nscene\n", "--content " + kFixtureContent);
+  Outcome o = run("log\nload Elsewhere\nload 9\nlog\nlog\nscene\n", "--content " + kFixtureContent);
   ASSERT_EQ(o.status, 0) << o.errors;
   ASSERT_EQ(o.answers.size(), 6u);
   EXPECT_EQ(o.answers[0], (Json{{"log", Json::array()}}));
   EXPECT_EQ(o.answers[1]["loaded"], false);
-  std::vector<std::string> lines = o.answers[3]["log"].get<std::vector<std::string>>();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find("scenes/Broken.json:2:44: /objects/0/components/0/type: unknown component type \"Txet\""),
-            std::string::npos)
-      << lines[0];
-  EXPECT_EQ(lines[1], "error: no scene at build index 9");
+  EXPECT_EQ(o.answers[3], (Json{{"log", {"error: scene \"Elsewhere\" is not in the build list",
+                                         "error: no scene at build index 9"}}}));
   EXPECT_EQ(o.answers[4], (Json{{"log", Json::array()}}));
-  EXPECT_EQ(o.answers[5], (Json{{"scene", "Main"}, {"index", 0}})) << "a scene that fails to load leaves the running one";
+  EXPECT_EQ(o.answers[5], (Json{{"scene", "Main"}, {"index", 0}})) << "a scene that does not load leaves the running one";
 }
 
 TEST_F(ProgramTest, PressAndTapActOnButtonsTheWayAFingerWould) {
@@ -210,30 +206,51 @@ TEST_F(ProgramTest, StaticsScreenshotAndInputAnswers) {
   EXPECT_EQ(o.answers[3], (Json{{"look", Json::parse("[1.5, 0.0]")}}));
 }
 
-TEST_F(ProgramTest, BrokenContentStopsTheStartWithTheErrorAndAFailure) {
-  std::string broken = dir + "/content";
-  fs::copy(kFixtureContent, broken, fs::copy_options::recursive);
+class BrokenContent : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    broken = dir + "/content";
+    fs::copy(kFixtureContent, broken, fs::copy_options::recursive);
+  }
+  std::string broken;
+};
+
+TEST_F(BrokenContent, InTheFirstSceneStopsTheStartWithTheErrorAndAFailure) {
   std::ofstream(broken + "/scenes/Main.json") << "{\"objects\": [\n  {\"name\": \"A\", \"layer\": \"UIX\"}\n]}\n";
   Outcome o = run("scene\n", "--content " + broken);
   EXPECT_EQ(o.status, 1);
   EXPECT_TRUE(o.answers.empty());
-  EXPECT_NE(o.errors.find("scenes/Main.json:2:26: /objects/0/layer: no layer is named \"UIX\" (did you mean \"UI\"?)"),
+  EXPECT_NE(o.errors.find("broken content: " + broken +
+                          "/scenes/Main.json:2:26: /objects/0/layer: no layer is named \"UIX\" (did you mean \"UI\"?)"),
             std::string::npos)
       << o.errors;
-  EXPECT_NE(o.errors.find("cannot start"), std::string::npos) << o.errors;
-
-  std::ofstream(broken + "/project.json") << "{\"buildList\": [], \"layers\": {}, \"app\": {}}";
-  Outcome p = run("scene\n", "--content " + broken);
-  EXPECT_EQ(p.status, 1);
-  EXPECT_NE(p.errors.find("project.json:1:15: /buildList: expected the build list"), std::string::npos) << p.errors;
 }
 
-TEST_F(ProgramTest, CheckLoadsEveryShippedSceneAndTemplate) {
+TEST_F(BrokenContent, InASceneLoadedLaterStopsTheStartToo) {
+  std::ofstream(broken + "/scenes/Second.json") << R"({"objects": [{"name": "A", "components": [{"type": "Txet"}]}]})";
+  Outcome o = run("scene\n", "--content " + broken);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.errors.find("scenes/Second.json:1:52: /objects/0/components/0/type: unknown component type \"Txet\""),
+            std::string::npos)
+      << o.errors;
+}
+
+TEST_F(BrokenContent, InTheProjectSettingsStopsTheStart) {
+  std::ofstream(broken + "/project.json") << "{\"buildList\": [], \"layers\": {}, \"app\": {}}";
+  Outcome o = run("scene\n", "--content " + broken);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.errors.find("project.json:1:15: /buildList: expected the build list"), std::string::npos) << o.errors;
+}
+
+TEST_F(BrokenContent, CheckReportsItAndSoundContentPasses) {
   Outcome good = collect(kBinary + " --check 2>" + dir + "/stderr.txt");
   EXPECT_EQ(good.status, 0) << good.errors;
-  Outcome bad = collect(kBinary + " --check --content " + kFixtureContent + " 2>" + dir + "/stderr.txt");
+  EXPECT_NE(good.errors.find("is sound"), std::string::npos) << good.errors;
+  std::ofstream(broken + "/scenes/Second.json") << "{\"objects\": [";
+  Outcome bad = collect(kBinary + " --check --content " + broken + " 2>" + dir + "/stderr.txt");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.errors.find("Broken.json:2:44"), std::string::npos) << bad.errors;
+  EXPECT_NE(bad.errors.find("Second.json:1:14: syntax error"), std::string::npos) << bad.errors;
 }
 
 TEST_F(ProgramTest, WithoutHeadlessItRunsInRealTimeAndEndsWithItsInput) {
