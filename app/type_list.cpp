@@ -4,6 +4,8 @@
 #include "app/type_list.h"
 
 #include "effects/register_effects_types.h"
+#include "flow/register_flow_types.h"
+#include "missions/register_mission_types.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/scene/register_physics_types.h"
@@ -38,7 +40,11 @@ void registerAllTypes(TypeRegistry& types) {
   // The game, subsystem by subsystem. Effects come first: the shooters and the set-up components of the other
   // subsystems name effect types in their bindings and references.
   registerEffectsTypes(types);
-  // Game flow, missions and combat follow here as they are written.
+  // Game flow: the mission set-up now, the front-end screens after it.
+  registerFlowTypes(types);
+  // Missions: placement, goals and the coded door, score and countdown.
+  registerMissionTypes(types);
+  // Combat follows here as it is written.
 }
 
 }  // namespace bs

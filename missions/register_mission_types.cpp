@@ -6,7 +6,9 @@
 #include "missions/finish.h"
 #include "missions/kills.h"
 #include "missions/position.h"
+#include "missions/soldier_active.h"
 #include "missions/timescript.h"
+#include "platform/content/statics.h"
 #include "platform/scene/type_registry.h"
 
 namespace bs {
@@ -24,7 +26,12 @@ void registerMissionTypes(TypeRegistry& types) {
   types.add<FinishDoor>("FinishDoor");
   types.add<Code>("Code");
   types.add<kills>("kills");
+  // The running score and kill count outlive scenes; the driver's `statics` shows them.
+  registerStatic("kills.score", [] { return kills::score; });
+  registerStatic("kills.killcount", [] { return kills::killcount; });
   types.add<timescript>("timescript");
+  // Encounter zones: the zone's object name picks its row of the zone table.
+  types.add<SoldierActive>("SoldierActive");
 }
 
 }  // namespace bs
