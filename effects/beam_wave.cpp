@@ -8,25 +8,26 @@
 namespace bs {
 
 void BeamWave::start() {
-  Ref<BM_WaveEffect> w = get<BM_WaveEffect>();
+  w = get<BM_WaveEffect>();
+  renderer_ = get<Renderer>();
   DefOutSize = w->OutSize;
   w->InSize = 0;
   transform().rotate(Vec3::up(), random().value() * 360);
-  get<Renderer>()->material().setColor("_Color", {0, 0, 0, 1});
+  renderer_->material().setColor("_Color", {0, 0, 0, 1});
 }
 
 void BeamWave::update() {
   AnmTime = AnmTime + time().deltaTime * AnmSpd;
   transform().rotate(Vec3::up(), RotateSpd);
-  Ref<BM_WaveEffect> w = get<BM_WaveEffect>();
   w->InSize = lerp(0, 1, 1 - std::pow(1 - AnmTime, 8.0f));
   w->OutSize = lerp(0, MaxScale + DefOutSize, 1 - std::pow(1 - AnmTime, 9.0f));
-  get<Renderer>()->material().setColor("_Color", col);
+  renderer_->material().setColor("_Color", col);
   if (AnmTime > 1) destroy(gameObject());
 }
 
 void BM_WaveEffect::update() {
-  Mesh& mesh = get<MeshFilter>()->mesh();
+  if (!holder_) holder_ = get<MeshFilter>();
+  Mesh& mesh = holder_->mesh();
   vertices_.items() = mesh.vertices;
   const int32_t n = vertices_.size();
   constexpr float pi = 3.1415927f;

@@ -1,9 +1,11 @@
 #pragma once
 // The ring a beam shot leaves at the muzzle: it spins and widens while its inner edge catches up with the outer
 // one, tinted with the beam colour, and ends once its animation passes 1 (half a second with the defaults).
-#include "platform/scene/game_object.h"
+#include "platform/render/mesh.h"
 
 namespace bs {
+
+class BM_WaveEffect;
 
 class BeamWave : public Component {
  public:
@@ -26,6 +28,8 @@ class BeamWave : public Component {
 
  private:
   float DefOutSize = 0;  // the outer radius configured on the BM_WaveEffect
+  Ref<BM_WaveEffect> w;  // on the same object
+  Ref<Renderer> renderer_;
 };
 
 // Bends its object's mesh of inner/outer vertex pairs into a ring (a shallow cone when Height is not 0).
@@ -42,7 +46,8 @@ class BM_WaveEffect : public Component {
   }
 
  private:
-  Array<Vec3> vertices_;  // this frame's copy of the mesh's vertices, kept to spare an allocation per frame
+  Ref<MeshFilter> holder_;  // the object's mesh holder, found on the first step
+  Array<Vec3> vertices_;    // this frame's copy of the mesh's vertices, kept to spare an allocation per frame
 };
 
 }  // namespace bs

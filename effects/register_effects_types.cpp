@@ -12,6 +12,7 @@
 #include "effects/gero_beam.h"
 #include "effects/gero_beam_hit.h"
 #include "effects/get_color.h"
+#include "effects/mouse_tgt.h"
 #include "effects/scale_wiggle.h"
 #include "effects/scene_master.h"
 #include "effects/shot_particle_emitter.h"
@@ -49,6 +50,7 @@ void registerEffectsTypes(TypeRegistry& types) {
   types.add<RandomRotate>("RandomRotate");
   types.add<roter3>("roter3");
   types.add<LookAt>("LookAt");
+  types.add<MouseTgt>("MouseTgt");
   types.add<Runanim>("Runanim");
   types.add<AutoDestroy>("AutoDestroy");
   types.add<SceneMaster>("SceneMaster");

@@ -41,9 +41,12 @@ class EffectsTest : public ::testing::Test {
   // A box the beams' rays can hit, its near face `near` units along +z from the origin.
   GameObject& wallAt(float near, int layer = 0, Vec3 size = {20, 20, 1}) {
     GameObject& wall = object("Wall");
-    wall.setLayer(layer);  // before the collider joins the physics world
+    // The collider joins the physics world when its object wakes, with the size and layer it has then.
+    wall.setActive(false);
+    wall.setLayer(layer);
     wall.transform().setPosition({0, 0, near + size.z / 2});
     wall.add<BoxCollider>().size = size;
+    wall.setActive(true);
     return wall;
   }
 
