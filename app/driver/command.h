@@ -4,11 +4,12 @@
 //   step N                 run N frames              run S               frames for S seconds of unscaled time
 //   scene                  the running scene         press PATH          press the Button at PATH
 //   call TYPE.HANDLER [N]  call a handler            tap X Y             a touch at 0..1 screen coordinates
-//   move X Y / look DX DY  player input              teleport X Y Z      place the object tagged "Player"
+//   move X Y / look DX DY  player input, held for the frames that follow (look is the drag of each frame)
+//   teleport X Y Z         place the object tagged "Player"
 //   get PATH [TYPE.FIELD]  read an object or field   set PATH TYPE.FIELD VALUE   write a field (VALUE is JSON)
 //   find TYPE              objects with a component  key NAME / setkey NAME VALUE / keys   the settings store
 //   statics                the game's static values  log                 new diagnostic lines
-//   screenshot FILE        save the frame            quit
+//   screenshot FILE        save the picture (PNG)    quit
 //   load SCENE             load a scene by name or build index (to start a test where it matters)
 //
 // Words are separated by spaces; a word with spaces is written as a JSON string ("/Canvas/Play Button"). Blank

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/render/screenshot.h"
 #include "flow/progress_keys.h"
 #include "platform/content/field_reader.h"
 #include "platform/content/field_writer.h"
@@ -97,7 +98,7 @@ Json Driver::execute(const Command& c) {
     case Verb::Keys: return keys();
     case Verb::Statics: return statics();
     case Verb::Log: return log();
-    case Verb::Screenshot: refuse("screenshot: no renderer in this build (the headless driver draws nothing)");
+    case Verb::Screenshot: return screenshot(c.name);
     case Verb::Quit:
       finished_ = true;
       return Json{{"quit", true}};
@@ -304,6 +305,14 @@ Json Driver::log() {
   Json lines = Json::array();
   for (std::string& line : bs::log().take()) lines.push_back(std::move(line));
   return Json{{"log", std::move(lines)}};
+}
+
+Json Driver::screenshot(const std::string& file) {
+  // The frame as the window would show it at the reference size, drawn offscreen; no frame runs for it.
+  constexpr int kWidth = 1280, kHeight = 720;
+  std::string error;
+  if (!renderToPng(engine_, file, kWidth, kHeight, &error)) refuse("screenshot: " + error);
+  return Json{{"screenshot", file}, {"width", kWidth}, {"height", kHeight}};
 }
 
 Json Driver::load(const Command& c) {

@@ -46,6 +46,7 @@ class Driver {
   content::Json statics();
   content::Json log();
   content::Json load(const Command& c);
+  content::Json screenshot(const std::string& file);
 
   Scene& scene() const;
   GameObject& object(const std::string& path) const;

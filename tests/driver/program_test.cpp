@@ -196,14 +196,25 @@ TEST_F(ProgramTest, TeleportMovesThePlayerAndLoadChangesTheScene) {
   EXPECT_EQ(o.answers[4]["scene"], "Main");
 }
 
-TEST_F(ProgramTest, StaticsScreenshotAndInputAnswers) {
-  Outcome o = run("statics\nscreenshot /tmp/x.png\nmove 0 1\nlook 1.5 0\n");
-  ASSERT_EQ(o.answers.size(), 4u);
+TEST_F(ProgramTest, StaticsAndInputAnswers) {
+  Outcome o = run("statics\nmove 0 1\nlook 1.5 0\n");
+  ASSERT_EQ(o.answers.size(), 3u);
   EXPECT_EQ(o.answers[0]["timeScale"], 1.0);
   EXPECT_EQ(o.answers[0]["masterVolume"], 1.0);
-  EXPECT_EQ(o.answers[1]["error"], "screenshot: no renderer in this build (the headless driver draws nothing)");
-  EXPECT_EQ(o.answers[2], (Json{{"move", Json::parse("[0.0, 1.0]")}}));
-  EXPECT_EQ(o.answers[3], (Json{{"look", Json::parse("[1.5, 0.0]")}}));
+  EXPECT_EQ(o.answers[1], (Json{{"move", Json::parse("[0.0, 1.0]")}}));
+  EXPECT_EQ(o.answers[2], (Json{{"look", Json::parse("[1.5, 0.0]")}}));
+}
+
+TEST_F(ProgramTest, ScreenshotSavesThePictureAsAPng) {
+  std::string file = dir + "/splash.png";
+  Outcome o = run("step 1\nscreenshot " + file + "\nscreenshot " + dir + "/no/such/folder/x.png\n");
+  ASSERT_EQ(o.answers.size(), 3u);
+  EXPECT_EQ(o.answers[1], (Json{{"screenshot", file}, {"width", 1280}, {"height", 720}})) << o.errors;
+  std::ifstream png(file, std::ios::binary);
+  char signature[8] = {};
+  png.read(signature, 8);
+  EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(o.answers[2]["error"].get<std::string>().rfind("screenshot: ", 0), 0u) << o.answers[2];
 }
 
 class BrokenContent : public ProgramTest {
