@@ -153,13 +153,21 @@ void CharacterController::describe(TypeBuilder<CharacterController>& t) {
 bool raycast(Scene& scene, Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask) {
   auto* physics = dynamic_cast<ScenePhysics*>(scene.physics());
   if (!physics) return false;
-  for (const physics::RayHit& h : physics->world().raycastAll(origin, direction, maxDistance, mask)) {
-    auto* collider = static_cast<Collider*>(gHandles.lookup({static_cast<uint32_t>(h.user),
-                                                             static_cast<uint32_t>(h.user >> 32)}));
-    if (!collider || collider->gameObject().destroyed()) continue;
-    hit = {collider, h.distance, h.point, h.normal};
+  auto colliderOf = [](const physics::RayHit& h) {
+    return static_cast<Collider*>(gHandles.lookup({static_cast<uint32_t>(h.user), static_cast<uint32_t>(h.user >> 32)}));
+  };
+  auto accept = [&](const physics::RayHit& h) {
+    Collider* c = colliderOf(h);
+    if (!c || c->gameObject().destroyed()) return false;
+    hit = {c, h.distance, h.point, h.normal};
     return true;
-  }
+  };
+  std::optional<physics::RayHit> closest = physics->world().raycast(origin, direction, maxDistance, mask);
+  if (!closest) return false;
+  if (accept(*closest)) return true;
+  // The closest one is going at the end of this frame: look past it.
+  for (const physics::RayHit& h : physics->world().raycastAll(origin, direction, maxDistance, mask))
+    if (accept(h)) return true;
   return false;
 }
 
