@@ -3,6 +3,7 @@
 // subsystems in the order the game is built. A name registered twice is a start-up error.
 #include "app/type_list.h"
 
+#include "combat/register_combat_types.h"
 #include "effects/register_effects_types.h"
 #include "flow/register_flow_types.h"
 #include "missions/register_mission_types.h"
@@ -44,7 +45,8 @@ void registerAllTypes(TypeRegistry& types) {
   registerFlowTypes(types);
   // Missions: placement, goals and the coded door, score and countdown.
   registerMissionTypes(types);
-  // Combat follows here as it is written.
+  // Combat: the player's weapons and health, then the enemy shooter family that the encounter zones wake.
+  registerCombatTypes(types);
 }
 
 }  // namespace bs

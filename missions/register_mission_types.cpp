@@ -6,6 +6,7 @@
 #include "missions/finish.h"
 #include "missions/kills.h"
 #include "missions/position.h"
+#include "missions/soldier_active.h"
 #include "missions/timescript.h"
 #include "platform/content/statics.h"
 #include "platform/scene/type_registry.h"
@@ -29,6 +30,8 @@ void registerMissionTypes(TypeRegistry& types) {
   registerStatic("kills.score", [] { return kills::score; });
   registerStatic("kills.killcount", [] { return kills::killcount; });
   types.add<timescript>("timescript");
+  // Encounter zones: the zone's object name picks its row of the zone table.
+  types.add<SoldierActive>("SoldierActive");
 }
 
 }  // namespace bs

@@ -1,0 +1,64 @@
+#include "combat/enemy_shooter.h"
+
+#include <string>
+
+#include "combat/shots.h"
+#include "flow/progress.h"
+#include "missions/kills.h"
+#include "platform/anim/animation.h"
+#include "platform/physics/scene/colliders.h"
+
+namespace bs {
+
+std::optional<int32_t> damageOf(std::string_view tag) {
+  for (const Damage& d : kDamage)
+    if (d.tag == tag) return d.points;
+  return std::nullopt;
+}
+
+void EnemyMultiShooter::start() {
+  bulletAudio = get<AudioSource>();
+  Enemy = kHitPoints;
+  if (row_->clearsKillCount) kills::killcount = 0;
+  // Both fall due together, at 1, 3, 5 ... seconds.
+  invokeRepeating("beamshot", kFirstShot, kShotPeriod);
+  invokeRepeating("Fire", kFirstShot, kShotPeriod);
+}
+
+// Dormant, started or dead: every player projectile that enters is spent here.
+void EnemyMultiShooter::onTriggerEnter(Collider& other) {
+  std::optional<int32_t> damage = damageOf(other.gameObject().tag());
+  if (!damage) return;
+  destroy(other.gameObject());
+  Enemy = saturatingSub(Enemy, *damage);
+  if (Enemy == 0) die();
+}
+
+void EnemyMultiShooter::Fire() {
+  fireProjectile(*this, enebullet, bulletSpeed);
+  bulletAudio->play();
+}
+
+void EnemyMultiShooter::beamshot() {
+  enemy->get<Animation>()->play("Standing_Fire_One_Shot");
+  fireBeamShot(*this, Shot1, Wave);
+}
+
+void EnemyMultiShooter::die() {
+  // First of all it stops firing, whatever is missing further on.
+  cancelInvoke("beamshot");
+  cancelInvoke("Fire");
+  destroy(enemy, kBodyRemoval);
+  enemy->get<Animation>()->play("Dead_2");
+  kills::countKill();
+  SetCountText();
+  log("Hit");
+}
+
+void EnemyMultiShooter::SetCountText() {
+  Killcount->text = std::to_string(kills::killcount);
+  scoreText->text = std::to_string(kills::score);
+  if (kills::score >= row_->revealScore) final->setActive(true);
+}
+
+}  // namespace bs

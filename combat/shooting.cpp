@@ -1,0 +1,31 @@
+#include "combat/shooting.h"
+
+#include "combat/shots.h"
+#include "platform/anim/animation.h"
+
+namespace bs {
+
+namespace {
+constexpr char kGunClip[] = "Take 001";
+}  // namespace
+
+void Shooting::start() { bulletAudio = get<AudioSource>(); }
+
+void Shooting::Fire() {
+  // The animations come first: a gun part that is missing means no shot at all.
+  gun1->get<Animation>()->play(kGunClip);
+  gun2->get<Animation>()->play(kGunClip);
+  gun3->get<Animation>()->play(kGunClip);
+  gun4->get<Animation>()->play(kGunClip);
+  fireProjectile(*this, bullet, bulletSpeed);
+  bulletAudio->play();
+}
+
+void UltraShooting::start() { bulletAudio = get<AudioSource>(); }
+
+void UltraShooting::Fire() {
+  fireProjectile(*this, bullet, bulletSpeed);
+  bulletAudio->play();
+}
+
+}  // namespace bs

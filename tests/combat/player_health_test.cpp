@@ -1,0 +1,198 @@
+// The player's health: 2 points per enemy projectile that strikes the body, the label and the bar, death at exactly
+// 0 decided by the life-time death count "cont", hits taken behind the continue panel, and the continue paid for with
+// a rewarded video from the ad stand-in, which reaches conti through PlayerHealth.PH.
+#include "combat_fixture.h"
+#include "flow/progress_keys.h"
+#include "platform/ads/local_ads.h"
+
+namespace bs::test {
+namespace {
+
+class PlayerHealthTest : public CombatTest {
+ protected:
+  // An enemy projectile fired at the body from 3 units ahead, at 120 units a second.
+  Ref<GameObject> enemyShot(const std::string& tag = "enebullet", bool trigger = false) {
+    GameObject*& t = projectiles[tag];
+    if (!t) t = &projectileTemplate(tag);
+    t->get<SphereCollider>()->isTrigger = trigger;
+    GameObject& p = scene().instantiate(*t, {0, 1, 3}, Quat::axisAngle(Vec3::up(), 180));
+    p.get<Rigidbody>()->addForce(p.transform().forward() * 6000.0f);
+    return p;
+  }
+  // `n` enemy projectiles, each given the time to strike.
+  void struck(int n) {
+    for (int i = 0; i < n; ++i) {
+      enemyShot();
+      step(3);
+    }
+  }
+  float barScale() const { return me.bar->transform().localScale().x; }
+
+  Player me;
+};
+
+TEST_F(PlayerHealthTest, ItStartsFullAndEachEnemyProjectileCostsTwoAndIsSpent) {
+  me = player();
+  play();
+  EXPECT_EQ(me.label->text, "Health:100");
+  EXPECT_FLOAT_EQ(barScale(), 1.0f);
+  EXPECT_EQ(PlayerHealth::PH.get(), me.health);
+
+  Ref<GameObject> shot = enemyShot();
+  step(3);
+  EXPECT_FALSE(shot.alive());
+  EXPECT_EQ(me.label->text, "Health:98");
+  EXPECT_FLOAT_EQ(barScale(), 0.98f);
+  EXPECT_EQ(logged("health"), 1);
+}
+
+TEST_F(PlayerHealthTest, OtherTagsAndProjectilesThatOnlyPassThroughChangeNothing) {
+  me = player();
+  play();
+  Ref<GameObject> bullet = enemyShot("Bullet");
+  step(3);
+  EXPECT_TRUE(bullet.alive()) << "a collision, but not with an enemy projectile";
+  Ref<GameObject> ghost = enemyShot("enebullet", true);
+  step(3);
+  ASSERT_TRUE(ghost.alive());
+  EXPECT_LT(ghost->transform().position().z, -1.0f) << "it went through without a collision";
+  EXPECT_EQ(me.health->Playerhealth, 100);
+  EXPECT_EQ(logged("health"), 0);
+}
+
+struct DeathCase {
+  int32_t contBefore;
+  bool continueOffered;
+  friend std::ostream& operator<<(std::ostream& os, const DeathCase& c) { return os << "cont " << c.contBefore; }
+};
+
+class Death : public PlayerHealthTest, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(Death, TheFiftiethEnemyProjectileEndsTheRunOrOffersTheContinueByTheDeathCount) {
+  const DeathCase& c = GetParam();
+  store.writeInt(keys::kCont, c.contBefore);
+  me = player();
+  play();
+  engine.setMasterVolume(c.continueOffered ? 1.0f : 0.0f);  // so that the outcome's volume shows
+
+  struck(49);
+  EXPECT_EQ(me.label->text, "Health:2");
+  EXPECT_FLOAT_EQ(barScale(), 0.02f);
+  EXPECT_EQ(store.readInt(keys::kCont), c.contBefore) << "no death yet";
+
+  struck(1);
+  EXPECT_EQ(me.label->text, "Health:0");
+  EXPECT_FLOAT_EQ(barScale(), 0.0f);
+  EXPECT_EQ(store.readInt(keys::kCont), c.contBefore + 1);
+  EXPECT_EQ(logged("health"), 50);
+  EXPECT_EQ(me.panel->activeSelf(), c.continueOffered);
+  if (c.continueOffered) {
+    EXPECT_EQ(engine.masterVolume(), 0.0f);
+    EXPECT_TRUE(loads.empty());
+  } else {
+    EXPECT_EQ(engine.masterVolume(), 1.0f);
+    EXPECT_EQ(loads, std::vector<std::string>{"GameOver"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, Death,
+                         ::testing::Values(DeathCase{0, true}, DeathCase{1, false}, DeathCase{2, true},
+                                           DeathCase{7, false}));
+
+TEST_F(PlayerHealthTest, TwoDeathsOnAnEmptyStoreOfferTheContinueThenEndTheRun) {
+  me = player();
+  setAds(std::make_unique<LocalAds>());
+  play();
+  struck(50);
+  EXPECT_TRUE(me.panel->activeSelf());
+  EXPECT_EQ(store.readInt(keys::kCont), 1);
+  press(*me.rewardButton);
+  run(5.2f);
+  ASSERT_EQ(me.label->text, "Health:100");
+  struck(50);
+  EXPECT_EQ(loads, std::vector<std::string>{"GameOver"});
+  EXPECT_EQ(engine.masterVolume(), 1.0f);
+  EXPECT_EQ(store.readInt(keys::kCont), 2);
+}
+
+TEST_F(PlayerHealthTest, HitsBehindTheContinuePanelGoBelowZeroAndTheVideosContinueRestoresFullHealth) {
+  me = player();
+  setAds(std::make_unique<LocalAds>());
+  play();
+  struck(50);
+  ASSERT_TRUE(me.panel->activeSelf());
+
+  struck(3);
+  EXPECT_EQ(me.label->text, "Health:-6");
+  EXPECT_FLOAT_EQ(barScale(), -0.06f);
+  EXPECT_EQ(store.readInt(keys::kCont), 1) << "below 0 is not another death";
+  EXPECT_TRUE(loads.empty());
+
+  press(*me.rewardButton);
+  EXPECT_EQ(alive(kAdPanelName), 1) << "the video shows";
+  EXPECT_TRUE(me.panel->activeSelf()) << "the panel stays up while it runs";
+  run(4.8f);
+  EXPECT_EQ(me.label->text, "Health:-6");
+  run(0.4f);
+  EXPECT_EQ(me.label->text, "Health:100");
+  EXPECT_FLOAT_EQ(barScale(), 1.0f);
+  EXPECT_FALSE(me.panel->activeSelf());
+  EXPECT_EQ(engine.masterVolume(), 1.0f);
+  EXPECT_EQ(alive(kAdPanelName), 0);
+  EXPECT_EQ(store.readInt(keys::kCont), 1) << "the continue does not count";
+
+  struck(1);
+  EXPECT_EQ(me.label->text, "Health:98");
+}
+
+TEST_F(PlayerHealthTest, WithoutAnAdServiceTheContinuePanelStaysUpAndTheGameSilent) {
+  me = player();
+  play();
+  struck(50);
+  press(*me.rewardButton);
+  run(10.0f);
+  EXPECT_TRUE(me.panel->activeSelf());
+  EXPECT_EQ(engine.masterVolume(), 0.0f);
+  EXPECT_EQ(me.health->Playerhealth, 0);
+}
+
+TEST_F(PlayerHealthTest, TheRewardReachesTheHealthOfTheRunningSceneAndOnlyForTheContinuesIdentifier) {
+  me = player();
+  me.health->Playerhealth = 40;
+  play();
+  PlayerHealth::rewardCompleted(3);
+  EXPECT_EQ(me.health->Playerhealth, 40) << "another reward";
+
+  // The next gameplay scene's health takes PH over.
+  engine.newScene("GamePlay2", 1);
+  scene().beginBuild();
+  Player next = player();
+  next.health->Playerhealth = 60;
+  play();
+  EXPECT_EQ(PlayerHealth::PH.get(), next.health);
+  PlayerHealth::rewardCompleted(PlayerHealth::kContinueReward);
+  EXPECT_EQ(next.health->Playerhealth, 100);
+  EXPECT_EQ(next.label->text, "Health:100");
+}
+
+TEST_F(PlayerHealthTest, AStartingHealthOfZeroDiesAtStartUp) {
+  me = player();
+  me.health->Playerhealth = 0;
+  play();
+  EXPECT_TRUE(me.panel->activeSelf());
+  EXPECT_EQ(store.readInt(keys::kCont), 1);
+}
+
+TEST_F(PlayerHealthTest, AnOddStartingHealthPassesZeroAndCannotDie) {
+  me = player();
+  me.health->Playerhealth = 3;
+  play();
+  struck(3);
+  EXPECT_EQ(me.label->text, "Health:-3");
+  EXPECT_FLOAT_EQ(barScale(), -0.03f);
+  EXPECT_EQ(store.readInt(keys::kCont), 0);
+  EXPECT_FALSE(me.panel->activeSelf());
+}
+
+}  // namespace
+}  // namespace bs::test
