@@ -127,9 +127,10 @@ Command build(const Form& form, std::string_view line, const Word& verbWord) {
     std::tie(c.type, c.member) = dotted(args[1].text, "TYPE.FIELD");
     try {
       c.json = content::Json::parse(rest);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
       std::string what = e.what();
-      std::size_t colon = what.find(": ", what.find("column"));
+      std::size_t column = what.find("column");
+      std::size_t colon = column == std::string::npos ? what.find("] ") : what.find(": ", column);
       throw Syntax{fmt::format("the value is not JSON: {}", colon == std::string::npos ? what : what.substr(colon + 2))};
     }
     return c;

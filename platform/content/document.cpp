@@ -188,6 +188,15 @@ Document parseDocument(std::string file, std::string text) {
     TextPosition p = positionOf(doc.text, offset);
     error.place(doc.file, p.line, p.column);
     throw error;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too big for a double: the reader names the token but not where it is, so find it in the text.
+    std::string what = e.what();
+    std::size_t open = what.find('\''), close = what.rfind('\'');
+    ContentError error("", what.substr(what.find("] ") == std::string::npos ? 0 : what.find("] ") + 2));
+    std::size_t at = open < close ? doc.text.find(what.substr(open + 1, close - open - 1)) : std::string::npos;
+    TextPosition p = positionOf(doc.text, at == std::string::npos ? 0 : at);
+    error.place(doc.file, at == std::string::npos ? 0 : p.line, at == std::string::npos ? 0 : p.column);
+    throw error;
   }
   return doc;
 }

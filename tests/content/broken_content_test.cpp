@@ -144,6 +144,11 @@ TEST_F(ContentTest, ASyntaxErrorPointsAtTheCharacterThatBreaksIt) {
                        ":3:18: syntax error: syntax error while parsing object key - unexpected '}'; expected string literal");
 }
 
+TEST_F(ContentTest, ANumberTooBigToReadIsFoundInTheText) {
+  std::string error = errorOf("{\"objects\": [\n  {\"name\": \"A\", \"transform\": {\"position\": [1e400, 0, 0]}}\n]}");
+  EXPECT_EQ(error, content::shownPath(folder.file("scenes/Main.json")) + ":2:44: number overflow parsing '1e400'");
+}
+
 TEST_F(ContentTest, AnErrorInsideATemplateNamesTheTemplatesFile) {
   folder.write("templates/badge.json", R"({"components": [
   {"type": "Text", "fields": {"fontSize": "large"}}

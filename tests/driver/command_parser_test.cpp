@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"set /A Text.text", "usage: set PATH TYPE.FIELD VALUE"},
                       Malformed{"set /A Text.text Hello",
                                 "the value is not JSON: syntax error while parsing value - invalid literal; last read: 'H'"},
+                      Malformed{"set /A Holder.speed 1e400", "the value is not JSON: number overflow parsing '1e400'"},
                       Malformed{"setkey lev2 2147483648",
                                 R"(expected a 32-bit integer (-2147483648..2147483647), got "2147483648")"},
                       Malformed{"press \"/Canvas", "a quoted word has no closing '\"'"},
