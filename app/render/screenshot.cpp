@@ -1,5 +1,6 @@
 #include "app/render/screenshot.h"
 
+#include <SDL2/SDL.h>
 #include <stb_image_write.h>
 
 #include <memory>
@@ -43,13 +44,19 @@ render::GlRenderer* offscreenRenderer(std::string* error) {
 }
 
 bool renderToPixels(Engine& engine, int width, int height, std::vector<uint8_t>* rgba, std::string* error) {
+  // A window's own context, if one is current, is given back afterwards.
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  SDL_GLContext context = SDL_GL_GetCurrentContext();
   Offscreen* o = offscreen(error);
-  if (!o || !o->framebuffer.resize(width, height, error)) return false;
-  o->framebuffer.bind();
-  o->renderer->draw(engine, width, height, engine.clock().deltaTime);
-  *rgba = o->framebuffer.readOpaqueRgba();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return true;
+  bool ok = o && o->framebuffer.resize(width, height, error);
+  if (ok) {
+    o->framebuffer.bind();
+    o->renderer->draw(engine, width, height, engine.clock().deltaTime);
+    *rgba = o->framebuffer.readOpaqueRgba();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  if (context) SDL_GL_MakeCurrent(window, context);
+  return ok;
 }
 
 bool renderToPng(Engine& engine, const std::string& file, int width, int height, std::string* error) {
