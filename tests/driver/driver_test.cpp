@@ -129,6 +129,39 @@ TEST_F(DriverTest, SetWritesFieldsAsContentDoesAndGetReadsThemBackAsPaths) {
   EXPECT_EQ(run("get /Holder Holder.speed")["value"].dump(), "0.1");
 }
 
+TEST_F(DriverTest, WhatGetReportsCanBeSetBackUnchangedForEveryKindOfField) {
+  folder.write("templates/shot.json", R"({"components": [{"type": "AudioSource"}]})");
+  struct Case {
+    const char* field;
+    const char* written;
+    const char* reads;
+  };
+  const Case cases[] = {
+      {"flag", "true", "true"},
+      {"count", "-3", "-3"},
+      {"speed", "0.25", "0.25"},
+      {"title", R"("two words")", R"("two words")"},
+      {"size", R"({"x": 1, "y": 2})", "[1.0, 2.0]"},
+      {"offset", "[1, 2, 3]", "[1.0, 2.0, 3.0]"},
+      {"turn", "[0, 0, 0, 1]", "[0.0, 0.0, 0.0, 1.0]"},
+      {"tint", "[1, 0.5, 0]", "[1.0, 0.5, 0.0, 1.0]"},
+      {"target", R"("./Child")", R"("/Holder/Child")"},
+      {"label", R"("/Canvas/Play/Label")", R"("/Canvas/Play/Label#Text")"},
+      {"counter", R"("/Counter")", R"("/Counter#Counter")"},
+      {"weights", "[1, 2]", "[1.0, 2.0]"},
+      {"labels", R"(["/Canvas/Play/Label"])", R"(["/Canvas/Play/Label#Text"])"},
+      {"bullet", R"({"template": "shot"})", R"({"template": "shot"})"},
+      {"bullet", "null", "null"},
+  };
+  for (const Case& c : cases) {
+    std::string field = std::string("Holder.") + c.field;
+    Json set = run("set /Holder " + field + " " + c.written);
+    EXPECT_EQ(set["value"], Json::parse(c.reads)) << field << " " << c.written << ": " << set;
+    Json again = run("set /Holder " + field + " " + set["value"].dump());
+    EXPECT_EQ(again["value"], set["value"]) << field;
+  }
+}
+
 TEST_F(DriverTest, SetRefusesWhatContentWouldRefuse) {
   EXPECT_EQ(run(R"(set /Holder Holder.count "many")")["error"], R"(expected an integer, got the string "many")");
   EXPECT_EQ(run(R"(set /Holder Holder.target "/Nowhere")")["error"],
