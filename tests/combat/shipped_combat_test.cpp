@@ -1,0 +1,166 @@
+// The combat content that ships with the game: each weapon fires projectiles of one tag only, whose damage lands a
+// soldier's 100 hit points on exactly 0, so no soldier the player meets is left unkillable; the soldier templates
+// carry their shooter class dormant; and the gameplay scenes bind each fire-control set to its weapon slot.
+#include <set>
+
+#include "app/type_list.h"
+#include "combat/multi_shooter.h"
+#include "combat/shooting.h"
+#include "combat_fixture.h"
+#include "flow/progress_keys.h"
+#include "platform/content/content.h"
+
+namespace bs::test {
+namespace {
+
+class ShippedCombat : public CombatTest {
+ protected:
+  void SetUp() override {
+    savedLayers = layerNames();
+    bs::log().clear();
+    kills::reset();
+    PlayerHealth::resetStatics();
+    gSpawns = &spawns;
+    registerAllTypes(engine.types());
+    engine.setStore(&store);
+    content = std::make_unique<content::Content>(engine, BS_CONTENT_DIR);
+    content->install();
+  }
+  void TearDown() override {
+    CombatTest::TearDown();
+    engine.newScene("Empty");
+    layerNames() = savedLayers;
+  }
+  GameObject& templateRoot(const std::string& name) {
+    std::string why;
+    GameObject* root = content->templates().forReference(name, why);
+    if (!root) throw std::logic_error(why);
+    return *root;
+  }
+  void load(const std::string& sceneName, int slot) {
+    store.writeInt(keys::kGunNumber, slot);
+    store.writeInt(keys::kBtn, slot);
+    store.writeInt(keys::kLevelNumber, 1);  // a mission that hands over the controls at once
+    ASSERT_TRUE(engine.loadNow(sceneName)) << fmt::format("{}", fmt::join(bs::log().lines(), "\n"));
+    run(0.5f);
+  }
+  GameObject& at(const std::string& path) {
+    Ref<GameObject> o = scene().find(path);
+    if (!o) throw std::logic_error("nothing at " + path);
+    return *o;
+  }
+  // The tags of the projectiles of the tree under `root`, and of every template they fire in turn.
+  static std::set<std::string> projectileTags(const GameObject& root) {
+    std::set<std::string> tags;
+    for (Shooting* s : root.getAll<Shooting>()) tags.insert(s->bullet.root().tag());
+    for (UltraShooting* u : root.getAll<UltraShooting>()) tags.insert(u->bullet.root().tag());
+    for (GameObject* child : root.transform().children()) tags.merge(projectileTags(*child));
+    return tags;
+  }
+  // A copy of the soldier template `name` woken in the running scene, standing `distance` ahead of `muzzle` and
+  // facing it, with the scene's counters.
+  EnemyMultiShooter& soldierAhead(const std::string& name, const GameObject& muzzle, float distance) {
+    Vec3 aim = muzzle.transform().forward();
+    Vec3 feet = muzzle.transform().position() + aim * distance - Vec3{0, 1.0f, 0};
+    GameObject& s = scene().instantiate(templateRoot(name), feet, Quat::lookRotation(-aim));
+    EnemyMultiShooter& shooter = *s.transform().find("Gun")->get<EnemyMultiShooter>();
+    shooter.Killcount = at("/Canvas/KillLabel").get<Text>();
+    shooter.scoreText = at("/Canvas/ScoreLabel").get<Text>();
+    shooter.final = &object("Final", nullptr, false);
+    return shooter;
+  }
+
+  std::unique_ptr<content::Content> content;
+  physics::LayerNames savedLayers;
+};
+
+struct Slot {
+  int slot;
+  const char* weapon;
+  const char* tag;
+  int hitsToKill;
+  friend std::ostream& operator<<(std::ostream& os, const Slot& s) { return os << "slot " << s.slot; }
+};
+const Slot kSlots[] = {
+    {0, "weapon_pistol", "Bullet", 5},   {1, "weapon_rifle", "Bullet2", 4},     {2, "weapon_shotgun", "Bullet3", 2},
+    {3, "weapon_sniper", "Bullet4", 2},  {4, "weapon_beam_smg", "Bullet5", 1},
+};
+
+TEST_F(ShippedCombat, EachWeaponFiresOneTagWhoseDamageLandsAHundredOnZero) {
+  for (const Slot& s : kSlots) {
+    SCOPED_TRACE(s.weapon);
+    std::set<std::string> tags = projectileTags(templateRoot(s.weapon));
+    ASSERT_EQ(tags, std::set<std::string>{s.tag});
+    std::optional<int32_t> damage = damageOf(s.tag);
+    ASSERT_TRUE(damage.has_value());
+    EXPECT_EQ(EnemyMultiShooter::kHitPoints % *damage, 0);
+    EXPECT_EQ(EnemyMultiShooter::kHitPoints / *damage, s.hitsToKill);
+  }
+}
+
+TEST_F(ShippedCombat, EverySoldierTemplateCarriesItsShooterDormantWithAHundredHitPoints) {
+  for (const ShooterRow& row : kShooters) {
+    std::string name = "soldier" + std::string(row.name.substr(std::string_view("EnemyMultiShooter").size()));
+    SCOPED_TRACE(name);
+    GameObject& root = templateRoot(name);
+    EXPECT_EQ(root.tag(), "enemy");
+    Ref<GameObject> gun = root.transform().find("Gun");
+    ASSERT_TRUE(gun);
+    Ref<EnemyMultiShooter> shooter = gun->get<EnemyMultiShooter>();
+    ASSERT_TRUE(shooter);
+    EXPECT_EQ(shooter->typeName(), row.name);
+    EXPECT_FALSE(shooter->enabled()) << "dormant until a zone wakes it";
+    EXPECT_EQ(shooter->Enemy, 100) << "a dormant soldier can be killed too";
+    EXPECT_EQ(shooter->enemy.get(), &root);
+    EXPECT_EQ(shooter->enebullet.root().tag(), "enebullet");
+    EXPECT_TRUE(gun->get<BoxCollider>()->isTrigger);
+    EXPECT_FALSE(root.get<LookAt>()->enabled());
+  }
+}
+
+class SceneSlot : public ShippedCombat, public ::testing::WithParamInterface<std::tuple<const char*, Slot>> {};
+
+TEST_P(SceneSlot, TheSlotsFireButtonShootsItsWeaponsProjectilesAndKillsASoldierInExactlyItsHits) {
+  const auto& [sceneName, s] = GetParam();
+  load(sceneName, s.slot);
+  GameObject& muzzle = at(fmt::format("/Player/Head/Weapons/Weapon{}/Muzzle", s.slot));
+  ASSERT_TRUE(muzzle.activeInHierarchy());
+  Button& fire = *at(fmt::format("/Canvas/FireControls/Set{}/Fire", s.slot)).get<Button>();
+  EnemyMultiShooter& shooter = soldierAhead("soldier3", muzzle, 12);
+  shooter.setEnabled(true);
+  step();
+
+  for (int i = 0; i < s.hitsToKill; ++i) {
+    ASSERT_NE(shooter.Enemy, 0) << "before hit " << i;
+    press(fire);
+    run(0.4f);
+  }
+  EXPECT_EQ(shooter.Enemy, 0);
+  EXPECT_EQ(logged("Hit"), 1);
+  EXPECT_EQ(at("/Canvas/KillLabel").get<Text>()->text, "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, SceneSlot,
+                         ::testing::Combine(::testing::Values("GamePlay", "GamePlay2"), ::testing::ValuesIn(kSlots)));
+
+TEST_F(ShippedCombat, TheBeamSmgsUltraButtonStartsTheRapidFireOnceAndHidesItself) {
+  for (const char* sceneName : {"GamePlay", "GamePlay2"}) {
+    SCOPED_TRACE(sceneName);
+    load(sceneName, 4);
+    GameObject& ultra = at("/Canvas/FireControls/Set4/Ultra");
+    GameObject& rapid = at("/Player/Head/Weapons/Weapon4/Muzzle/UltraShooting");
+    press(*ultra.get<Button>());
+    EXPECT_FALSE(ultra.activeSelf());
+    run(2.0f);
+    EXPECT_TRUE(rapid.activeSelf());
+    int stream = 0;
+    scene().forEachObject([&](GameObject& o) { stream += o.compareTag("Bullet5"); });
+    EXPECT_GT(stream, 5);
+    EXPECT_TRUE(at("/Player/Head/Weapons/Weapon4/Muzzle").get<MultiShooter>()->nowShot().alive());
+    run(11.5f);
+    EXPECT_FALSE(rapid.activeSelf());
+  }
+}
+
+}  // namespace
+}  // namespace bs::test
