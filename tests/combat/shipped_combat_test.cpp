@@ -141,7 +141,10 @@ TEST_P(SceneSlot, TheSlotsFireButtonShootsItsWeaponsProjectilesAndKillsASoldierI
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, SceneSlot,
-                         ::testing::Combine(::testing::Values("GamePlay", "GamePlay2"), ::testing::ValuesIn(kSlots)));
+                         ::testing::Combine(::testing::Values("GamePlay", "GamePlay2"), ::testing::ValuesIn(kSlots)),
+                         [](const auto& info) {
+                           return fmt::format("{}_slot{}", std::get<0>(info.param), std::get<1>(info.param).slot);
+                         });
 
 TEST_F(ShippedCombat, TheBeamSmgsUltraButtonStartsTheRapidFireOnceAndHidesItself) {
   for (const char* sceneName : {"GamePlay", "GamePlay2"}) {

@@ -304,8 +304,8 @@ TEST_P(BasicBulletMeets, OnlyAnotherBulletLeavesItFlying) {
   obstacle.setTag(c.obstacleTag);
   obstacle.transform().setPosition({0, 1, 3});
   if (c.obstacleIsBody) {
-    obstacle.add<SphereCollider>().radius = 0.3f;
     obstacle.add<Rigidbody>().useGravity = false;
+    obstacle.add<SphereCollider>().radius = 0.3f;
   } else {
     obstacle.add<BoxCollider>().size = {4, 4, 0.2f};
   }
