@@ -1,6 +1,15 @@
 #include "flow/register_flow_types.h"
 
+#include "flow/garage.h"
+#include "flow/jump_scene.h"
+#include "flow/level.h"
+#include "flow/main_menu.h"
 #include "flow/mission_setup.h"
+#include "flow/pause.h"
+#include "flow/result_screens.h"
+#include "flow/splash.h"
+#include "flow/type_writer.h"
+#include "platform/content/statics.h"
 #include "platform/scene/type_registry.h"
 
 namespace bs {
@@ -12,6 +21,20 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<Ingamegarage>("Ingamegarage");
   types.add<allevel>("allevel");
   types.add<lev1>("lev1");
+
+  // The screens, in the order a player meets them, then the pieces that any screen may hold.
+  types.add<splash>("splash");
+  types.add<MainMenu>("MainMenu");
+  types.add<Garage>("Garage");
+  types.add<garageweapon>("garageweapon");
+  types.add<Level>("Level");
+  types.add<Pause>("Pause");
+  types.add<Complete>("Complete");
+  types.add<GameOver>("GameOver");
+  types.add<JumpScene>("JumpScene");
+  types.add<TypeWriter>("TypeWriter");
+
+  registerStatic("Complete.totalsum", [] { return Complete::totalsum; });
 }
 
 }  // namespace bs

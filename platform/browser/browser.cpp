@@ -1,0 +1,59 @@
+#include "platform/browser/browser.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+
+#include "platform/log/log.h"
+
+namespace bs {
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+// The address as it can stand in one log line: control characters show as \xNN.
+std::string printable(std::string_view address) {
+  std::string out;
+  for (char c : address) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) out += fmt::format("\\x{:02x}", u);
+    else out += c;
+  }
+  return out;
+}
+
+LoggingBrowser gLogging;
+std::unique_ptr<Browser> gInstalled;
+
+}  // namespace
+
+bool isWebAddress(std::string_view address) {
+  std::size_t rest = startsWithNoCase(address, "https://") ? 8 : startsWithNoCase(address, "http://") ? 7 : 0;
+  if (rest == 0 || rest == address.size() || address[rest] == '/') return false;  // no host
+  for (char c : address)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+bool Browser::open(const std::string& address) {
+  if (!isWebAddress(address)) {
+    log().write(fmt::format("browser: refused \"{}\": only http and https pages open", printable(address)));
+    return false;
+  }
+  launch(address);
+  return true;
+}
+
+void LoggingBrowser::launch(const std::string& address) { log().write("browser: open " + address); }
+
+Browser& browser() { return gInstalled ? *gInstalled : gLogging; }
+
+void setBrowser(std::unique_ptr<Browser> opener) { gInstalled = std::move(opener); }
+
+}  // namespace bs
