@@ -1,0 +1,246 @@
+// The heaviest moment of a mission, a whole frame of it: the shipped gameplay scene with the beam SMG's ultra beam
+// running (one projectile a frame, about 300 alive, and the continuous beam's ray casts every frame) while eight
+// woken EnemyMultiShooter8 soldiers fire their projectiles, beam shots and rings every 2 seconds, all at once.
+// Each frame is timed on its own, so the median and the 99th percentile of whole frames are reported; the goal is a
+// median within 0.5 ms on one core and a 99th percentile within 1.5 times the median.
+//
+// Beside it, the same projectiles, hit zones and rays in a bare physics world, without objects, components,
+// spawning or effects: what the physics alone costs of that frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "app/type_list.h"
+#include "combat/enemy_shooter.h"
+#include "effects/animators.h"
+#include "flow/progress_keys.h"
+#include "platform/content/content.h"
+#include "platform/engine.h"
+#include "platform/physics/world.h"
+#include "platform/store/memory_store.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+using namespace bs;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kSoldiers = 8;
+constexpr float kSoldierDistance = 18;
+// Measured from 6 s after the press, when the stream has filled its 5 seconds, until just before the beam ends.
+constexpr int kWarmFrames = 6 * 60;
+constexpr int kMeasuredFrames = 400;
+
+// Where the soldier i of eight stands: an arc ahead of the player, clear of the line of fire, so none of them dies.
+Vec3 arcOffset(int i, Vec3 aim) {
+  float side = i % 2 == 0 ? 1.0f : -1.0f;
+  float degrees = side * (25.0f + 8.0f * static_cast<float>(i / 2));
+  return Quat::axisAngle(Vec3::up(), degrees) * (aim * kSoldierDistance);
+}
+
+class HeaviestMoment {
+ public:
+  HeaviestMoment() {
+    registerAllTypes(engine_.types());
+    engine_.setStore(&store_);
+    content_ = std::make_unique<content::Content>(engine_, BS_CONTENT_DIR);
+    content_->install();
+    store_.writeInt(keys::kGunNumber, 4);
+    store_.writeInt(keys::kBtn, 4);
+    store_.writeInt(keys::kLevelNumber, 1);  // a mission that hands over the controls at once
+    if (!engine_.loadNow("GamePlay")) throw std::runtime_error("GamePlay does not load");
+    frames(30);
+
+    Scene& scene = *engine_.scene();
+    GameObject& muzzle = *scene.find("/Player/Head/Weapons/Weapon4/Muzzle");
+    GameObject& player = *scene.find("/Player");
+    Vec3 aim = muzzle.transform().forward();
+    aim = normalized(Vec3{aim.x, 0, aim.z});
+    std::string why;
+    GameObject* soldier = content_->templates().forReference("soldier8", why);
+    if (!soldier) throw std::runtime_error(why);
+    GameObject& revealed = scene.create("Final");
+    revealed.setActive(false);
+    for (int i = 0; i < kSoldiers; ++i) {
+      Vec3 feet = player.transform().position() + arcOffset(i, aim) - Vec3{0, 1, 0};
+      GameObject& s = scene.instantiate(*soldier, feet, Quat::lookRotation(-arcOffset(i, aim)));
+      EnemyMultiShooter& shooter = *s.transform().find("Gun")->get<EnemyMultiShooter>();
+      shooter.Killcount = scene.find("/Canvas/KillLabel")->get<Text>();
+      shooter.scoreText = scene.find("/Canvas/ScoreLabel")->get<Text>();
+      shooter.final = &revealed;
+      s.get<LookAt>()->target = &player;
+      // What the encounter zone does: all eight wake in the same frame, so they fire together.
+      shooter.setEnabled(true);
+      s.get<LookAt>()->setEnabled(true);
+      shooters_.push_back(&shooter);
+    }
+    Ref<Button> ultra = scene.find("/Canvas/FireControls/Set4/Ultra")->get<Button>();
+    engine_.post("ultra", [ultra] { ultra->press(); });
+    frames(kWarmFrames);
+  }
+
+  void frame() { engine_.frame(kDt); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+  int count(std::string_view tag) const {
+    int n = 0;
+    engine_.scene()->forEachObject([&](const GameObject& o) { n += o.compareTag(tag); });
+    return n;
+  }
+  int living() const {
+    int n = 0;
+    for (const EnemyMultiShooter* s : shooters_) n += s->Enemy > 0;
+    return n;
+  }
+  std::size_t objects() const { return engine_.scene()->objectCount(); }
+  std::size_t stoppedCallbacks() const { return engine_.stoppedCallbacks(); }
+
+ private:
+  Engine engine_;
+  MemoryStore store_;
+  std::unique_ptr<content::Content> content_;
+  std::vector<EnemyMultiShooter*> shooters_;
+};
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  auto i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+  return v[std::min(i, v.size() - 1)];
+}
+
+void reportFrames(benchmark::State& state, const std::vector<double>& seconds) {
+  double median = percentile(seconds, 0.5);
+  double p99 = percentile(seconds, 0.99);
+  state.counters["median_us"] = median * 1e6;
+  state.counters["p99_us"] = p99 * 1e6;
+  state.counters["p99_over_median"] = p99 / median;
+  state.counters["frames"] = static_cast<double>(seconds.size());
+}
+
+void BM_HeaviestFrame_Engine(benchmark::State& state) {
+  std::unique_ptr<HeaviestMoment> moment;
+  int left = 0;
+  std::vector<double> seconds;
+  double projectiles = 0, enemyShots = 0, objects = 0, living = kSoldiers;
+  for (auto _ : state) {
+    if (left == 0) {  // a fresh scene for each window; building it is not timed
+      if (moment && moment->stoppedCallbacks() != 0) state.SkipWithError("a callback stopped on a missing piece");
+      moment = std::make_unique<HeaviestMoment>();
+      left = kMeasuredFrames;
+    }
+    auto t0 = Clock::now();
+    moment->frame();
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    seconds.push_back(s);
+    if (--left == 0) {
+      projectiles = moment->count("Bullet5");
+      enemyShots = moment->count("enebullet");
+      objects = static_cast<double>(moment->objects());
+      living = std::min(living, static_cast<double>(moment->living()));
+    }
+  }
+  reportFrames(state, seconds);
+  state.counters["projectiles"] = projectiles;
+  state.counters["enemy_shots"] = enemyShots;
+  state.counters["objects"] = objects;
+  state.counters["soldiers_firing"] = living;
+}
+BENCHMARK(BM_HeaviestFrame_Engine)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// ---- the physics alone ------------------------------------------------------------------------------------------
+
+class BarePhysics {
+ public:
+  BarePhysics() {
+    physics::ColliderDesc ground;
+    ground.shape = physics::Box{{200, 0.5f, 200}};
+    ground.pose.position = {0, -0.5f, 0};
+    world_.add(ground);
+    physics::ControllerDesc body;
+    body.center = {0, 1, 0};
+    body.position = {0, 0.02f, 0};
+    player_ = world_.addController(body);
+    for (int i = 0; i < kSoldiers; ++i) {
+      Vec3 at = arcOffset(i, Vec3::forward());
+      physics::ColliderDesc zone;  // the gun's hit zone
+      zone.shape = physics::Box{{0.5f, 0.95f, 0.55f}};
+      zone.pose.position = at + Vec3{0, 0.95f, 0};
+      zone.trigger = true;
+      world_.add(zone);
+      physics::ColliderDesc bodyZone;  // the body's own trigger
+      bodyZone.shape = physics::Capsule{0.4f, 1.8f};
+      bodyZone.pose.position = at + Vec3{0, 0.9f, 0};
+      bodyZone.trigger = true;
+      world_.add(bodyZone);
+      guns_.push_back(at + Vec3{0, 1.35f, 0});
+    }
+    for (int i = 0; i < kWarmFrames; ++i) frame();
+  }
+
+  void frame() {
+    ++frame_;
+    // The stream: one projectile a frame at 200 units a second, each gone after 5 seconds.
+    physics::ColliderDesc shot;
+    shot.shape = physics::Sphere{0.05f};
+    shot.pose.position = {0.3f, 1.55f, 1.0f};
+    stream_.push_back(world_.add(shot));
+    world_.addBody(stream_.back(), {0.2f, false, {0, 0, 200}});
+    if (stream_.size() > 300) {
+      world_.remove(stream_.front());
+      stream_.pop_front();
+    }
+    // The soldiers' projectiles every 2 seconds, at 30 units a second.
+    if (frame_ % 120 == 0)
+      for (Vec3 gun : guns_) {
+        physics::ColliderDesc d;
+        d.shape = physics::Sphere{0.08f};
+        d.pose.position = gun;
+        enemy_.push_back(world_.add(d));
+        world_.addBody(enemy_.back(), {4, false, normalized(Vec3{0, 1.5f, 0} - gun) * 30});
+      }
+    while (enemy_.size() > 3 * guns_.size()) {
+      world_.remove(enemy_.front());
+      enemy_.pop_front();
+    }
+    world_.advance(kDt);
+    world_.takeEvents();
+    // The continuous beam's sixteen segment rays and the live beam shots' rays.
+    for (int j = 0; j < 16; ++j)
+      benchmark::DoNotOptimize(world_.raycast({0.3f, 1.55f, 1.0f + 2.0f * static_cast<float>(j)}, Vec3::forward(), 2));
+    for (Vec3 gun : guns_) benchmark::DoNotOptimize(world_.raycast(gun, normalized(Vec3{0, 1.5f, 0} - gun), 24));
+  }
+
+ private:
+  physics::World world_;
+  physics::ColliderId player_;
+  std::vector<Vec3> guns_;
+  std::deque<physics::ColliderId> stream_, enemy_;
+  int64_t frame_ = 0;
+};
+
+void BM_HeaviestFrame_PhysicsOnly(benchmark::State& state) {
+  BarePhysics bare;
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    bare.frame();
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    seconds.push_back(s);
+  }
+  reportFrames(state, seconds);
+}
+BENCHMARK(BM_HeaviestFrame_PhysicsOnly)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
