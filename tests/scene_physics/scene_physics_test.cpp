@@ -151,3 +151,24 @@ TEST_F(PhysicsSceneTest, RaycastNamesTheColliderAndItsObject) {
 
 }  // namespace
 }  // namespace bs
+
+namespace bs {
+namespace {
+
+TEST(PhysicsSceneLifetime, ADestroyedProjectileLeavesNothingBehindForLaterSteps) {
+  Engine engine;
+  Scene& scene = engine.newScene();
+  GameObject& tmpl = engine.templates().create("bullet");
+  tmpl.add<SphereCollider>().radius = 0.05f;  // the collider goes before the body when the object is freed
+  tmpl.add<Rigidbody>().useGravity = false;
+  for (int i = 0; i < 20; ++i) {
+    GameObject& b = scene.instantiate(tmpl, {0, 0, static_cast<float>(i)}, Quat::identity());
+    b.get<Rigidbody>()->addForce({0, 0, 2000});
+    scene.destroy(b, 0.05f * static_cast<float>(i % 4));
+  }
+  for (int i = 0; i < 30; ++i) engine.frame(1.0f / 50.0f);
+  EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+}  // namespace
+}  // namespace bs

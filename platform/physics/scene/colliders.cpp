@@ -76,7 +76,7 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
 // ---- rigid bodies ------------------------------------------------------------------------------------------
 
 Rigidbody::~Rigidbody() {
-  if (Collider* c = collider_.get(); c && c->physics_) c->physics_->forgetBody(*this);
+  if (physics_) physics_->forgetBody(*this);
 }
 
 void Rigidbody::awake() {
@@ -85,8 +85,9 @@ void Rigidbody::awake() {
   c->ensureRegistered();
   if (!c->registered()) return;
   collider_ = c;
-  c->physics_->world().addBody(c->id(), {mass, useGravity, {}});
-  c->physics_->addBody(*this);
+  physics_ = c->physics_;
+  physics_->world().addBody(c->id(), {mass, useGravity, {}});
+  physics_->addBody(*this);
   if (pendingForce_ != Vec3{}) c->physics_->world().addForce(c->id(), std::exchange(pendingForce_, Vec3{}));
 }
 

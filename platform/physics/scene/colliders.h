@@ -90,6 +90,7 @@ class Rigidbody : public Component {
  private:
   friend class ScenePhysics;
   Ref<Collider> collider_;
+  ScenePhysics* physics_ = nullptr;  // its own, since its collider may go first
   Vec3 pendingForce_{};  // forces added before the body joined the world
 };
 
