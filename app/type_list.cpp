@@ -10,6 +10,7 @@
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/scene/register_physics_types.h"
+#include "platform/render/primitive_renderer.h"
 #include "platform/render/register_render_types.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui.h"
@@ -35,8 +36,10 @@ void registerAllTypes(TypeRegistry& types) {
   // Physics: colliders and bodies, then the character controller and the first-person body that drives it.
   registerPhysicsTypes(types);
 
-  // Rendering records: lines, meshes, sprites, particles and lights.
+  // Rendering records: lines, meshes, sprites, particles and lights; then the camera and the simple lit shapes
+  // that maps, soldiers and weapons are drawn with.
   registerRenderTypes(types);
+  registerPrimitiveTypes(types);
 
   // The game, subsystem by subsystem. Effects come first: the shooters and the set-up components of the other
   // subsystems name effect types in their bindings and references.

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "app/driver/line_source.h"
 #include "app/store/sqlite_store.h"
 #include "app/type_list.h"
+#include "app/window/window.h"
 #include "platform/content/content.h"
 #include "platform/math/random.h"
 
@@ -31,6 +33,7 @@ struct Options {
   bool strict = false;
   std::string script;
   bool check = false;
+  bool fullscreen = false;
 };
 
 void answer(const content::Json& j) {
@@ -83,6 +86,7 @@ int runProgram(int argc, char** argv) {
   cli.add_flag("--strict", o.strict, "Stop with a non-zero exit status at the first malformed command line");
   cli.add_option("--script", o.script, "Read commands from this file instead of standard input")->check(CLI::ExistingFile);
   cli.add_flag("--check", o.check, "Check the content (every template and scene) and exit");
+  cli.add_flag("--fullscreen", o.fullscreen, "Start the window fullscreen (F11 or Alt+Enter toggles it)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -130,7 +134,15 @@ int runProgram(int argc, char** argv) {
     std::ifstream in(o.script);
     return runCommands(in, d);
   }
-  std::fprintf(stderr, "beamstrike: no window in this build yet; running headless in real time, commands on %s\n",
+  // A display to open the window on (an explicit SDL video driver counts as one).
+  bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  if (o.script.empty() && display) {
+    WindowOptions window;
+    window.fullscreen = o.fullscreen;
+    if (runWindowed(engine, window) == 0) return 0;
+    // No display here: the game still runs, in real time, on commands.
+  }
+  std::fprintf(stderr, "beamstrike: running without a window in real time, commands on %s\n",
                o.script.empty() ? "standard input" : o.script.c_str());
   int fd = o.script.empty() ? STDIN_FILENO : ::open(o.script.c_str(), O_RDONLY);
   if (fd < 0) {
