@@ -5,6 +5,7 @@
 #include "flow/level.h"
 #include "flow/main_menu.h"
 #include "flow/mission_setup.h"
+#include "flow/panel_switch.h"
 #include "flow/pause.h"
 #include "flow/result_screens.h"
 #include "flow/splash.h"
@@ -33,6 +34,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<GameOver>("GameOver");
   types.add<JumpScene>("JumpScene");
   types.add<TypeWriter>("TypeWriter");
+  types.add<PanelSwitch>("PanelSwitch");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; });
 }
