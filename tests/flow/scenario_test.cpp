@@ -1,0 +1,240 @@
+// The front-end screens played through the real program, headless, on a fresh store each time: a script in, one
+// JSON answer per command out. A failing scenario can be replayed by hand with the same script:
+//   build/dev/beamstrike --headless --store /tmp/s.db --script FILE
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/content/document.h"
+
+namespace bs::test {
+namespace {
+
+using content::Json;
+namespace fs = std::filesystem;
+
+const std::string kBinary = BS_BINARY_DIR "/beamstrike";
+
+class Scenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "bs_flow_XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Runs the program on `script` with a store of its own; the answers, one per command.
+  std::vector<Json> play(const std::string& script) {
+    std::string file = dir + "/script.txt";
+    std::ofstream(file) << script;
+    std::string command = kBinary + " --headless --strict --store " + dir + "/settings.db --script " + file + " 2>" +
+                          dir + "/stderr.txt";
+    std::vector<Json> answers;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+      ADD_FAILURE() << "cannot start " << command;
+      return answers;
+    }
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+        continue;
+      }
+      answers.push_back(Json::parse(line));
+      line.clear();
+    }
+    status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stderrText();
+    return answers;
+  }
+  std::string stderrText() const {
+    std::ifstream err(dir + "/stderr.txt");
+    std::stringstream text;
+    text << err.rdbuf();
+    return text.str();
+  }
+
+  std::string dir;
+  int status = -1;
+};
+
+// The answer to the command on line `n` (from 1) of a script without blank or comment lines; a copy, so that a
+// key it lacks reads as null.
+Json line(const std::vector<Json>& answers, std::size_t n) {
+  return n >= 1 && n <= answers.size() ? answers[n - 1] : Json();
+}
+
+TEST_F(Scenario, FromLaunchToTheGarage) {
+  auto a = play(
+      "run 3.15\n"                        // 1
+      "scene\n"                           // 2
+      "run 0.1\n"                         // 3
+      "scene\n"                           // 4
+      "step 1\n"                          // 5
+      "press /Canvas/Play\n"              // 6
+      "get /Canvas/Loading\n"             // 7
+      "get /Canvas/Type\n"                // 8
+      "run 3.9\n"                         // 9
+      "scene\n"                           // 10
+      "run 0.2\n"                         // 11
+      "scene\n");                         // 12
+  EXPECT_EQ(line(a, 2)["scene"], "Splash") << "not before 3.2 s";
+  EXPECT_EQ(line(a, 4)["scene"], "MainMenu");
+  EXPECT_EQ(line(a, 6)["result"], "ran");
+  EXPECT_EQ(line(a, 7)["activeSelf"], true) << "the loading overlay";
+  EXPECT_EQ(line(a, 8)["activeSelf"], false) << "the briefing panel goes with play";
+  EXPECT_EQ(line(a, 10)["scene"], "MainMenu") << "not before 4 s";
+  EXPECT_EQ(line(a, 12)["scene"], "Garage");
+}
+
+TEST_F(Scenario, TheRatingPromptOnTheFirstAndFourthVisitAndItsButtonClosesIt) {
+  std::string script;
+  for (int visit = 1; visit <= 4; ++visit) script += "load LevelSelection\nstep 1\nget /Canvas/Rate activeSelf\nkey rateus\n";
+  script += "press /Canvas/Rate/Box/Later\nget /Canvas/Rate\n";
+  // "get PATH activeSelf" is not a field: read the object instead.
+  for (std::size_t p; (p = script.find(" activeSelf")) != std::string::npos;) script.erase(p, 11);
+  auto a = play(script);
+  std::vector<bool> shown;
+  std::vector<int> counted;
+  for (int visit = 0; visit < 4; ++visit) {
+    shown.push_back(line(a, 3 + 4 * visit)["activeSelf"].get<bool>());
+    counted.push_back(line(a, 4 + 4 * visit)["value"].get<int>());
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(counted, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(line(a, 17)["result"], "ran");
+  EXPECT_EQ(line(a, 18)["activeSelf"], false);
+}
+
+TEST_F(Scenario, MissionButtonsOpenExactlyForKeysThatHoldTheirNumber) {
+  std::string script = "setkey lev2 2\nsetkey lev5 7\nsetkey lev12 12\nsetkey lev30 30\nsetkey lev11 0\nsetkey lev9 10\n"
+                       "load LevelSelection\nstep 1\n";
+  for (int m = 1; m <= 30; ++m) script += "get /Canvas/Missions/Mission" + std::to_string(m) + " Button.interactable\n";
+  auto a = play(script);
+  std::vector<int> open;
+  for (int m = 1; m <= 30; ++m)
+    if (line(a, 8 + static_cast<std::size_t>(m))["value"] == true) open.push_back(m);
+  EXPECT_EQ(open, (std::vector<int>{1, 2, 12, 30}));
+}
+
+TEST_F(Scenario, TwoMissionPressesWithinFiveSecondsStartTheFirstMission) {
+  auto a = play(
+      "setkey rateus 1\n"                            // 1  no prompt
+      "setkey lev9 9\n"                              // 2
+      "load LevelSelection\n"                        // 3
+      "step 1\n"                                     // 4
+      "press /Canvas/Missions/Mission1\n"            // 5
+      "run 2\n"                                      // 6
+      "tap 0.56 0.43\n"                              // 7  where mission 9 is: the overlay is in the way
+      "press /Canvas/Missions/Mission9\n"            // 8  a press past the overlay is ignored as well
+      "key Levelnumber\n"                            // 9
+      "run 2.9\n"                                    // 10
+      "scene\n"                                      // 11
+      "run 0.2\n"                                    // 12
+      "scene\n"                                      // 13
+      "step 1\n"                                     // 14
+      "get /Missions/Mission1\n"                     // 15
+      "get /Missions/Mission2\n");                   // 16
+  EXPECT_EQ(line(a, 7)["hit"], "/Canvas/Loading");
+  EXPECT_EQ(line(a, 7)["button"], nullptr);
+  EXPECT_EQ(line(a, 8)["result"], "ran");
+  EXPECT_EQ(line(a, 9)["value"], 0);
+  EXPECT_EQ(line(a, 11)["scene"], "LevelSelection");
+  EXPECT_EQ(line(a, 13)["scene"], "GamePlay") << "5 s after the first press";
+  EXPECT_EQ(line(a, 15)["activeSelf"], true);
+  EXPECT_EQ(line(a, 16)["activeSelf"], false);
+}
+
+TEST_F(Scenario, TheCompletionScreenBanksOnceHoweverLongItStaysUp) {
+  auto a = play(
+      "load GameComplete\nstep 1\nkey grandtotal\n"                                      // 1-3  fresh store
+      "setkey grandtotal 1000\nsetkey totalscore 250\nload GameComplete\nstep 600\n"      // 4-7
+      "key grandtotal\nget /Canvas/Total Text.text\nget /Canvas/Final Text.text\n"        // 8-10
+      "statics\nload Garage\nstep 1\nget /Canvas/Cash Text.text\n");                      // 11-14
+  EXPECT_EQ(line(a, 3)["value"], 1000);
+  EXPECT_EQ(line(a, 8)["value"], 2250);
+  EXPECT_EQ(line(a, 9)["value"], "1250");
+  EXPECT_EQ(line(a, 10)["value"], "2250");
+  EXPECT_EQ(line(a, 11)["Complete.totalsum"], 2250);
+  EXPECT_EQ(line(a, 14)["value"], "2250") << "the garage spends it";
+}
+
+TEST_F(Scenario, EveryGarageCaseAPlayerMeets) {
+  auto a = play(
+      "setkey grandtotal 5000\nload Garage\nstep 1\n"                       // 1-3
+      "press /Canvas/Page1/Buy1\n"                                          // 4  page 1 is not on show yet
+      "press /Canvas/Right0\n"                                              // 5
+      "press /Canvas/Page1/Buy1\n"                                          // 6  exactly 5000
+      "key grandtotal\nkey gun1\nget /Canvas/Page1/Select1 Button.interactable\nget /Canvas/Page1/Buy1\n"  // 7-10
+      "press /Canvas/Right1\n"                                              // 11
+      "press /Canvas/Page2/Buy2\n"                                          // 12 0 is short of 8000
+      "get /Canvas/NotEnoughCash\nget /Canvas/Page2/Gun2\n"                 // 13-14
+      "tap 0.5 0.9\n"                                                       // 15 the popup is in the way
+      "press /Canvas/NotEnoughCash/Box/Close\nget /Canvas/Page2/Gun2\n"     // 16-17
+      "press /Canvas/FreeCash\npress /Canvas/FreeCash\npress /Canvas/FreeCash\n"  // 18-20
+      "get /Canvas/Cash Text.text\n"                                        // 21
+      "press /Canvas/Left2\n"                                               // 22
+      "press /Canvas/Page1/Select1\n"                                       // 23
+      "key btn\nkey gunnumber\nget /Canvas/Loading\n"                       // 24-26
+      "run 3.9\nscene\nrun 0.2\nscene\n"                                    // 27-30
+      "setkey gun2 2\nsetkey gun4 4\nload Garage\nstep 1\n"                 // 31-34 owned at the start
+      "get /Canvas/Page2/Buy2\nget /Canvas/Page2/Select2 Button.interactable\n"   // 35-36
+      "get /Canvas/Page4/Buy4\nget /Canvas/Page4/Select4 Button.interactable\n"   // 37-38
+      "get /Canvas/Page3/Buy3\nget /Canvas/Page3/Select3 Button.interactable\n"   // 39-40
+      "get /Canvas/Page1/Buy1\nget /Canvas/Cash Text.text\n");                    // 41-42
+  EXPECT_EQ(line(a, 4)["result"], "button is not active");
+  EXPECT_EQ(line(a, 6)["result"], "ran");
+  EXPECT_EQ(line(a, 7)["value"], 0);
+  EXPECT_EQ(line(a, 8)["value"], 1);
+  EXPECT_EQ(line(a, 9)["value"], true);
+  EXPECT_EQ(line(a, 10)["activeSelf"], false);
+  EXPECT_EQ(line(a, 13)["activeSelf"], true);
+  EXPECT_EQ(line(a, 14)["activeSelf"], false);
+  EXPECT_EQ(line(a, 15)["button"], nullptr);
+  EXPECT_EQ(line(a, 17)["activeSelf"], true);
+  EXPECT_EQ(line(a, 21)["value"], "1500");
+  EXPECT_EQ(line(a, 23)["result"], "ran");
+  EXPECT_EQ(line(a, 24)["value"], 1);
+  EXPECT_EQ(line(a, 25)["value"], 1);
+  EXPECT_EQ(line(a, 26)["activeSelf"], true);
+  EXPECT_EQ(line(a, 28)["scene"], "Garage");
+  EXPECT_EQ(line(a, 30)["scene"], "LevelSelection");
+  EXPECT_EQ(line(a, 35)["activeSelf"], false);
+  EXPECT_EQ(line(a, 36)["value"], true);
+  EXPECT_EQ(line(a, 37)["activeSelf"], false);
+  EXPECT_EQ(line(a, 38)["value"], true);
+  EXPECT_EQ(line(a, 39)["activeSelf"], true);
+  EXPECT_EQ(line(a, 40)["value"], false);
+  EXPECT_EQ(line(a, 41)["activeSelf"], false) << "bought on the first visit";
+  EXPECT_EQ(line(a, 42)["value"], "1500");
+}
+
+TEST_F(Scenario, TheSoundOptionLastsAcrossScreensAndTheMenuShowsIt) {
+  auto a = play(
+      "load MainMenu\nstep 1\npress /Canvas/SoundOff\nstatics\n"        // 1-4
+      "load GameOver\nstep 1\nstatics\n"                               // 5-7
+      "press /Canvas/Home\nstep 1\nget /Canvas/SoundOn/TickOn\nget /Canvas/SoundOff/TickOff\n"  // 8-11
+      "press /Canvas/Follow\nlog\n"                                    // 12-13
+      "press /Canvas/Exit\nscene\n");                                  // 14-15
+  EXPECT_EQ(line(a, 4)["masterVolume"], 0.0);
+  EXPECT_EQ(line(a, 7)["masterVolume"], 0.0);
+  EXPECT_EQ(line(a, 10)["activeSelf"], false);
+  EXPECT_EQ(line(a, 11)["activeSelf"], true);
+  EXPECT_EQ(line(a, 13)["log"], Json::parse(R"(["browser: open https://example.com/beamstrike-studio/social"])"));
+  EXPECT_EQ(line(a, 14)["result"], "ran");
+  EXPECT_EQ(a.size(), 14u) << "exit quits the program: nothing after it runs";
+}
+
+}  // namespace
+}  // namespace bs::test
