@@ -236,5 +236,34 @@ TEST_F(Scenario, TheSoundOptionLastsAcrossScreensAndTheMenuShowsIt) {
   EXPECT_EQ(a.size(), 14u) << "exit quits the program: nothing after it runs";
 }
 
+TEST_F(Scenario, PauseFreezesAndMutesTheMissionAndEveryWayOnRestoresBoth) {
+  auto a = play(
+      "setkey Levelnumber 1\nload GamePlay\nstep 1\n"                                       // 1-3
+      "get /PauseMenu/Info\nrun 3.1\nget /PauseMenu/Info\n"                                // 4-6
+      "press /PauseMenu/PauseButton\nstatics\nget /Canvas/TimeLabel Text.text\n"           // 7-9
+      "run 2\nget /Canvas/TimeLabel Text.text\n"                                           // 10-11
+      "press /PauseMenu/PauseScreen/Resume\nstatics\nget /PauseMenu/PauseScreen\n"        // 12-14
+      "press /PauseMenu/PauseButton\npress /PauseMenu/PauseButton\n"                       // 15-16
+      "press /PauseMenu/PauseScreen/Missions\nscene\nstatics\n"                           // 17-19
+      "setkey Levelnumber 0\nload GamePlay\nstep 1\npress /PauseMenu/PauseButton\n"      // 20-23
+      "press /PauseMenu/PauseScreen/Home\nscene\nstatics\n");                             // 24-26
+  EXPECT_EQ(line(a, 4)["activeSelf"], true) << "the information panel when the mission starts";
+  EXPECT_EQ(line(a, 6)["activeSelf"], false) << "and 3 s later";
+  EXPECT_EQ(line(a, 8)["timeScale"], 0.0);
+  EXPECT_EQ(line(a, 8)["masterVolume"], 0.0);
+  ASSERT_TRUE(line(a, 9)["value"].is_string()) << line(a, 9);
+  EXPECT_EQ(line(a, 9)["value"], line(a, 11)["value"]) << "the countdown stands still";
+  EXPECT_EQ(line(a, 13)["timeScale"], 1.0);
+  EXPECT_EQ(line(a, 13)["masterVolume"], 1.0);
+  EXPECT_EQ(line(a, 14)["activeSelf"], false);
+  EXPECT_EQ(line(a, 18)["scene"], "LevelSelection");
+  EXPECT_EQ(line(a, 19)["timeScale"], 1.0);
+  EXPECT_EQ(line(a, 19)["masterVolume"], 1.0);
+  EXPECT_EQ(line(a, 23)["result"], "ran") << "mission 1's pause works during its intro too";
+  EXPECT_EQ(line(a, 25)["scene"], "MainMenu");
+  EXPECT_EQ(line(a, 26)["timeScale"], 1.0);
+  EXPECT_EQ(line(a, 26)["masterVolume"], 1.0);
+}
+
 }  // namespace
 }  // namespace bs::test
