@@ -110,8 +110,7 @@ class CombatTest : public ::testing::Test {
   GameObject& projectileTemplate(const std::string& tag) {
     GameObject& t = templateObject(tag);
     t.setTag(tag);
-    // The body before its collider, as the shipped templates have it: a body must leave the physics world while
-    // its collider still exists.
+    // The body before its collider, as the shipped templates have it.
     t.add<Rigidbody>().useGravity = false;
     t.add<SphereCollider>().radius = 0.05f;
     t.add<SpawnRecorder>().what = tag;

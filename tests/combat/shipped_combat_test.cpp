@@ -9,6 +9,7 @@
 #include "combat_fixture.h"
 #include "flow/progress_keys.h"
 #include "platform/content/content.h"
+#include "platform/physics/scene/first_person.h"
 
 namespace bs::test {
 namespace {
@@ -41,8 +42,16 @@ class ShippedCombat : public CombatTest {
     store.writeInt(keys::kGunNumber, slot);
     store.writeInt(keys::kBtn, slot);
     store.writeInt(keys::kLevelNumber, 1);  // a mission that hands over the controls at once
-    ASSERT_TRUE(engine.loadNow(sceneName)) << fmt::format("{}", fmt::join(bs::log().lines(), "\n"));
+    // A scene that does not load ends the test here (gtest reports the exception).
+    if (!engine.loadNow(sceneName))
+      throw std::runtime_error(sceneName + " does not load: " + fmt::format("{}", fmt::join(bs::log().lines(), "\n")));
     run(0.5f);
+    // The map goes, so that nothing of it stands between the gun and a soldier put in front of it, and the body
+    // holds still instead of falling where the ground was.
+    at("/Player").get<FirstPersonBody>()->setEnabled(false);
+    for (const char* map : {"/Missions", "/Map"})
+      if (Ref<GameObject> o = scene().find(map)) o->setActive(false);
+    step();
   }
   GameObject& at(const std::string& path) {
     Ref<GameObject> o = scene().find(path);
