@@ -21,6 +21,7 @@
 #include "flow/progress_keys.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
+#include "platform/physics/scene/first_person.h"
 #include "platform/physics/world.h"
 #include "platform/store/memory_store.h"
 #include "platform/ui/ui.h"
@@ -60,6 +61,11 @@ class HeaviestMoment {
     Scene& scene = *engine_.scene();
     GameObject& muzzle = *scene.find("/Player/Head/Weapons/Weapon4/Muzzle");
     GameObject& player = *scene.find("/Player");
+    // High above the mission's map, whose colliders stay in the world, so that the stream flies free whatever the
+    // map holds; the body holds still up there instead of falling.
+    player.get<FirstPersonBody>()->setEnabled(false);
+    player.transform().setPosition(player.transform().position() + Vec3{0, 60, 0});
+    frames(1);
     Vec3 aim = muzzle.transform().forward();
     aim = normalized(Vec3{aim.x, 0, aim.z});
     std::string why;
@@ -142,6 +148,7 @@ void BM_HeaviestFrame_Engine(benchmark::State& state) {
     state.SetIterationTime(s);
     seconds.push_back(s);
     if (--left == 0) {
+      if (moment->count("Bullet5") < 250) state.SkipWithError("the ultra beam's stream is not running");
       projectiles = moment->count("Bullet5");
       enemyShots = moment->count("enebullet");
       objects = static_cast<double>(moment->objects());
