@@ -9,7 +9,9 @@
 #include "combat_fixture.h"
 #include "flow/progress_keys.h"
 #include "platform/content/content.h"
+#include "platform/ads/local_ads.h"
 #include "platform/physics/scene/first_person.h"
+#include "platform/ui/layout.h"
 
 namespace bs::test {
 namespace {
@@ -172,6 +174,61 @@ TEST_F(ShippedCombat, TheBeamSmgsUltraButtonStartsTheRapidFireOnceAndHidesItself
     run(11.5f);
     EXPECT_FALSE(rapid.activeSelf());
   }
+}
+
+// Where a finger lands on `object`'s button: the middle of its rectangle, in the 0..1 screen coordinates of a tap.
+Vec2 middleOf(const Scene& scene, const GameObject& object) {
+  const Vec2 screen{1280, 720};
+  for (const UiElement& e : layoutUi(scene, screen))
+    if (e.object == &object)
+      return {(e.rect.x0 + e.rect.x1) / 2 / screen.x, 1 - (e.rect.y0 + e.rect.y1) / 2 / screen.y};
+  throw std::logic_error(object.name() + " is not on the screen");
+}
+
+TEST_F(ShippedCombat, TheHealthDisplayAndTheContinuePanelServeThePlayersHealthThroughToTheVideo) {
+  setAds(std::make_unique<LocalAds>());
+  engine.newScene("GamePlay", 4);
+  scene().beginBuild();
+  GameObject& canvas = object("Canvas");
+  canvas.add<Canvas>();
+  RectTransform& full = canvas.add<RectTransform>();
+  full.anchorMin = {0, 0};
+  full.anchorMax = {1, 1};
+  full.sizeDelta = {0, 0};
+  GameObject& hud = scene().instantiate(templateRoot("health_hud"), {}, Quat::identity());
+  hud.transform().setParent(&canvas, false);
+  GameObject& panel = scene().instantiate(templateRoot("continue_panel"), {}, Quat::identity());
+  panel.transform().setParent(&canvas, false);
+  GameObject& body = object("Player");
+  body.setTag("Player");
+  body.transform().setPosition({0, 1, 0});
+  body.add<CharacterController>();
+  PlayerHealth& health = add<PlayerHealth>(body, "PlayerHealth");
+  health.cont = &panel;
+  health.currentHealthbar = hud.transform().find("Bar")->get<Image>();
+  health.Showhealth = hud.transform().find("Label")->get<Text>();
+  GameObject& watch = *panel.transform().find("Watch");
+  watch.get<Button>()->onClick.push_back({Ref<Component>(&health), health.type().method("rewardcall"), 0});
+  GameObject& shot = templateRoot("enebullet");
+  play();
+  EXPECT_FALSE(panel.activeSelf()) << "the scene holds it hidden";
+
+  for (int i = 0; i < 50; ++i) {
+    GameObject& p = scene().instantiate(shot, {0, 1, 3}, Quat::axisAngle(Vec3::up(), 180));
+    p.get<Rigidbody>()->addForce(p.transform().forward() * 6000.0f);
+    run(0.2f);  // 30 units a second: 3 units take a tenth of a second
+  }
+  EXPECT_EQ(health.Showhealth->text, "Health:0");
+  EXPECT_FLOAT_EQ(health.currentHealthbar->transform().localScale().x, 0.0f);
+  ASSERT_TRUE(panel.activeSelf());
+
+  TapResult finger = tapAt(scene(), middleOf(scene(), watch));
+  ASSERT_EQ(finger.button, watch.get<Button>().get());
+  press(*finger.button);
+  run(5.2f);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_EQ(health.Showhealth->text, "Health:100");
+  EXPECT_FLOAT_EQ(health.currentHealthbar->transform().localScale().x, 1.0f);
 }
 
 }  // namespace
