@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autoplay/run.h"
 #include "app/driver/content_dir.h"
 #include "app/driver/driver.h"
 #include "app/driver/line_source.h"
@@ -34,6 +35,7 @@ struct Options {
   std::string script;
   bool check = false;
   bool fullscreen = false;
+  bool autoplay = false;
 };
 
 void answer(const content::Json& j) {
@@ -87,6 +89,7 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--script", o.script, "Read commands from this file instead of standard input")->check(CLI::ExistingFile);
   cli.add_flag("--check", o.check, "Check the content (every template and scene) and exit");
   cli.add_flag("--fullscreen", o.fullscreen, "Start the window fullscreen (F11 or Alt+Enter toggles it)");
+  cli.add_flag("--autoplay", o.autoplay, "Let the bot play all thirty missions through the screens and print the results");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -127,6 +130,7 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "beamstrike: cannot start: scene \"%s\" did not load\n", first.c_str());
     return 1;
   }
+  if (o.autoplay) return autoplay::run(engine, {o.headless, o.dt, o.fullscreen});
 
   driver::Driver d(engine, *content, {o.dt, o.strict});
   if (o.headless) {

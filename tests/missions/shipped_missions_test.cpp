@@ -1,10 +1,12 @@
 // The gameplay scenes as they ship: each mission's index picks its group, the player starts at the mission's
-// point, and walking straight ahead reaches the goal.
+// point, and walking the mission's route reaches the goal.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "app/autoplay/mission_pilot.h"
 #include "app/type_list.h"
+#include "combat/player_health.h"
 #include "flow/progress_keys.h"
 #include "missions/kills.h"
 #include "missions/position.h"
@@ -64,7 +66,7 @@ class ShippedMissions : public ::testing::Test {
   std::unique_ptr<content::Content> content;
 };
 
-TEST_F(ShippedMissions, EachMissionStartsAtItsPointAndItsGoalLiesStraightAhead) {
+TEST_F(ShippedMissions, EachMissionStartsAtItsPointAndItsGoalLiesAlongItsRoute) {
   for (const ShippedMission& m : shippedMissions()) {
     SCOPED_TRACE("mission " + std::to_string(m.mission));
     store = MemoryStore();
@@ -88,8 +90,15 @@ TEST_F(ShippedMissions, EachMissionStartsAtItsPointAndItsGoalLiesStraightAhead) 
     EXPECT_EQ(at.z, start.z);
     EXPECT_NEAR(at.y, start.y, 0.1f) << "standing on the ground under the start";
 
-    input().move = {0, 1};  // straight ahead, full deflection
-    run(4.0f);
+    // The walk is not a fight: an odd health never lands on 0 in steps of 2, so no death writes "cont".
+    engine.scene()->forEachObject([](GameObject& o) {
+      if (Ref<PlayerHealth> h = o.get<PlayerHealth>()) h->Playerhealth = 100001;
+    });
+    autoplay::MissionPilot walker({.fight = false});
+    for (int i = 0; i < 6000 && engine.scene()->name() != "GameComplete"; ++i) {
+      walker.tick(engine);
+      engine.frame(kDt);
+    }
     EXPECT_EQ(engine.scene()->name(), "GameComplete");
     std::map<std::string, int32_t> written(store.values().begin(), store.values().end());
     std::map<std::string, int32_t> expected{{keys::kLevelNumber, m.index}, {keys::kTotalScore, 0}};

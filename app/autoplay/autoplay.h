@@ -1,0 +1,116 @@
+#pragma once
+// The autoplay bot: plays the whole game through its real screens, from the splash to the thirty missions' ends.
+// It buys the best weapon it can afford in the garage, starts the next unlocked mission on the level-selection
+// screen, plays it (MissionPilot), and goes on from the completion screen; a lost mission is tried again, at most
+// twice. It runs inside the engine, in every frame's input step, and acts only as a player does: player input and
+// taps on the buttons it sees.
+//
+// One line per mission goes out as it ends, then a summary:
+//   mission 7: won, tries 1, score 600, 41.3 s, kills 12
+//   autoplay: 30 of 30 missions won, 0 retries, score 13950 banked, grand total 31950, spent 12000, 1208.5 s
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/autoplay/mission_pilot.h"
+#include "platform/engine.h"
+
+namespace bs::autoplay {
+
+struct MissionResult {
+  int mission = 0;
+  bool won = false;
+  int tries = 0;
+  int32_t score = 0;
+  double seconds = 0;  // game time from the gameplay scene's start to the goal (or the loss)
+  int kills = 0;
+  double countdown = 0;  // the mission's countdown as it stood when the scene started
+};
+
+class Autoplay {
+ public:
+  struct Options {
+    int firstMission = 1;
+    int lastMission = 30;
+    int maxTries = 3;              // the first try and two more
+    double sceneTimeout = 900.0;   // game seconds in one scene before the bot gives up
+    bool quitWhenDone = false;     // ask the game to quit when done (the window then closes)
+    MissionPilot::Options pilot;
+    std::function<void(std::string_view)> print;  // where the lines go; standard output when empty
+  };
+
+  Autoplay(Engine& engine, Options options);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  // From the next frame on, the bot takes its turn in each frame's input step.
+  void start();
+  bool finished() const { return finished_; }
+  bool allWon() const;
+  const std::vector<MissionResult>& results() const { return results_; }
+  int retries() const { return retries_; }
+  int32_t spent() const { return spent_; }
+  std::string summary() const;
+
+  // The button that starts mission m on the level-selection screen: its handler and the index it stores.
+  static std::string_view launchHandler(int mission);
+  static int32_t launchIndex(int mission);
+
+ private:
+  using Screen = void (Autoplay::*)(Scene&);
+  struct ScreenRow {
+    std::string_view scene;
+    Screen act;
+  };
+  static const ScreenRow kScreens[];
+
+  void tick();
+  void enter(Scene& scene);
+  void splash(Scene&) {}
+  void mainMenu(Scene& scene);
+  void garage(Scene& scene);
+  void levelSelection(Scene& scene);
+  void gameplay(Scene& scene);
+  void complete(Scene& scene);
+  void gameOver(Scene& scene);
+
+  // A tap on the pressable button bound to `method`, at most one per screen visit unless `again`; true if sent.
+  bool tapOnce(Scene& scene, std::string_view method, std::optional<int32_t> arg = {});
+  int bestAffordableSlot() const;
+  void finish(std::string why);
+  void say(const std::string& line) const;
+
+  Engine& engine_;
+  Options options_;
+  bool started_ = false;
+  bool finished_ = false;
+  std::shared_ptr<bool> token_;  // the posted turn looks here before touching a destroyed bot
+
+  Scene* scene_ = nullptr;
+  std::string sceneName_;
+  double enteredAt_ = 0;       // game time when the running scene came
+  double unscaledEnteredAt_ = 0;
+  double nextActionAt_ = 0;    // unscaled time before which a screen waits (a tap lands one frame later)
+  bool tapped_ = false;        // the screen's one tap has been sent
+  bool recorded_ = false;      // the result screen's outcome has been noted
+
+  int next_ = 1;               // the mission being played
+  int tries_ = 0;
+  int retries_ = 0;
+  int32_t spent_ = 0;
+  int32_t cashBeforeBuy_ = -1;
+  int buying_ = 0;
+  double missionStartedAt_ = 0;
+  double countdown_ = 0;
+  MissionPilot pilot_;
+  std::vector<MissionResult> results_;
+};
+
+// Runs the bot headless until it is done, `dt` seconds a frame; the status is 0 when every mission was won.
+int runHeadless(Engine& engine, float dt, Autoplay::Options options = {});
+
+}  // namespace bs::autoplay

@@ -1,0 +1,96 @@
+#include "app/autoplay/fight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autoplay/route.h"
+#include "platform/math/quat.h"
+
+namespace bs::autoplay {
+
+namespace {
+
+// Aiming rays pass through the zones, goals and door zones, which sit on "Ignore Raycast".
+physics::LayerMask aimMask() { return physics::withoutLayer(physics::kAllLayers, 2); }
+
+void collect(const GameObject& object, std::vector<Ref<EnemyMultiShooter>>& out) {
+  for (EnemyMultiShooter* s : object.getAll<EnemyMultiShooter>()) out.emplace_back(s);
+  for (GameObject* child : object.transform().children()) collect(*child, out);
+}
+
+// The first collider along the ray that is not a projectile in flight (a body, which is gone in a moment).
+bool firstFixed(Scene& scene, Vec3 from, Vec3 direction, float reach, RaycastHit& hit) {
+  Vec3 dir = normalized(direction);
+  for (int skipped = 0; skipped < 8; ++skipped) {
+    if (!raycast(scene, from, dir, hit, reach, aimMask())) return false;
+    if (!hit.collider->attachedRigidbody()) return true;
+    float past = hit.distance + 0.05f;
+    from = from + dir * past;
+    reach -= past;
+    if (reach <= 0) return false;
+  }
+  return false;
+}
+
+bool firstHitIs(Scene& scene, Vec3 from, Vec3 direction, float reach, const EnemyMultiShooter& soldier) {
+  RaycastHit hit;
+  return firstFixed(scene, from, direction, reach, hit) && partOf(*hit.collider, soldier);
+}
+
+float elevation(Vec3 direction) {
+  Vec3 d = normalized(direction);
+  return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * kRadToDeg;
+}
+
+}  // namespace
+
+std::vector<Ref<EnemyMultiShooter>> soldiersIn(const GameObject& group) {
+  std::vector<Ref<EnemyMultiShooter>> out;
+  collect(group, out);
+  return out;
+}
+
+bool standing(const EnemyMultiShooter& soldier) {
+  const GameObject& gun = soldier.gameObject();
+  return soldier.enabled() && soldier.Enemy > 0 && gun.activeInHierarchy() && !gun.destroyed() && soldier.enemy &&
+         !soldier.enemy->destroyed();
+}
+
+Vec3 aimPoint(const EnemyMultiShooter& soldier) {
+  const GameObject& gun = soldier.gameObject();
+  Ref<BoxCollider> zone = gun.get<BoxCollider>();
+  return gun.transform().transformPoint(zone ? zone->center : Vec3{});
+}
+
+bool partOf(const Collider& collider, const EnemyMultiShooter& soldier) {
+  const GameObject& hit = collider.gameObject();
+  if (&hit == &soldier.gameObject()) return true;
+  GameObject* body = soldier.enemy.get();
+  return body && (&hit == body || hit.transform().isChildOf(*body));
+}
+
+bool inSight(Scene& scene, Vec3 from, const EnemyMultiShooter& soldier) {
+  Vec3 to = aimPoint(soldier) - from;
+  return firstHitIs(scene, from, to, length(to) + 1.0f, soldier);
+}
+
+bool shotWouldHit(Scene& scene, const Transform& muzzle, const EnemyMultiShooter& soldier) {
+  float reach = distance(muzzle.position(), aimPoint(soldier)) + 2.0f;
+  return firstHitIs(scene, muzzle.position(), muzzle.forward(), reach, soldier);
+}
+
+bool clearOfWalls(Scene& scene, Vec3 head, Vec3 muzzle) {
+  RaycastHit hit;
+  Vec3 way = muzzle - head;
+  return !firstFixed(scene, head, way, length(way), hit);
+}
+
+Vec2 aimDrag(const Transform& muzzle, Vec3 point, float maxTurn) {
+  Vec3 want = point - muzzle.position();
+  Vec3 have = muzzle.forward();
+  float yaw = yawBetween(have, want);
+  float pitch = elevation(want) - elevation(have);
+  return {std::clamp(yaw, -maxTurn, maxTurn), std::clamp(pitch, -maxTurn, maxTurn)};
+}
+
+}  // namespace bs::autoplay

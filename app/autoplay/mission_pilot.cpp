@@ -1,0 +1,131 @@
+#include "app/autoplay/mission_pilot.h"
+
+#include <algorithm>
+
+#include "app/autoplay/buttons.h"
+#include "app/autoplay/door.h"
+#include "app/autoplay/fight.h"
+#include "combat/multi_shooter.h"
+#include "combat/shooting.h"
+#include "platform/input/input.h"
+#include "platform/physics/scene/first_person.h"
+#include "platform/scene/scene.h"
+
+namespace bs::autoplay {
+
+namespace {
+
+// The handlers of the fire buttons, whatever the weapon.
+constexpr std::string_view kFireHandlers[] = {"Fire", "fire2", "fire3", "fire4", "fire5", "beamshot"};
+
+GameObject* playerBody(const Scene& scene) {
+  GameObject* found = nullptr;
+  scene.forEachObject([&](GameObject& o) {
+    if (!found && o.get<FirstPersonBody>()) found = &o;
+  });
+  return found;
+}
+
+// The fire button of the chosen weapon, and the muzzle its shot leaves from.
+Button* fireButton(const Scene& scene, GameObject*& muzzle) {
+  for (std::string_view handler : kFireHandlers)
+    for (Button* b : buttonsCalling(scene, handler))
+      for (const HandlerBinding& binding : b->onClick)
+        if (Component* target = binding.target.get(); target && dynamic_cast<Shooting*>(target)) {
+          muzzle = &target->gameObject();
+          return b;
+        }
+  return nullptr;
+}
+
+}  // namespace
+
+bool MissionPilot::begin(Scene& scene) {
+  GameObject* group = activeMission(scene);
+  GameObject* body = playerBody(scene);
+  if (!group || !body || !body->activeInHierarchy()) return false;  // the intro is still running
+  GameObject* muzzle = nullptr;
+  Button* fire = fireButton(scene, muzzle);
+  body_ = body;
+  walker_ = RouteWalker(routeOf(*group));
+  soldiers_ = soldiersIn(*group);
+  fireButton_ = fire;
+  muzzle_ = muzzle;
+  ready_ = true;
+  return true;
+}
+
+EnemyMultiShooter* MissionPilot::pickTarget(Scene& scene, Vec3 from, double now) {
+  // Keep to the soldier being fought while it stands and can be seen; else the nearest one in sight.
+  if (EnemyMultiShooter* t = target_.get(); t && standing(*t) && inSight(scene, from, *t)) return t;
+  std::erase_if(passedOver_, [now](const PassedOver& p) { return p.until <= now || !p.soldier; });
+  auto skipped = [this](const EnemyMultiShooter* s) {
+    return std::any_of(passedOver_.begin(), passedOver_.end(), [s](const PassedOver& p) { return p.soldier.get() == s; });
+  };
+  EnemyMultiShooter* best = nullptr;
+  float bestDistance = 0;
+  for (const Ref<EnemyMultiShooter>& ref : soldiers_) {
+    EnemyMultiShooter* s = ref.get();
+    if (!s || !standing(*s) || skipped(s)) continue;
+    float d = distance(from, aimPoint(*s));
+    if ((!best || d < bestDistance) && inSight(scene, from, *s)) {
+      best = s;
+      bestDistance = d;
+    }
+  }
+  target_ = best;
+  targetSince_ = now;
+  return best;
+}
+
+bool MissionPilot::fight(Engine& engine, Scene& scene, PlayerInput& in) {
+  GameObject* muzzle = muzzle_.get();
+  Button* fire = fireButton_.get();
+  if (!options_.fight || !muzzle || !fire) return false;
+  double now = engine.clock().time;
+  // With the gun poking into a wall (standing in a gap, say) a shot would die in the wall: walk on a few steps.
+  if (now < walkUntil_) return false;
+  if (!clearOfWalls(scene, body_->transform().position(), muzzle->transform().position())) {
+    walkUntil_ = now + kStepAwaySeconds;
+    return false;
+  }
+  EnemyMultiShooter* target = pickTarget(scene, muzzle->transform().position(), now);
+  if (!target) return false;
+  in.look = aimDrag(muzzle->transform(), aimPoint(*target), options_.maxTurnPerFrame);
+  if (now >= nextShot_ && shotWouldHit(scene, muzzle->transform(), *target) && tap(engine, *fire)) {
+    nextShot_ = now + options_.shotInterval;
+    lastShotAt_ = now;
+    ++shots_;
+  }
+  // A soldier seen but never given a clean shot (a crate or a fallen comrade in the way) is left for a while.
+  if (now - std::max(lastShotAt_, targetSince_) > kGiveUpSeconds) {
+    passedOver_.push_back({target_, now + kPassOverSeconds});
+    target_ = nullptr;
+  }
+  return true;
+}
+
+void MissionPilot::tick(Engine& engine) {
+  Scene* scene = engine.scene();
+  PlayerInput& in = input();
+  in = PlayerInput{};
+  if (!scene || (!ready_ && !begin(*scene))) return;
+  GameObject* body = body_.get();
+  if (!body || !body->activeInHierarchy()) return;
+  // A coded door: play is frozen until the code is in.
+  if (Button* key = nextDoorKey(*scene)) {
+    if (tap(engine, *key)) ++doorKeys_;
+    return;
+  }
+  if (engine.timeScale() == 0.0f) return;
+  // Out of health: the continue offer, once; the video takes a few seconds.
+  if (Button* cont = pressableCalling(*scene, "rewardcall")) {
+    if (!askedContinue_) askedContinue_ = tap(engine, *cont);
+    return;
+  }
+  askedContinue_ = false;
+  if (fight(engine, *scene, in)) return;
+  in = walker_.steer(body->transform());
+}
+
+}  // namespace bs::autoplay

@@ -1,0 +1,63 @@
+#pragma once
+// Plays the mission of the running gameplay scene as a player would, through the player input and the on-screen
+// buttons only: walks the mission's route, stops to shoot the woken soldiers it can see, keys in the code of a
+// coded door and takes the continue offer when the health runs out. It never moves an object itself.
+#include <vector>
+
+#include "app/autoplay/route.h"
+#include "combat/enemy_shooter.h"
+#include "platform/engine.h"
+#include "platform/ui/ui.h"
+
+namespace bs::autoplay {
+
+class MissionPilot {
+ public:
+  struct Options {
+    bool fight = true;            // shoot woken soldiers (the level tests only walk)
+    float shotInterval = 0.15f;   // seconds of game time between two taps on the fire button
+    float maxTurnPerFrame = 10.0f;  // degrees of look drag per frame while aiming
+  };
+
+  MissionPilot() = default;
+  explicit MissionPilot(Options options) : options_(options) {}
+
+  // This frame's decisions; run in the frame's input step, before the player's body moves.
+  void tick(Engine& engine);
+
+  bool ready() const { return ready_; }
+  const RouteWalker& walker() const { return walker_; }
+  int shotsFired() const { return shots_; }
+  int doorKeysPressed() const { return doorKeys_; }
+
+ private:
+  bool begin(Scene& scene);
+  EnemyMultiShooter* pickTarget(Scene& scene, Vec3 from, double now);
+  bool fight(Engine& engine, Scene& scene, PlayerInput& in);
+
+  Options options_;
+  bool ready_ = false;
+  Ref<GameObject> body_;
+  RouteWalker walker_;
+  std::vector<Ref<EnemyMultiShooter>> soldiers_;
+  Ref<Button> fireButton_;
+  Ref<GameObject> muzzle_;
+  static constexpr double kGiveUpSeconds = 3.0;    // aiming this long without a clean shot ...
+  static constexpr double kPassOverSeconds = 5.0;  // ... leaves the soldier alone for this long
+  static constexpr double kStepAwaySeconds = 0.4;  // walking on when the gun is in a wall
+  struct PassedOver {
+    Ref<EnemyMultiShooter> soldier;
+    double until;
+  };
+  Ref<EnemyMultiShooter> target_;
+  double targetSince_ = 0;
+  double lastShotAt_ = 0;
+  double walkUntil_ = 0;
+  std::vector<PassedOver> passedOver_;
+  double nextShot_ = 0;
+  bool askedContinue_ = false;
+  int shots_ = 0;
+  int doorKeys_ = 0;
+};
+
+}  // namespace bs::autoplay

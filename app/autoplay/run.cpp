@@ -1,0 +1,34 @@
+#include "app/autoplay/run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/autoplay/autoplay.h"
+#include "app/window/window.h"
+
+namespace bs::autoplay {
+
+int run(Engine& engine, const RunOptions& options) {
+  auto began = std::chrono::steady_clock::now();
+  Autoplay::Options botOptions;
+  botOptions.quitWhenDone = !options.headless;  // the window closes when the bot is done
+  Autoplay bot(engine, botOptions);
+  bot.start();
+  bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  bool windowed = false;
+  if (!options.headless && display) {
+    WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    // The bot takes its turn inside the window's frames, until it is done or the window is closed.
+    windowed = runWindowed(engine, window) == 0;
+    if (!windowed) std::fprintf(stderr, "beamstrike: no window; the bot plays on headless\n");
+  }
+  if (!windowed)
+    while (!bot.finished() && !engine.quitRequested()) engine.frame(options.dt);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf("autoplay: %.1f s of wall time\n", wall);
+  return bot.allWon() ? 0 : 1;
+}
+
+}  // namespace bs::autoplay

@@ -1,0 +1,18 @@
+#pragma once
+// `beamstrike --autoplay`: the bot plays the game from the running scene (the splash), headless as fast as the
+// frames go, or in the window in real time, and prints one line per mission and a summary.
+namespace bs {
+class Engine;
+namespace autoplay {
+
+struct RunOptions {
+  bool headless = false;
+  float dt = 1.0f / 60.0f;  // the frame time headless
+  bool fullscreen = false;
+};
+
+// Returns the exit status: 0 when every mission was won.
+int run(Engine& engine, const RunOptions& options);
+
+}  // namespace autoplay
+}  // namespace bs

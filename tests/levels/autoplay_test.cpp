@@ -1,0 +1,57 @@
+// The autoplay bot on a fresh store plays the whole game through its screens, from the splash on: every mission
+// is won within its countdown, every unlock key holds its number, and the bank adds up.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "app/autoplay/autoplay.h"
+#include "levels_fixture.h"
+
+namespace bs::test {
+namespace {
+
+class FullGame : public ::testing::Test, public ShippedGame {
+ protected:
+  void play() {
+    ASSERT_TRUE(engine.loadNow("Splash"));
+    autoplay::Autoplay::Options options;
+    options.print = [this](std::string_view line) { printed.emplace_back(line); };
+    bot = std::make_unique<autoplay::Autoplay>(engine, options);
+    bot->start();
+    // Game time is bounded by the bot's own time-out per screen; this bounds the test if that fails.
+    for (int frame = 0; !bot->finished() && frame < 600000; ++frame) engine.frame(1.0f / 60.0f);
+  }
+  std::unique_ptr<autoplay::Autoplay> bot;
+  std::vector<std::string> printed;
+};
+
+TEST_F(FullGame, TheBotWinsAllThirtyMissionsEachWithinItsCountdownAndTheBankAddsUp) {
+  play();
+  ASSERT_TRUE(bot->finished());
+  ASSERT_EQ(bot->results().size(), 30u) << testing::PrintToString(printed);
+  int32_t banked = 0;
+  for (const autoplay::MissionResult& r : bot->results()) {
+    SCOPED_TRACE("mission " + std::to_string(r.mission));
+    EXPECT_TRUE(r.won);
+    EXPECT_LE(r.tries, 3);
+    EXPECT_GT(r.countdown, 0);
+    EXPECT_LT(r.seconds, r.countdown);
+    EXPECT_EQ(r.score, 50 * r.kills);
+    banked += r.score;
+  }
+  for (int m = 1; m <= 30; ++m) EXPECT_EQ(bot->results()[m - 1].mission, m);
+  for (int n = 2; n <= 30; ++n) EXPECT_EQ(store.readInt(keys::levelKey(n)), n) << keys::levelKey(n);
+  EXPECT_EQ(store.readInt(keys::kTotalScore), bot->results().back().score);
+  EXPECT_EQ(store.readInt(keys::kGrandTotal), banked + 30 * 1000 - bot->spent());
+  EXPECT_GT(bot->spent(), 0) << "the garage sold the bot a better weapon on the way";
+  // No callback of the whole game met a missing reference (a removed soldier still named by its zone, say).
+  for (const std::string& line : bs::log().lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
+
+  // One line per mission, then the summary.
+  ASSERT_EQ(printed.size(), 31u + static_cast<std::size_t>(bot->retries())) << testing::PrintToString(printed);
+  EXPECT_EQ(printed.front().rfind("mission 1: won, tries 1, score ", 0), 0u) << printed.front();
+  EXPECT_EQ(printed.back().rfind("autoplay: 30 of 30 missions won", 0), 0u) << printed.back();
+}
+
+}  // namespace
+}  // namespace bs::test

@@ -1,0 +1,234 @@
+// The thirty missions as they ship: each one's set-up leaves its own group alone active with its own placement;
+// its zones are rows of the zone table with soldiers enough of the row's class, turning towards the player; its
+// goal is reached by walking the mission's route with the real first-person body, through a coded door where
+// there is one, and not by walking straight ahead.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "app/autoplay/fight.h"
+#include "app/autoplay/mission_pilot.h"
+#include "app/autoplay/route.h"
+#include "effects/animators.h"
+#include "levels_fixture.h"
+#include "missions/door_code.h"
+#include "missions/finish.h"
+#include "missions/position.h"
+#include "missions/soldier_active.h"
+#include "missions/timescript.h"
+#include "platform/physics/scene/colliders.h"
+
+namespace bs::test {
+namespace {
+
+const PlacementRow* placementOf(int mission) {
+  for (const PlacementRow& row : kPlacements)
+    if (row.mission == mission) return &row;
+  return nullptr;
+}
+
+std::vector<std::string> activeGroups(Scene& scene) {
+  std::vector<std::string> out;
+  for (GameObject* g : scene.find("/Missions")->transform().children())
+    if (g->activeSelf()) out.push_back(g->name());
+  return out;
+}
+
+template <class T, class F>
+void forEachUnder(GameObject& object, F&& f) {
+  for (T* c : object.getAll<T>()) f(*c);
+  for (GameObject* child : object.transform().children()) forEachUnder<T>(*child, f);
+}
+
+std::string componentNames(const GameObject& o) {
+  std::string out;
+  for (const auto& c : o.components()) out += c->typeName() + " ";
+  return out;
+}
+
+timescript& countdownOf(GameObject& group) {
+  Ref<GameObject> clock = group.transform().find("Countdown");
+  if (!clock || !clock->get<timescript>()) throw std::runtime_error(group.name() + " has no countdown");
+  return *clock->get<timescript>();
+}
+
+// Nothing the player can do in the mission hurts the walk: an odd health never lands on 0 in steps of 2.
+void makeUnkillable(Scene& scene) {
+  scene.forEachObject([](GameObject& o) {
+    if (Ref<PlayerHealth> h = o.get<PlayerHealth>()) h->Playerhealth = 100001;
+  });
+}
+
+class EachMission : public ::testing::TestWithParam<MissionSlot>, public ShippedGame {};
+
+TEST_P(EachMission, SetUpLeavesOnlyItsGroupActiveWithItsOwnPlacement) {
+  const MissionSlot& m = GetParam();
+  startMission(m);
+  EXPECT_EQ(activeGroups(scene()), std::vector<std::string>{"Mission" + std::to_string(m.mission)});
+
+  // Exactly the mission's own member of the placement family, or none for 11 and 15.
+  std::vector<std::string> placements;
+  forEachUnder<Position>(group(m.mission), [&](Position& p) { placements.push_back(p.typeName()); });
+  const PlacementRow* row = placementOf(m.mission);
+  if (row) {
+    EXPECT_EQ(placements, std::vector<std::string>{"Position" + std::to_string(m.mission)});
+  } else {
+    EXPECT_TRUE(placements.empty());
+  }
+
+  std::vector<std::string> goals;
+  forEachUnder<Finish>(group(m.mission), [&](Finish& f) { goals.push_back(f.typeName()); });
+  EXPECT_EQ(goals, std::vector<std::string>{"Finish" + std::to_string(m.mission)});
+
+  // The first mission's intro keeps the player out for 30 s.
+  if (m.mission == 1) {
+    for (int i = 0; i < static_cast<int>(29.5f / kDt); ++i) engine.frame(kDt);
+    EXPECT_FALSE(scene().find("/Player")->activeSelf());
+    for (int i = 0; i < static_cast<int>(1.0f / kDt); ++i) engine.frame(kDt);
+  }
+  GameObject& player = *scene().find("/Player");
+  ASSERT_TRUE(player.activeSelf());
+  Vec3 start = row ? row->start : Vec3{0, -9, 0};
+  Vec3 at = player.transform().position();
+  EXPECT_EQ(at.x, start.x);
+  EXPECT_EQ(at.z, start.z);
+  EXPECT_NEAR(at.y, start.y, 0.1f) << "standing on the floor under the start";
+
+  // The route is authored from the start point to the middle of the goal.
+  std::vector<Vec3> route = autoplay::routeOf(group(m.mission));
+  ASSERT_GE(route.size(), 3u) << "a route that turns at least once";
+  EXPECT_EQ(route.front().x, start.x);
+  EXPECT_EQ(route.front().z, start.z);
+  Vec3 goal = group(m.mission).transform().find("Goal")->transform().position();
+  EXPECT_LT(distance(route.back(), goal), 0.5f);
+  for (const std::string& line : bs::log().take()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
+}
+
+TEST_P(EachMission, EveryZoneIsARowOfTheZoneTableWithItsSoldiersDormantAndFacingThePlayerOnceWoken) {
+  const MissionSlot& m = GetParam();
+  startMission(m);
+  GameObject* player = scene().find("/Player").get();
+  int zones = 0;
+  forEachUnder<SoldierActive>(group(m.mission), [&](SoldierActive& zone) {
+    ++zones;
+    const std::string& name = zone.gameObject().name();
+    SCOPED_TRACE(name);
+    const ZoneRow* row = zoneRow(name);
+    ASSERT_NE(row, nullptr) << "not a name of the zone table";
+    ASSERT_TRUE(zone.gameObject().get<Collider>() && zone.gameObject().get<Collider>()->isTrigger);
+    ASSERT_TRUE(zone.hide) << "the zone hides something when it wakes";
+    ASSERT_GE(zone.barrel.size(), row->n);
+    ASSERT_GE(zone.enemy.size(), row->n);
+    for (int32_t i = 0; i < row->n; ++i) {
+      GameObject& gun = *zone.barrel[i];
+      Component* shooter = nullptr;
+      for (const auto& c : gun.components())
+        if (c->typeName() == row->shooter) shooter = c.get();
+      ASSERT_NE(shooter, nullptr) << gun.path() << " has " << componentNames(gun);
+      EXPECT_FALSE(shooter->enabled()) << "dormant until the zone wakes it";
+      EXPECT_TRUE(dynamic_cast<EnemyMultiShooter*>(shooter)->final) << "a kill can reveal the mission's beacon";
+      Ref<LookAt> turn = zone.enemy[i]->get<LookAt>();
+      ASSERT_TRUE(turn) << zone.enemy[i]->path();
+      EXPECT_FALSE(turn->enabled());
+      EXPECT_EQ(turn->target.get(), player) << "soldiers turn towards the player";
+    }
+  });
+  EXPECT_GE(zones, 1);
+}
+
+TEST_P(EachMission, WalkingStraightAheadFromTheStartDoesNotReachTheGoal) {
+  const MissionSlot& m = GetParam();
+  startMission(m);
+  if (m.mission == 1)
+    for (int i = 0; i < static_cast<int>(30.5f / kDt); ++i) engine.frame(kDt);
+  makeUnkillable(scene());
+  input().move = {0, 1};
+  for (int i = 0; i < static_cast<int>(12.0f / kDt) && scene().name() != "GameComplete"; ++i) engine.frame(kDt);
+  EXPECT_NE(scene().name(), "GameComplete");
+}
+
+TEST_P(EachMission, WalkingTheRouteReachesTheGoalWithinTheCountdown) {
+  const MissionSlot& m = GetParam();
+  startMission(m);
+  makeUnkillable(scene());
+  const float countdown = countdownOf(group(m.mission)).timeLeft;
+  autoplay::MissionPilot walker({.fight = false});
+  const double started = engine.clock().time;
+  bool door = false;
+  int frames = 0;
+  while (scene().name() != "GameComplete" && scene().name() != "GameOver" && frames++ < 20000) {
+    walker.tick(engine);
+    door = door || engine.timeScale() == 0.0f;
+    engine.frame(kDt);
+  }
+  ASSERT_EQ(scene().name(), "GameComplete") << "after " << frames << " frames";
+  double took = engine.clock().time - started;
+  EXPECT_LT(took, countdown) << "the countdown leaves time for the fights";
+  // Walking is a fair part of the mission: a countdown many times the walk would not matter.
+  const double intro = m.mission == 1 ? 30.0 : 0.0;
+  EXPECT_LT(countdown - intro, 5 * (took - intro)) << "a countdown that does not matter";
+  // A coded door stops play until its four keys are in, pressed on the panel.
+  EXPECT_EQ(walker.doorKeysPressed(), door ? 4 : 0);
+  EXPECT_EQ(store.readInt(keys::kTotalScore), 0) << "no shot was fired";
+  if (m.mission < 30) {
+    EXPECT_EQ(store.readInt(keys::levelKey(m.mission + 1)), m.mission + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EachMission, ::testing::ValuesIn(allMissions()), missionName);
+
+class Missions : public ::testing::Test, public ShippedGame {};
+
+TEST_F(Missions, EachZoneNameOfTheTableIsUsedByItsMission) {
+  // Names point at missions: "SoldierActive12 3" belongs to mission 12; the first two serve the early missions.
+  std::set<std::string> used;
+  for (const MissionSlot& m : allMissions()) {
+    startMission(m);
+    forEachUnder<SoldierActive>(group(m.mission), [&](SoldierActive& z) {
+      const std::string& name = z.gameObject().name();
+      used.insert(name);
+      int pointsAt = std::atoi(name.c_str() + std::string("SoldierActive").size());
+      if (pointsAt >= 8) {
+        EXPECT_TRUE(pointsAt == m.mission || pointsAt == m.mission - 1) << name << " in " << m.mission;
+      } else {
+        EXPECT_LE(m.mission, 7) << name << " in " << m.mission;
+      }
+    });
+  }
+  for (const ZoneRow& row : kZones) EXPECT_TRUE(used.count(std::string(row.name))) << row.name << " is in no mission";
+}
+
+TEST_F(Missions, CodedDoorsStandBeforeAtLeastTwoGoalsAndMissionTwentyTakesItsDoorAway) {
+  int doors = 0;
+  for (const MissionSlot& m : allMissions()) {
+    startMission(m);
+    int zones = 0, panels = 0;
+    forEachUnder<FinishDoor>(group(m.mission), [&](FinishDoor& d) {
+      ++zones;
+      EXPECT_TRUE(d.code);
+      EXPECT_FALSE(d.code->activeSelf()) << "the panel shows only when the player walks in";
+    });
+    forEachUnder<Code>(group(m.mission), [&](Code& c) {
+      ++panels;
+      EXPECT_TRUE(c.door && !c.door->enabled()) << "the door's animation waits for the code";
+      EXPECT_TRUE(c.one && c.one->activeSelf());
+    });
+    EXPECT_EQ(zones, panels);
+    doors += zones;
+  }
+  EXPECT_GE(doors, 2);
+
+  startMission({20, "GamePlay2", 12});
+  EXPECT_FALSE(scene().find("/Missions/Mission20/Door")->activeSelf());
+  EXPECT_TRUE(scene().find("/Missions/Mission20/Door")->get<BoxCollider>()) << "a door that would bar the way";
+}
+
+TEST(LevelFiles, TheScenesAreWhatTheLevelTableGives) {
+  std::string command = "python3 " BS_CONTENT_DIR "/../tools/make_levels.py --check";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/make_levels.py after changing the level table";
+}
+
+}  // namespace
+}  // namespace bs::test
