@@ -8,6 +8,9 @@ packages=(
   libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
   libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0  # Mesa's software GLES through EGL: offscreen pictures without a display
+  clang libclang-rt-14-dev  # the fuzz targets: libFuzzer and the sanitizers' runtimes for clang
+  valgrind                  # instruction counts of the heaviest frame
+  xvfb xdotool x11-apps netpbm  # the window test: an X server without a screen, clicks, and reading its pixels
 )
 
 missing=()
