@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/autoplay/run.h"
+#include "app/browser/system_browser.h"
 #include "app/driver/content_dir.h"
 #include "app/driver/driver.h"
 #include "app/driver/line_source.h"
@@ -18,6 +19,8 @@
 #include "app/type_list.h"
 #include "app/window/window.h"
 #include "platform/content/content.h"
+#include "platform/ads/local_ads.h"
+#include "platform/browser/browser.h"
 #include "platform/math/random.h"
 
 namespace bs {
@@ -36,6 +39,7 @@ struct Options {
   bool check = false;
   bool fullscreen = false;
   bool autoplay = false;
+  std::string ads = "local";
 };
 
 void answer(const content::Json& j) {
@@ -89,6 +93,8 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--script", o.script, "Read commands from this file instead of standard input")->check(CLI::ExistingFile);
   cli.add_flag("--check", o.check, "Check the content (every template and scene) and exit");
   cli.add_flag("--fullscreen", o.fullscreen, "Start the window fullscreen (F11 or Alt+Enter toggles it)");
+  cli.add_option("--ads", o.ads, "Advertising service: none, or a local stand-in panel (default local)")
+      ->check(CLI::IsMember({"none", "local"}));
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play all thirty missions through the screens and print the results");
   try {
     cli.parse(argc, argv);
@@ -102,6 +108,7 @@ int runProgram(int argc, char** argv) {
                       ? o.seed
                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   random().reseed(seed);
+  setAds(makeAds(o.ads));
 
   Engine engine;
   registerAllTypes(engine.types());
@@ -130,6 +137,8 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "beamstrike: cannot start: scene \"%s\" did not load\n", first.c_str());
     return 1;
   }
+  // On the desktop web pages open in the system's browser; headless they are only logged.
+  if (!o.headless) setBrowser(std::make_unique<SystemBrowser>());
   if (o.autoplay) return autoplay::run(engine, {o.headless, o.dt, o.fullscreen});
 
   driver::Driver d(engine, *content, {o.dt, o.strict});
