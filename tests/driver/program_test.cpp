@@ -264,13 +264,14 @@ TEST_F(BrokenContent, CheckReportsItAndSoundContentPasses) {
   EXPECT_NE(bad.errors.find("Second.json:1:14: syntax error"), std::string::npos) << bad.errors;
 }
 
-TEST_F(ProgramTest, WithoutHeadlessItRunsInRealTimeAndEndsWithItsInput) {
-  Outcome o = collect("printf 'scene\\n' | " + kBinary + " --store " + store + " 2>" + dir + "/stderr.txt");
+TEST_F(ProgramTest, WithoutHeadlessOrADisplayItRunsInRealTimeAndEndsWithItsInput) {
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+  Outcome o = collect("printf 'scene\\n' | " + noDisplay + kBinary + " --store " + store + " 2>" + dir + "/stderr.txt");
   EXPECT_EQ(o.status, 0);
   ASSERT_EQ(o.answers.size(), 1u);
   EXPECT_EQ(o.answers[0]["scene"], "Splash");
-  EXPECT_NE(o.errors.find("no window in this build yet"), std::string::npos) << o.errors;
-  Outcome empty = collect(kBinary + " --store " + store + " </dev/null 2>" + dir + "/stderr.txt");
+  EXPECT_NE(o.errors.find("running without a window"), std::string::npos) << o.errors;
+  Outcome empty = collect(noDisplay + kBinary + " --store " + store + " </dev/null 2>" + dir + "/stderr.txt");
   EXPECT_EQ(empty.status, 0);
   EXPECT_TRUE(empty.answers.empty());
 }
