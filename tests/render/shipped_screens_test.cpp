@@ -1,0 +1,85 @@
+// The shipped screens as a player sees them, against checked-in pictures. The picture comes from the real
+// program, headless, driven by the same commands a finger would give; Mesa's software renderer draws the same
+// pixels everywhere, and a small tolerance absorbs its rounding on other processors.
+//
+// After a deliberate change of a screen, write the pictures anew and look at them:
+//   BS_UPDATE_REFERENCES=1 build/dev/test_render --gtest_filter='ShippedScreens*'
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReferences = fs::path(BS_CONTENT_DIR) / ".." / "tests" / "render" / "reference";
+
+struct Screen {
+  const char* name;
+  const char* commands;  // driver commands that lead to the screen
+};
+
+const Screen kScreens[] = {
+    {"main_menu", "run 3.5\n"},
+    {"garage", "run 3.5\ntap 0.47 0.375\nrun 4.5\n"},
+    {"level_selection", "run 3.5\ntap 0.47 0.375\nrun 4.5\ntap 0.5 0.806\nrun 4.5\ntap 0.5 0.625\nrun 0.5\n"},
+    {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
+    {"completion", "setkey totalscore 250\nsetkey grandtotal 1000\nload GameComplete\nrun 0.5\n"},
+};
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+};
+
+Picture load(const fs::path& file) {
+  Picture p;
+  int n = 0;
+  unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &n, 3);
+  if (data) p.rgb.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+class ShippedScreens : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ShippedScreens, LookAsTheyDid) {
+  const Screen& screen = GetParam();
+  fs::path dir = fs::temp_directory_path() / ("beamstrike-screens-" + std::to_string(getpid()) + screen.name);
+  fs::create_directories(dir);
+  fs::path shot = dir / "shot.png";
+  {
+    std::ofstream script(dir / "script.txt");
+    script << screen.commands << "screenshot " << shot.string() << "\nquit\n";
+  }
+  std::string cmd = std::string(BS_BINARY_DIR "/beamstrike --headless --strict --ads none --store ") +
+                    (dir / "s.db").string() + " --script " + (dir / "script.txt").string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  fs::path reference = kReferences / (std::string(screen.name) + ".png");
+  if (std::getenv("BS_UPDATE_REFERENCES")) fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+
+  Picture got = load(shot), want = load(reference);
+  ASSERT_FALSE(want.rgb.empty()) << "no reference picture " << reference;
+  ASSERT_EQ(got.w, want.w);
+  ASSERT_EQ(got.h, want.h);
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < got.rgb.size(); i += 3) {
+    int d = std::max({std::abs(got.rgb[i] - want.rgb[i]), std::abs(got.rgb[i + 1] - want.rgb[i + 1]),
+                      std::abs(got.rgb[i + 2] - want.rgb[i + 2])});
+    if (d > 12) ++off;
+  }
+  double share = static_cast<double>(off) / (got.rgb.size() / 3);
+  EXPECT_LT(share, 0.002) << off << " pixels differ from " << reference << "; the new picture is " << shot;
+  if (share < 0.002) fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedScreens, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.name); });
+
+}  // namespace
