@@ -123,6 +123,11 @@ def scene_of(m):
     return "GamePlay2" if 8 <= m <= 20 else "GamePlay"
 
 
+# What woken soldiers turn towards: a point of the player's body 1.35 below its middle. A soldier's gun sits 1.35
+# above the feet it turns about and fires along the body's forward axis, so a body that faces this point puts its
+# shots through the middle of the player. (The point is a child of /Player in each scene.)
+AIM_POINT = "/Player/AimPoint"
+
 # The code every coded door asks for, one letter per stage of the panel.
 DOOR_CODE = "WARS"
 
@@ -310,7 +315,7 @@ def soldier(m, lane_path, name, shooter, position, facing, beacon):
             prefix + "Killcount": "/Canvas/KillLabel",
             prefix + "scoreText": "/Canvas/ScoreLabel",
             prefix + "final": beacon,
-            "#LookAt.target": "/Player",
+            "#LookAt.target": AIM_POINT,
         },
     }
 

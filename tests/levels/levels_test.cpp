@@ -132,7 +132,9 @@ TEST_P(EachMission, EveryZoneIsARowOfTheZoneTableWithItsSoldiersDormantAndFacing
       Ref<LookAt> turn = zone.enemy[i]->get<LookAt>();
       ASSERT_TRUE(turn) << zone.enemy[i]->path();
       EXPECT_FALSE(turn->enabled());
-      EXPECT_EQ(turn->target.get(), player) << "soldiers turn towards the player";
+      ASSERT_TRUE(turn->target);
+      EXPECT_TRUE(turn->target.get() == player || turn->target->transform().isChildOf(*player))
+          << "soldiers turn towards the player";
     }
   });
   EXPECT_GE(zones, 1);
@@ -175,6 +177,33 @@ TEST_P(EachMission, WalkingTheRouteReachesTheGoalWithinTheCountdown) {
   if (m.mission < 30) {
     EXPECT_EQ(store.readInt(keys::levelKey(m.mission + 1)), m.mission + 1);
   }
+}
+
+// Counts the enemy projectiles that strike the body it sits on.
+int gStruck = 0;
+class StruckCounter : public Component {
+ public:
+  void onCollisionEnter(const Collision& c) override { gStruck += c.gameObject && c.gameObject->compareTag("enebullet"); }
+};
+
+TEST_P(EachMission, AWokenSquadsShotsStrikeThePlayerStandingWhereItWoke) {
+  const MissionSlot& m = GetParam();
+  startMission(m);
+  makeUnkillable(scene());
+  gStruck = 0;
+  scene().find("/Player")->add<StruckCounter>();
+  autoplay::MissionPilot walker({.fight = false});
+  bool woken = false;
+  for (int frames = 0; !woken && frames < 6000 && scene().name() != "GameComplete"; ++frames) {
+    walker.tick(engine);
+    engine.frame(kDt);
+    for (const auto& s : autoplay::soldiersIn(group(m.mission))) woken = woken || (s && s->enabled());
+  }
+  ASSERT_TRUE(woken);
+  input() = PlayerInput{};
+  for (int i = 0; i < static_cast<int>(4.0f / kDt); ++i) engine.frame(kDt);
+  // Each woken soldier fires at 1 s and 3 s; most of those shots find the player.
+  EXPECT_GE(gStruck, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EachMission, ::testing::ValuesIn(allMissions()), missionName);
