@@ -125,7 +125,7 @@ void MissionPilot::tick(Engine& engine) {
   }
   askedContinue_ = false;
   if (fight(engine, *scene, in)) return;
-  in = walker_.steer(body->transform());
+  if (options_.walk) in = walker_.steer(body->transform());
 }
 
 }  // namespace bs::autoplay

@@ -15,6 +15,7 @@ class MissionPilot {
  public:
   struct Options {
     bool fight = true;            // shoot woken soldiers (the level tests only walk)
+    bool walk = true;             // walk the route (a test holds the player still to see a mission lost)
     float shotInterval = 0.15f;   // seconds of game time between two taps on the fire button
     float maxTurnPerFrame = 10.0f;  // degrees of look drag per frame while aiming
   };

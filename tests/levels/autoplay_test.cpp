@@ -2,6 +2,9 @@
 // is won within its countdown, every unlock key holds its number, and the bank adds up.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <numeric>
 
 #include "app/autoplay/autoplay.h"
@@ -12,9 +15,8 @@ namespace {
 
 class FullGame : public ::testing::Test, public ShippedGame {
  protected:
-  void play() {
+  void play(autoplay::Autoplay::Options options = {}) {
     ASSERT_TRUE(engine.loadNow("Splash"));
-    autoplay::Autoplay::Options options;
     options.print = [this](std::string_view line) { printed.emplace_back(line); };
     bot = std::make_unique<autoplay::Autoplay>(engine, options);
     bot->start();
@@ -51,6 +53,30 @@ TEST_F(FullGame, TheBotWinsAllThirtyMissionsEachWithinItsCountdownAndTheBankAdds
   ASSERT_EQ(printed.size(), 31u + static_cast<std::size_t>(bot->retries())) << testing::PrintToString(printed);
   EXPECT_EQ(printed.front().rfind("mission 1: won, tries 1, score ", 0), 0u) << printed.front();
   EXPECT_EQ(printed.back().rfind("autoplay: 30 of 30 missions won", 0), 0u) << printed.back();
+}
+
+TEST_F(FullGame, AMissionLostOnTimeIsTriedTwiceMoreThenTheRunStopsWithTheRestLocked) {
+  autoplay::Autoplay::Options options;
+  options.lastMission = 2;
+  options.pilot.walk = false;  // the player stands at the start until the countdown runs out
+  play(options);
+  ASSERT_TRUE(bot->finished());
+  ASSERT_EQ(bot->results().size(), 1u);
+  const autoplay::MissionResult& r = bot->results().front();
+  EXPECT_EQ(r.mission, 1);
+  EXPECT_FALSE(r.won);
+  EXPECT_EQ(r.tries, 3);
+  EXPECT_GT(r.seconds, r.countdown) << "lost on time";
+  EXPECT_EQ(bot->retries(), 2);
+  EXPECT_FALSE(bot->allWon());
+  EXPECT_EQ(store.readInt(keys::levelKey(2)), 0);
+  EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                          [](const std::string& l) { return l.find("mission 1 lost after") != std::string::npos; }),
+            2);
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "mission 1: lost, tries 3, score 0, " +
+                                                          fmt::format("{:.1f}", r.seconds) + " s, kills 0"),
+            printed.end());
+  EXPECT_EQ(printed.back().rfind("autoplay: 0 of 2 missions won, 2 retries", 0), 0u) << printed.back();
 }
 
 }  // namespace

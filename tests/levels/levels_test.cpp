@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "app/autoplay/buttons.h"
 #include "app/autoplay/fight.h"
 #include "app/autoplay/mission_pilot.h"
 #include "app/autoplay/route.h"
@@ -206,6 +207,71 @@ TEST_P(EachMission, AWokenSquadsShotsStrikeThePlayerStandingWhereItWoke) {
   EXPECT_GE(gStruck, 2);
 }
 
+// Whether a ray from `from` reaches `to` with nothing solid between; figures (soldiers) do not block the view.
+bool seesPoint(Scene& scene, Vec3 from, Vec3 to) {
+  Vec3 dir = normalized(to - from);
+  float left = distance(from, to);
+  for (int skips = 0; skips < 16; ++skips) {
+    RaycastHit hit;
+    if (!raycast(scene, from, dir, hit, left, physics::withoutLayer(physics::kAllLayers, 2))) return true;
+    GameObject* o = &hit.gameObject();
+    bool figure = false;
+    for (GameObject* up = o; up; up = up->transform().parentObject()) figure = figure || up->compareTag("enemy");
+    if (!figure) return false;
+    from = from + dir * (hit.distance + 0.05f);
+    left -= hit.distance + 0.05f;
+    if (left <= 0) return true;
+  }
+  return false;
+}
+
+TEST_P(EachMission, EverySoldierAZoneWakesCanSeeTheRoute) {
+  const MissionSlot& m = GetParam();
+  startMission(m);
+  std::vector<Vec3> route = autoplay::routeOf(group(m.mission));
+  // The route a metre at a time, at the height of the player's middle.
+  std::vector<Vec3> along;
+  for (std::size_t i = 1; i < route.size(); ++i)
+    for (float t = 0; t < 1.0f; t += 1.0f / std::max(1.0f, distance(route[i - 1], route[i])))
+      along.push_back(route[i - 1] + (route[i] - route[i - 1]) * t);
+  forEachUnder<SoldierActive>(group(m.mission), [&](SoldierActive& zone) {
+    const ZoneRow* row = zoneRow(zone.gameObject().name());
+    ASSERT_NE(row, nullptr);
+    for (int32_t i = 0; i < row->n; ++i) {
+      auto* soldier = zone.barrel[i]->get<EnemyMultiShooter>().get();
+      ASSERT_NE(soldier, nullptr);
+      Vec3 eye = autoplay::aimPoint(*soldier);
+      int seen = 0;
+      for (Vec3 p : along) seen += seesPoint(scene(), eye, p);
+      EXPECT_GE(seen, 5) << zone.gameObject().name() << " " << zone.barrel[i]->path() << " sees the route nowhere";
+    }
+  });
+}
+
+TEST_P(EachMission, PlayedWithTheStartingWeaponItIsWonWithinItsCountdownEverySoldierDownAndTheBeaconLit) {
+  const MissionSlot& m = GetParam();
+  startMission(m);  // a fresh store: the pistol, slot 0
+  makeUnkillable(scene());
+  const float countdown = countdownOf(group(m.mission)).timeLeft;
+  int soldiers = 0;
+  forEachUnder<SoldierActive>(group(m.mission), [&](SoldierActive& z) { soldiers += zoneRow(z.gameObject().name())->n; });
+  Ref<GameObject> beacon = group(m.mission).transform().find("Beacon");
+  ASSERT_TRUE(beacon);
+  EXPECT_FALSE(beacon->activeSelf());
+  autoplay::MissionPilot player;
+  bool lit = false;
+  const double started = engine.clock().time;
+  for (int frames = 0; scene().name() != "GameComplete" && scene().name() != "GameOver" && frames < 20000; ++frames) {
+    player.tick(engine);
+    engine.frame(kDt);
+    lit = lit || (beacon && beacon->activeSelf());
+  }
+  ASSERT_EQ(scene().name(), "GameComplete");
+  EXPECT_LT(engine.clock().time - started, countdown);
+  EXPECT_EQ(store.readInt(keys::kTotalScore), 50 * soldiers) << "every soldier of every zone fell";
+  EXPECT_TRUE(lit) << "the score reached the soldiers' threshold and showed the beacon";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, EachMission, ::testing::ValuesIn(allMissions()), missionName);
 
 class Missions : public ::testing::Test, public ShippedGame {};
@@ -248,6 +314,26 @@ TEST_F(Missions, CodedDoorsStandBeforeAtLeastTwoGoalsAndMissionTwentyTakesItsDoo
     doors += zones;
   }
   EXPECT_GE(doors, 2);
+
+  // A wrong key ends the run, whatever the stage.
+  startMission({6, "GamePlay", 5});
+  makeUnkillable(scene());
+  autoplay::MissionPilot walker({.fight = false});
+  for (int frames = 0; engine.timeScale() != 0.0f && frames < 6000; ++frames) {
+    walker.tick(engine);
+    engine.frame(kDt);
+  }
+  ASSERT_EQ(engine.timeScale(), 0.0f) << "the door zone froze play";
+  Button* wrong = nullptr;
+  forEachUnder<Button>(group(6), [&](Button& b) {
+    if (b.gameObject().activeInHierarchy() && autoplay::calls(b, "over")) wrong = &b;
+  });
+  ASSERT_NE(wrong, nullptr);
+  ASSERT_TRUE(autoplay::tap(engine, *wrong));
+  engine.frame(kDt);
+  engine.frame(kDt);
+  EXPECT_EQ(scene().name(), "GameOver");
+  EXPECT_EQ(engine.timeScale(), 1.0f);
 
   startMission({20, "GamePlay2", 12});
   EXPECT_FALSE(scene().find("/Missions/Mission20/Door")->activeSelf());
