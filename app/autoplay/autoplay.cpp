@@ -107,7 +107,8 @@ void Autoplay::tick() {
   Scene* scene = engine_.scene();
   if (!scene) return finish("no scene is running");
   if (scene != scene_ || scene->name() != sceneName_) enter(*scene);
-  if (engine_.clock().time - enteredAt_ > options_.sceneTimeout)
+  // Unscaled, so that a screen frozen at time scale 0 (a door panel nobody solves) times out too.
+  if (engine_.clock().unscaledTime - unscaledEnteredAt_ > options_.sceneTimeout)
     return finish(fmt::format("stuck in \"{}\" for {:.0f} s", sceneName_, options_.sceneTimeout));
   for (const ScreenRow& row : kScreens)
     if (row.scene == sceneName_) return (this->*row.act)(*scene);

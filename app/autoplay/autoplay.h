@@ -36,7 +36,7 @@ class Autoplay {
     int firstMission = 1;
     int lastMission = 30;
     int maxTries = 3;              // the first try and two more
-    double sceneTimeout = 900.0;   // game seconds in one scene before the bot gives up
+    double sceneTimeout = 900.0;   // seconds (unscaled) in one scene before the bot gives up
     bool quitWhenDone = false;     // ask the game to quit when done (the window then closes)
     MissionPilot::Options pilot;
     std::function<void(std::string_view)> print;  // where the lines go; standard output when empty

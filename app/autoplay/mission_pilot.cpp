@@ -5,7 +5,6 @@
 #include "app/autoplay/buttons.h"
 #include "app/autoplay/door.h"
 #include "app/autoplay/fight.h"
-#include "combat/multi_shooter.h"
 #include "combat/shooting.h"
 #include "platform/input/input.h"
 #include "platform/physics/scene/first_person.h"
