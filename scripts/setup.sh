@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz targets: libFuzzer and the sanitizers' runtimes for clang
   valgrind                  # instruction counts of the heaviest frame
   xvfb xdotool x11-apps netpbm  # the window test: an X server without a screen, clicks, and reading its pixels
+  python3-minimal              # tools/make_levels.py, which writes the missions into the gameplay scenes
 )
 
 missing=()
