@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "missions/door_code.h"
 #include "platform/scene/scene.h"
 
 namespace bs::autoplay {
@@ -39,12 +38,19 @@ std::string codeOnPanel(const GameObject& panel) {
   return code;
 }
 
-Button* nextDoorKey(const Scene& scene) {
-  Button* key = nullptr;
-  scene.forEachObject([&](const GameObject& o) {
-    if (key || !o.activeInHierarchy()) return;
-    Ref<Code> code = o.get<Code>();
-    if (!code) return;
+std::vector<Ref<Code>> codePanelsIn(const GameObject& group) {
+  std::vector<Ref<Code>> out;
+  anyIn(group, [&](const GameObject& o) {
+    for (Code* c : o.getAll<Code>()) out.emplace_back(c);
+    return false;
+  });
+  return out;
+}
+
+Button* nextDoorKey(const std::vector<Ref<Code>>& panels) {
+  for (const Ref<Code>& ref : panels) {
+    Code* code = ref.get();
+    if (!code) continue;
     const std::array<Ref<GameObject>, 4> stages{code->one, code->two, code->three, code->four};
     for (std::size_t k = 0; k < stages.size(); ++k) {
       GameObject* stage = stages[k].get();
@@ -52,18 +58,19 @@ Button* nextDoorKey(const Scene& scene) {
       // The panel is the stage's parent; the code is written on it.
       GameObject* panel = stage->transform().parentObject();
       std::string letters = panel ? codeOnPanel(*panel) : std::string();
-      if (k >= letters.size()) return;
+      if (k >= letters.size()) return nullptr;
       std::string letter(1, letters[k]);
+      Button* key = nullptr;
       anyIn(*stage, [&](const GameObject& b) {
         Ref<Button> button = b.get<Button>();
         if (!button || !b.activeInHierarchy() || labelOf(b) != letter) return false;
         key = button.get();
         return true;
       });
-      return;
+      return key;
     }
-  });
-  return key;
+  }
+  return nullptr;
 }
 
 }  // namespace bs::autoplay

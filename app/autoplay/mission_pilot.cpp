@@ -48,6 +48,7 @@ bool MissionPilot::begin(Scene& scene) {
   body_ = body;
   walker_ = RouteWalker(routeOf(*group));
   soldiers_ = soldiersIn(*group);
+  doors_ = codePanelsIn(*group);
   fireButton_ = fire;
   muzzle_ = muzzle;
   ready_ = true;
@@ -112,7 +113,7 @@ void MissionPilot::tick(Engine& engine) {
   GameObject* body = body_.get();
   if (!body || !body->activeInHierarchy()) return;
   // A coded door: play is frozen until the code is in.
-  if (Button* key = nextDoorKey(*scene)) {
+  if (Button* key = nextDoorKey(doors_)) {
     if (tap(engine, *key)) ++doorKeys_;
     return;
   }

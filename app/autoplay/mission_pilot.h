@@ -6,6 +6,7 @@
 
 #include "app/autoplay/route.h"
 #include "combat/enemy_shooter.h"
+#include "missions/door_code.h"
 #include "platform/engine.h"
 #include "platform/ui/ui.h"
 
@@ -41,6 +42,7 @@ class MissionPilot {
   Ref<GameObject> body_;
   RouteWalker walker_;
   std::vector<Ref<EnemyMultiShooter>> soldiers_;
+  std::vector<Ref<Code>> doors_;
   Ref<Button> fireButton_;
   Ref<GameObject> muzzle_;
   static constexpr double kGiveUpSeconds = 3.0;    // aiming this long without a clean shot ...
