@@ -21,7 +21,7 @@ import json
 import math
 import re
 import sys
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -76,7 +76,6 @@ class Mission:
     side: int = 1  # +1: the first corridor runs towards +x
     door: bool = False  # a coded door before the goal
     lanes: int = 0  # filled in: one start lane, then one lane per zone (rear zones share)
-    extra: dict = field(default_factory=dict)
 
 
 SA, SA3 = "SoldierActive", "SoldierActive3"
@@ -215,8 +214,8 @@ def solid_box(name, centre, size, colour):
     return obj(name, centre, components=[comp("BoxCollider", size=vec(*size), isStatic=True), look("box", size, colour)])
 
 
-def trigger_box(name, centre, size, extra, visual=None):
-    comps = [comp("BoxCollider", size=vec(*size), isTrigger=True, isStatic=True)] + extra
+def trigger_box(name, centre, size, behaviours, visual=None):
+    comps = [comp("BoxCollider", size=vec(*size), isTrigger=True, isStatic=True)] + behaviours
     if visual:
         comps.append(visual)
     # Triggers sit on "Ignore Raycast" so beams and aiming rays pass through them.
@@ -304,7 +303,7 @@ def walls(lay):
     return obj("Walls", children=out)
 
 
-def soldier(m, lane_path, name, shooter, position, facing, beacon):
+def soldier(name, shooter, position, facing, beacon):
     template = SOLDIER_TEMPLATE[shooter]
     prefix = f"Gun#{shooter}."
     return {
@@ -350,7 +349,7 @@ def lane(lay, i, zones, beacon):
         span = SOLDIER_SPACING * (n - 1)
         xs = [row_centre - span / 2 + SOLDIER_SPACING * j for j in range(n)]
         assert max(abs(x - lay.xc) for x in xs) < lay.width / 2 - GAP - 0.5, (m.number, zn.name)
-        squad = [soldier(m, path, f"Soldier{j + 1}", shooter, (x, lay.floor_top, row_z), facing, beacon)
+        squad = [soldier(f"Soldier{j + 1}", shooter, (x, lay.floor_top, row_z), facing, beacon)
                  for j, x in enumerate(xs)]
         children.append(obj(squad_name, children=squad))
         net_size = (span + 2.0, 2.4, 0.1)
@@ -561,12 +560,12 @@ def root_spans(text):
                 name = json.loads(text[elem_start:i + 1]).get("name")
                 spans.append((name, elem_start, i + 1))
         i += 1
-    return spans, i
+    return spans
 
 
 def splice(text, roots):
     """Replaces (or appends) the named root objects, leaving the rest of the text as it is."""
-    spans, array_end = root_spans(text)
+    spans = root_spans(text)
     for name, value in roots:
         body = dump(value, 4)
         found = [s for s in spans if s[0] == name]
@@ -576,7 +575,7 @@ def splice(text, roots):
         else:
             last_end = spans[-1][2]
             text = text[:last_end] + ",\n    " + body + text[last_end:]
-        spans, array_end = root_spans(text)
+        spans = root_spans(text)
     return text
 
 
