@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs the tests.
+# Installs what is missing, builds everything with warnings as errors and runs the tests, then a short soak: the
+# bot plays the whole game twice through the real program (the long soak under the sanitizers is scripts/soak.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --preset ci
+SOAK_PRESET=ci scripts/soak.sh 2

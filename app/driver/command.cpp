@@ -66,6 +66,13 @@ double number(const std::string& word, std::string_view what) {
   return v;
 }
 
+// A number that fits a float: a coordinate beyond its range would turn into infinity on the way in.
+float real(const std::string& word, std::string_view what) {
+  double v = number(word, what);
+  if (std::abs(v) > std::numeric_limits<float>::max()) throw Syntax{fmt::format("expected {}, got \"{}\"", what, word)};
+  return static_cast<float>(v);
+}
+
 int64_t integer(const std::string& word, int64_t lo, int64_t hi, std::string_view what) {
   errno = 0;
   char* end = nullptr;
@@ -156,20 +163,20 @@ Command build(const Form& form, std::string_view line, const Word& verbWord) {
                                              std::numeric_limits<int32_t>::max(), "an integer argument"));
       break;
     case Verb::Tap:
-      c.x = static_cast<float>(number(arg(0), "a screen coordinate 0..1"));
-      c.y = static_cast<float>(number(arg(1), "a screen coordinate 0..1"));
+      c.x = real(arg(0), "a screen coordinate 0..1");
+      c.y = real(arg(1), "a screen coordinate 0..1");
       if (c.x < 0 || c.x > 1 || c.y < 0 || c.y > 1)
         throw Syntax{fmt::format("tap takes normalised screen coordinates 0..1, got {} {}", arg(0), arg(1))};
       break;
     case Verb::Move:
     case Verb::Look:
-      c.x = static_cast<float>(number(arg(0), "a number"));
-      c.y = static_cast<float>(number(arg(1), "a number"));
+      c.x = real(arg(0), "a number");
+      c.y = real(arg(1), "a number");
       break;
     case Verb::Teleport:
-      c.x = static_cast<float>(number(arg(0), "a coordinate"));
-      c.y = static_cast<float>(number(arg(1), "a coordinate"));
-      c.z = static_cast<float>(number(arg(2), "a coordinate"));
+      c.x = real(arg(0), "a coordinate");
+      c.y = real(arg(1), "a coordinate");
+      c.z = real(arg(2), "a coordinate");
       break;
     case Verb::Get:
       c.path = arg(0);

@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
-#include <set>
 
 #include "platform/log/log.h"
 
@@ -48,9 +47,11 @@ bool isDamage(int rc) {
   }
 }
 
+// The whole text, a zero byte inside it included: keys are compared byte for byte.
 std::string columnText(sqlite3_stmt* statement, int column) {
   const unsigned char* text = sqlite3_column_text(statement, column);
-  return text ? reinterpret_cast<const char*>(text) : "";
+  if (!text) return "";
+  return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
 }
 
 bool syncFile(const std::string& path, bool directory = false) {
@@ -128,7 +129,8 @@ void SqliteStore::openFile() {
   if (ec) return fallBackToMemory(fmt::format("its folder cannot be created: {}", ec.message()));
 
   Outcome first = openReadWrite();
-  if (first.status == Status::Ok) return refreshBackup();
+  if (first.status == Status::Ok) first = refreshBackup();
+  if (first.status == Status::Ok) return;
   close();
   values_.clear();
   if (first.status == Status::Unwritable) return loadReadOnly(first.reason);
@@ -170,7 +172,7 @@ SqliteStore::Outcome SqliteStore::openReadWrite() {
   // Until the file has passed its checks, closing must not checkpoint anything into it: a damaged file is kept
   // exactly as found.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(db_, "main") == 1) return {Status::Unwritable, "the file is read-only"};
+  if (sqlite3_db_readonly(db_, "main") == 1) return failure(SQLITE_READONLY);
 
   bool hasTable = false;
   Outcome loaded = load(hasTable);
@@ -193,56 +195,73 @@ SqliteStore::Outcome SqliteStore::openReadWrite() {
 }
 
 SqliteStore::Outcome SqliteStore::failure(int rc) const {
+  // SQLite treats a file as read-only when it may not write it, or when the file's header asks for a write format
+  // it does not know; only the first is the disk's doing.
+  if (rc == SQLITE_READONLY) {
+    if (::access(path_.c_str(), W_OK) == 0) return {Status::Damaged, "its header asks for an unknown write format"};
+    return {Status::Unwritable, "the file is read-only"};
+  }
   return {isDamage(rc) ? Status::Damaged : Status::Unwritable, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+}
+
+SqliteStore::Outcome SqliteStore::readFailure(int rc) const {
+  // The file opened, so a plain error in reading it comes from its schema (a collation or a function it names that
+  // does not exist, a statement that does not parse): the file is damaged, not the disk.
+  if ((rc & 0xff) == SQLITE_ERROR) return {Status::Damaged, sqlite3_errmsg(db_)};
+  return failure(rc);
 }
 
 SqliteStore::Outcome SqliteStore::load(bool& hasTable) {
   {
     Statement check(db_, "PRAGMA integrity_check");
-    if (check.prepared != SQLITE_OK) return failure(check.prepared);
+    if (check.prepared != SQLITE_OK) return readFailure(check.prepared);
     int rc = sqlite3_step(check.handle);
-    if (rc != SQLITE_ROW) return failure(rc);
+    if (rc != SQLITE_ROW) return readFailure(rc);
     std::string verdict = columnText(check.handle, 0);
     if (verdict != "ok") return {Status::Damaged, "integrity check: " + verdict};
   }
-  std::set<std::string> tables;
   {
-    Statement list(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
-    if (list.prepared != SQLITE_OK) return failure(list.prepared);
+    // The file holds exactly what this store makes: the settings table and the index of its keys. Anything else
+    // (a trigger, another index, a constraint) could make a write fail, or do more than store one value.
+    Statement schema(db_, "SELECT type, name, sql FROM sqlite_master");
+    if (schema.prepared != SQLITE_OK) return readFailure(schema.prepared);
     int rc;
-    while ((rc = sqlite3_step(list.handle)) == SQLITE_ROW) tables.insert(columnText(list.handle, 0));
-    if (rc != SQLITE_DONE) return failure(rc);
-  }
-  hasTable = tables.count("settings") == 1;
-  if (!hasTable) {
-    if (tables.empty()) return {Status::Ok, ""};
-    return {Status::Damaged, "a database without a settings table"};
-  }
-  {
-    Statement columns(db_, "PRAGMA table_info(settings)");
-    if (columns.prepared != SQLITE_OK) return failure(columns.prepared);
-    std::string shape;
-    int rc;
-    while ((rc = sqlite3_step(columns.handle)) == SQLITE_ROW)
-      shape += fmt::format("{} {} {};", columnText(columns.handle, 1), columnText(columns.handle, 2),
-                           sqlite3_column_int(columns.handle, 5));
-    if (rc != SQLITE_DONE) return failure(rc);
-    if (shape != "key TEXT 1;value INTEGER 0;") return {Status::Damaged, "settings table of another shape: " + shape};
+    bool foreign = false;
+    std::string found;
+    while ((rc = sqlite3_step(schema.handle)) == SQLITE_ROW) {
+      std::string type = columnText(schema.handle, 0), name = columnText(schema.handle, 1);
+      std::string sql = columnText(schema.handle, 2);
+      if (type == "table" && name == "settings" && sql == kCreateTable) {
+        hasTable = true;
+      } else if (type == "table" && name == "settings") {
+        return {Status::Damaged, "a settings table of another shape: " + sql};
+      } else if (!(type == "index" && name == "sqlite_autoindex_settings_1" &&
+                   sqlite3_column_type(schema.handle, 2) == SQLITE_NULL)) {
+        foreign = true;
+        if (found.empty()) found = fmt::format("{} \"{}\"", type, name);
+      }
+    }
+    if (rc != SQLITE_DONE) return readFailure(rc);
+    if (!hasTable && foreign) return {Status::Damaged, "a database without a settings table (it holds a " + found + ")"};
+    if (foreign) return {Status::Damaged, "a settings table beside a " + found + " that this store does not make"};
+    if (!hasTable) return {Status::Ok, ""};
   }
   Statement rows(db_, "SELECT key, value FROM settings");
-  if (rows.prepared != SQLITE_OK) return failure(rows.prepared);
+  if (rows.prepared != SQLITE_OK) return readFailure(rows.prepared);
   int rc;
   while ((rc = sqlite3_step(rows.handle)) == SQLITE_ROW) {
-    std::string key = columnText(rows.handle, 0);
+    // Types first: reading a value as text converts it.
     if (sqlite3_column_type(rows.handle, 0) != SQLITE_TEXT) return {Status::Damaged, "a key that is not text"};
-    if (sqlite3_column_type(rows.handle, 1) != SQLITE_INTEGER)
+    bool integer = sqlite3_column_type(rows.handle, 1) == SQLITE_INTEGER;
+    std::string key = columnText(rows.handle, 0);
+    if (!integer)
       return {Status::Damaged, fmt::format("\"{}\" holds a value that is not an integer", key)};
     sqlite3_int64 value = sqlite3_column_int64(rows.handle, 1);
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
       return {Status::Damaged, fmt::format("\"{}\" holds {}, beyond 32 bits", key, value)};
     values_[key] = static_cast<int32_t>(value);
   }
-  if (rc != SQLITE_DONE) return failure(rc);
+  if (rc != SQLITE_DONE) return readFailure(rc);
   return {Status::Ok, ""};
 }
 
@@ -310,7 +329,7 @@ bool SqliteStore::restoreBackup() {
   return true;
 }
 
-void SqliteStore::refreshBackup() {
+SqliteStore::Outcome SqliteStore::refreshBackup() {
   std::string backup = path_ + ".backup";
   std::string fresh = path_ + ".backup-new";
   std::error_code ec;
@@ -322,15 +341,35 @@ void SqliteStore::refreshBackup() {
     rc = sqlite3_step(vacuum.handle);
   }
   std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-  if (rc == SQLITE_DONE && !syncFile(fresh)) error = "cannot sync it";
+  // The copy has made SQLite read the schema again, which is when it notices some damage to the header; a store
+  // that then refuses a write must not replace a good backup.
+  Outcome probe = probeWrite();
+  if (probe.status != Status::Ok) {
+    fs::remove(fresh, ec);
+    return probe;
+  }
+  if (error.empty() && !syncFile(fresh)) error = "cannot sync it";
   if (error.empty()) fs::rename(fresh, backup, ec);
   if (ec) error = ec.message();
   if (error.empty()) {
     syncFolderOf(backup);
-    return;
+    return {Status::Ok, ""};
   }
   fs::remove(fresh, ec);
   log().write(fmt::format("settings store {}: could not refresh the backup {} ({})", path_, backup, error));
+  return {Status::Ok, ""};
+}
+
+SqliteStore::Outcome SqliteStore::probeWrite() {
+  int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return readFailure(rc);
+  sqlite3_bind_text(upsert_, 1, "", 0, SQLITE_STATIC);
+  sqlite3_bind_int(upsert_, 2, 0);
+  rc = sqlite3_step(upsert_);
+  Outcome outcome = rc == SQLITE_DONE ? Outcome{Status::Ok, ""} : readFailure(rc);
+  sqlite3_reset(upsert_);
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return outcome;
 }
 
 void SqliteStore::close() {

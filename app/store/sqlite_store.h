@@ -47,10 +47,13 @@ class SqliteStore final : public Store {
   // Checks the whole file and reads every value; `hasTable` is false for a brand-new store.
   Outcome load(bool& hasTable);
   Outcome failure(int rc) const;
+  Outcome readFailure(int rc) const;  // while checking, reading or probing an opened file
   void loadReadOnly(const std::string& why);
   std::string setAside(const std::string& file, std::string& error) const;
   bool restoreBackup();
-  void refreshBackup();
+  // Copies the store to "<path>.backup" once it has taken a write (rolled back: nothing reaches the disk).
+  Outcome refreshBackup();
+  Outcome probeWrite();
   void fallBackToMemory(const std::string& why);
   void close();
 

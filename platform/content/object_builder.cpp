@@ -39,7 +39,11 @@ GameObject& ObjectBuilder::buildPlain(Scene& scene, const Json& desc, const Wher
   if (auto it = desc.find("children"); it != desc.end()) {
     Where list = at.member("children");
     if (!it->is_array()) fail(list, fmt::format("expected a list of objects, got {}", describe(*it)));
+    if (!it->empty() && depth_ + 1 > kMaxObjectDepth)
+      fail(list, fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
+    ++depth_;
     for (std::size_t i = 0; i < it->size(); ++i) build(scene, (*it)[i], list.element(static_cast<int>(i)), &object);
+    --depth_;
   }
   return object;
 }

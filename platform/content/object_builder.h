@@ -22,6 +22,10 @@
 
 namespace bs::content {
 
+// Objects nest at most this deep in one file, a root being at depth 1. A file nested deeper (no designer's is, but
+// a damaged or generated one may be) would exhaust the stack while it is built.
+inline constexpr int kMaxObjectDepth = 64;
+
 class ObjectBuilder {
  public:
   ObjectBuilder(const TypeIndex& types, FieldWriter& writer, TemplateLibrary* templates, const Layers& layers)
@@ -46,6 +50,7 @@ class ObjectBuilder {
   FieldWriter& writer_;
   TemplateLibrary* templates_;
   const Layers& layers_;
+  int depth_ = 1;  // of the object being built
 };
 
 }  // namespace bs::content

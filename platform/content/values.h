@@ -45,6 +45,9 @@ std::string closest(std::string_view name, const Range& candidates) {
   std::size_t bestDistance = std::max<std::size_t>(1, name.size() / 3) + 1;  // a likely typo, not another word
   for (const auto& c : candidates) {
     std::string_view candidate(c);
+    // Names differing in length by the distance to beat cannot beat it; a long word skips the whole table.
+    std::size_t lengths = name.size() > candidate.size() ? name.size() - candidate.size() : candidate.size() - name.size();
+    if (lengths >= bestDistance) continue;
     std::size_t d = editDistance(name, candidate);
     if (d < bestDistance) {
       bestDistance = d;

@@ -66,6 +66,32 @@ const std::vector<Damage>& damages() {
        [](const std::string& path) { test::rawSql(path, "UPDATE settings SET value = 'abc' WHERE key = 'lev5'"); }},
       {"a value that is a fraction",
        [](const std::string& path) { test::rawSql(path, "UPDATE settings SET value = 3.5 WHERE key = 'lev5'"); }},
+      {"a trigger that wipes the other keys on the next write",
+       [](const std::string& path) {
+         test::rawSql(path, "CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key <> "
+                            "NEW.key; END");
+       }},
+      {"an index that refuses a large value stored twice",
+       [](const std::string& path) {
+         test::rawSql(path, "CREATE UNIQUE INDEX one_each ON settings (value) WHERE value > 1000000");
+       }},
+      {"a schema naming a collation that does not exist",
+       [](const std::string& path) {
+         test::rawSql(path, "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'key TEXT', "
+                            "'key TEXT COLLATE nosuch') WHERE name = 'settings'");
+       }},
+      {"a header naming no text encoding, which SQLite notices only when it reads the schema again",
+       [](const std::string& path) {
+         std::string bytes = test::readBytes(path);
+         bytes.replace(56, 4, std::string("\0\0\0\x14", 4));
+         test::writeBytes(path, bytes);
+       }},
+      {"a header asking for a write format SQLite does not know",
+       [](const std::string& path) {
+         std::string bytes = test::readBytes(path);
+         bytes[18] = '\xc8';
+         test::writeBytes(path, bytes);
+       }},
       {"a value beyond 32 bits",
        [](const std::string& path) {
          test::rawSql(path, "UPDATE settings SET value = 1099511627776 WHERE key = 'lev5'");

@@ -37,7 +37,7 @@ TEST_F(SqliteStoreTest, ValuesSurviveAReopenWithKeysCaseSensitiveAndBoundAsData)
   const std::vector<std::pair<std::string, int32_t>> written = {
       {"Levelnumber", 7},  {"levelnumber", -3}, {"grandtotal", kMax}, {"cont", kMin},
       {"lev30", 30},       {"", 11},            {"it's \"quoted\"; DROP TABLE settings; --", 42},
-      {"gun1", 0},
+      {"gun1", 0},         {std::string("lev\0a", 5), 1}, {std::string("lev\0b", 5), 2},
   };
   {
     SqliteStore store(path);

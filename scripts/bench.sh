@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds the release preset and runs every benchmark of the game (and the bot's whole game, timed), then prints a
+# table of medians with each goal beside it. The JSON of each program stays in <build>/bench/ for a closer look.
+#   scripts/bench.sh [--repetitions N]      (default 10; BENCH_BUILD_DIR picks another folder for the build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repetitions=10
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --repetitions) repetitions=$2; shift 2 ;;
+    -h|--help) sed -n '2,4p' "$0"; exit 0 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+scripts/setup.sh
+build=${BENCH_BUILD_DIR:-build/release}
+cmake --preset release -B "$build" >/dev/null
+cmake --build "$build" >/dev/null
+out=$build/bench
+mkdir -p "$out"
+
+for name in engine store physics effects scene_load render heaviest_frame; do
+  program=$build/bench_$name
+  [ -x "$program" ] || continue
+  echo "running bench_$name" >&2
+  "$program" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
+done
+
+# The bot's whole game headless, as fast as the frames go: wall seconds for all thirty missions.
+rm -f "$out/autoplay.txt"
+if "$build/beamstrike" --help 2>/dev/null | grep -q -- --autoplay; then
+  echo "running the bot's whole game" >&2
+  for run in $(seq 1 "$(( repetitions < 5 ? repetitions : 5 ))"); do
+    store=$(mktemp -d)
+    "$build/beamstrike" --autoplay --headless --store "$store/settings.db" 2>/dev/null |
+      grep -o '[0-9.]* s of wall time' | grep -o '^[0-9.]*' >>"$out/autoplay.txt" || true
+    rm -rf "$store"
+  done
+fi
+
+python3 - "$out" <<'PY'
+import json, os, statistics, sys
+
+out = sys.argv[1]
+medians = {}
+
+def plain(run_name):  # "BM_Frame_HeavyScene/min_time:2.000/real_time" -> "BM_Frame_HeavyScene"
+    parts = [p for p in run_name.split("/") if p not in ("real_time", "manual_time") and not p.startswith("min_time:")]
+    return "/".join(parts)
+
+for file in os.listdir(out):
+    if file.endswith(".json"):
+        for b in json.load(open(os.path.join(out, file)))["benchmarks"]:
+            if b.get("aggregate_name") == "median":
+                medians[plain(b["run_name"])] = b
+            elif b.get("run_type") == "iteration":  # a single repetition has no aggregates
+                medians.setdefault(plain(b["run_name"]), b)
+
+SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+def seconds(name):
+    b = medians.get(name)
+    return b["real_time"] * SCALE[b["time_unit"]] if b else None
+
+def counter(name, key):
+    b = medians.get(name)
+    return b.get(key) if b else None
+
+def shown(s):
+    if s is None:
+        return "not run"
+    for unit, f in (("s", 1), ("ms", 1e-3), ("µs", 1e-6), ("ns", 1e-9)):
+        if s >= f:
+            return f"{s / f:.3g} {unit}"
+    return f"{s / 1e-9:.3g} ns"
+
+def ratio(a, b):
+    return f"{a / b:.2f}×" if a and b else ""
+
+rows = []  # what, value, baseline, goal, met
+
+def row(what, value, baseline, goal, met):
+    rows.append((what, value, baseline, goal, "—" if met is None else ("yes" if met else "NO")))
+
+e, b = seconds("BM_DispatchUpdate_Engine/1000"), seconds("BM_DispatchUpdate_HandLoop/1000")
+row("dispatch to 1,000 components", e and f"{shown(e / 1000)} each ({shown(e)})", shown(b) + " hand loop",
+    "≤ 3× the hand loop, ≤ 10 ns each", e and b and e <= 3 * b and e / 1000 <= 10e-9)
+e, b = seconds("BM_SpawnAndDestroy_Engine"), seconds("BM_SpawnAndDestroy_HandWritten")
+row("spawn + destroy, start included", shown(e), shown(b) + " new/delete", "≤ 1 µs a pair", e and e <= 1e-6)
+e, b = seconds("BM_FrameWithPendingCalls/1000"), seconds("BM_FrameWithPendingCalls/0")
+row("a frame with 1,000 pending calls", shown(e), shown(b) + " none pending", "no cost until due (≤ 1.5×)",
+    e and b and e <= 1.5 * b)
+for what, name, base, goal, limit in (
+        ("store: read", "SqliteStoreRead", "MemoryStoreReadBaseline", "about the bare map (≤ 2×)", 2),
+        ("store: unchanged write", "SqliteStoreUnchangedWrite", "MemoryStoreWriteBaseline",
+         "touches no disk: about the bare map (≤ 2×)", 2),
+        ("store: changed write, committed and synced", "SqliteStoreChangedWrite", "SyncedAppendBaseline",
+         "durable on return: about one synced append (≤ 3×)", 3)):
+    e, b = seconds(name), seconds(base)
+    row(what, shown(e), shown(b) + (" synced append" if "Synced" in base else " bare map"), goal,
+        e and b and e <= limit * b)
+e, b = seconds("HeavySceneFrame"), seconds("HeavySceneFrameBruteForceBaseline")
+row("collision, heavy scene frame", shown(e), shown(b) + " brute force", "≤ 250 µs, ≤ ⅓ of brute force",
+    e and b and e <= 250e-6 and e <= b / 3)
+e, b = seconds("BM_EffectsFrame_Engine"), seconds("BM_EffectsFrame_HandLoop")
+row("effects of a busy fight, a frame", shown(e), shown(b) + " hand loop " + ratio(e, b), "none stated", None)
+e, b = seconds("BM_SceneLoad_ReadAndParse"), seconds("BM_Baseline_ReadFileBytes")
+row("scene load: read and parse", shown(e), shown(b) + " reading the bytes", "", None)
+e, b = seconds("BM_SceneLoad_Build"), seconds("BM_Baseline_BuildInCode")
+row("scene load: build", shown(e), shown(b) + " built in code", "", None)
+e = seconds("BM_SceneLoad_FileToFirstFrame")
+row("scene load: file to first frame", shown(e), "", "≤ 250 ms", e and e <= 0.25)
+fps = counter("BM_Frame_HeavyScene", "items_per_second")
+floor = counter("BM_Frame_SkyAndHudOnly", "items_per_second")
+row("render 1280×720, heavy battle (software GL)", fps and f"{fps:.0f} frames/s",
+    floor and f"{floor:.0f} frames/s sky and HUD only", "none stated", None)
+e = seconds("BM_Screenshot_HeavyScene")
+row("screenshot, heavy battle", shown(e), "", "none stated", None)
+m, p = counter("BM_HeaviestFrame_Engine", "median_us"), counter("BM_HeaviestFrame_Engine", "p99_us")
+physics = counter("BM_HeaviestFrame_PhysicsOnly", "median_us")
+row("heaviest frame of a mission", m and f"median {m:.0f} µs, p99 {p:.0f} µs",
+    physics and f"{physics:.0f} µs physics alone", "median ≤ 500 µs, p99 ≤ 1.5× median",
+    m and p and m <= 500 and p <= 1.5 * m)
+walls = [float(x) for x in open(os.path.join(out, "autoplay.txt")).read().split()] \
+    if os.path.exists(os.path.join(out, "autoplay.txt")) else []
+row("the bot's whole game, 30 missions, headless", walls and f"{statistics.median(walls):.2f} s wall", "",
+    "none stated", None)
+
+widths = [max(len(str(r[i])) for r in rows + [("what", "median", "baseline", "goal", "met")]) for i in range(5)]
+for r in [("what", "median", "baseline", "goal", "met")] + rows:
+    print("  ".join(str(c if c is not None else "").ljust(w) for c, w in zip(r, widths)))
+PY
