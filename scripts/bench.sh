@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark of the game (and the bot's whole game, timed), then prints a
 # table of medians with each goal beside it. The JSON of each program stays in <build>/bench/ for a closer look.
+# The instruction count of the heaviest frame, which does not move with the machine's load, is
+# scripts/callgrind_heaviest.sh.
 #   scripts/bench.sh [--repetitions N]      (default 10; BENCH_BUILD_DIR picks another folder for the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,12 +22,16 @@ cmake --build "$build" >/dev/null
 out=$build/bench
 mkdir -p "$out"
 
+# The goals are for one core (the renderer's for two, as a phone gives it), so each program runs pinned.
+pin() { if command -v taskset >/dev/null; then taskset -c "$1" "${@:2}"; else "${@:2}"; fi; }
 for name in engine store physics effects scene_load render heaviest_frame; do
   program=$build/bench_$name
   [ -x "$program" ] || continue
   echo "running bench_$name" >&2
-  "$program" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-    --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
+  cores=0
+  [ "$name" = render ] && cores=0,1
+  LP_NUM_THREADS=2 pin "$cores" "$program" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
 done
 
 # The bot's whole game headless, as fast as the frames go: wall seconds for all thirty missions.
@@ -34,7 +40,7 @@ if "$build/beamstrike" --help 2>/dev/null | grep -q -- --autoplay; then
   echo "running the bot's whole game" >&2
   for run in $(seq 1 "$(( repetitions < 5 ? repetitions : 5 ))"); do
     store=$(mktemp -d)
-    "$build/beamstrike" --autoplay --headless --store "$store/settings.db" 2>/dev/null |
+    pin 0 "$build/beamstrike" --autoplay --headless --store "$store/settings.db" 2>/dev/null |
       grep -o '[0-9.]* s of wall time' | grep -o '^[0-9.]*' >>"$out/autoplay.txt" || true
     rm -rf "$store"
   done
@@ -114,8 +120,8 @@ e = seconds("BM_SceneLoad_FileToFirstFrame")
 row("scene load: file to first frame", shown(e), "", "≤ 250 ms", e and e <= 0.25)
 fps = counter("BM_Frame_HeavyScene", "items_per_second")
 floor = counter("BM_Frame_SkyAndHudOnly", "items_per_second")
-row("render 1280×720, heavy battle (software GL)", fps and f"{fps:.0f} frames/s",
-    floor and f"{floor:.0f} frames/s sky and HUD only", "none stated", None)
+row("render 1280×720, heavy battle (software GL, 2 cores)", fps and f"{fps:.0f} frames/s",
+    floor and f"{floor:.0f} frames/s sky and HUD only", "≥ 60 frames/s", fps and fps >= 60)
 e = seconds("BM_Screenshot_HeavyScene")
 row("screenshot, heavy battle", shown(e), "", "none stated", None)
 m, p = counter("BM_HeaviestFrame_Engine", "median_us"), counter("BM_HeaviestFrame_Engine", "p99_us")
@@ -125,8 +131,8 @@ row("heaviest frame of a mission", m and f"median {m:.0f} µs, p99 {p:.0f} µs",
     m and p and m <= 500 and p <= 1.5 * m)
 walls = [float(x) for x in open(os.path.join(out, "autoplay.txt")).read().split()] \
     if os.path.exists(os.path.join(out, "autoplay.txt")) else []
-row("the bot's whole game, 30 missions, headless", walls and f"{statistics.median(walls):.2f} s wall", "",
-    "none stated", None)
+wall = statistics.median(walls) if walls else None
+row("the bot's whole game, 30 missions, headless", wall and f"{wall:.2f} s wall", "", "≤ 30 s", wall and wall <= 30)
 
 widths = [max(len(str(r[i])) for r in rows + [("what", "median", "baseline", "goal", "met")]) for i in range(5)]
 for r in [("what", "median", "baseline", "goal", "met")] + rows:

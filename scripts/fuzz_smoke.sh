@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The short fuzz run for CI: each fuzz target for about a minute (FUZZ_SECONDS), one after the other, from its seed
+# The short fuzz run for CI: every fuzz target for about a minute (FUZZ_SECONDS), side by side, from its seed
 # corpus. Fails on any crash, sanitizer report, leak or hang. The long run is scripts/fuzz.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec scripts/fuzz.sh --time "${FUZZ_SECONDS:-60}" --jobs 1 content command store
+exec scripts/fuzz.sh --time "${FUZZ_SECONDS:-60}" --jobs 3 content command store

@@ -1,6 +1,7 @@
 // Fault containment: every shipped scene, built with each of its references removed in turn, runs 600 frames
-// without a crash, and every callback that the missing reference ended leaves one clear line in the log, naming
-// the component, its object, the callback and what was missing.
+// (with the bot playing the mission in the gameplay scenes) without a crash, and every callback that the missing
+// reference ended leaves one clear line in the log, naming the component, its object, the callback and what was
+// missing.
 //
 // One reference at a time, not all at once: with everything gone, the first missing reference ends each callback
 // and hides whatever that callback would have done with the others; removed one by one, every use of every
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/mission_pilot.h"
 #include "app/type_list.h"
 #include "combat/player_health.h"
 #include "flow/progress_keys.h"
@@ -122,6 +124,27 @@ std::vector<Shard> shards() {
   return out;
 }
 
+// In a gameplay scene the bot plays the mission, so that what only a player's actions reach (a zone entered, a
+// soldier woken, a button pressed) runs too. When the removed reference is one the bot itself needs to play, it
+// stops playing; the scene runs on.
+class Player {
+ public:
+  explicit Player(Engine& engine) : engine_(engine), playing_(engine.scene()->find("/Missions")) {}
+  void act() {
+    if (!playing_) return;
+    try {
+      pilot_.tick(engine_);
+    } catch (const MissingError&) {
+      playing_ = false;
+    }
+  }
+
+ private:
+  Engine& engine_;
+  bool playing_;
+  autoplay::MissionPilot pilot_;
+};
+
 class ShippedScenes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,7 +213,12 @@ TEST_P(FaultContainment, EachReferenceRemovedInTurnEndsOnlyTheCallbacksThatNeedI
       }
     }
     withClearLines(what, [&] { engine.setScene(std::move(scene)); });
-    for (int f = 0; f < kFrames && !HasFatalFailure(); ++f) withClearLines(what, [&] { engine.frame(kDt); });
+    Player player(engine);
+    for (int f = 0; f < kFrames && !HasFatalFailure(); ++f)
+      withClearLines(what, [&] {
+        player.act();
+        engine.frame(kDt);
+      });
     if (HasFatalFailure()) return;
   }
 }
