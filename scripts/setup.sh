@@ -13,7 +13,6 @@ packages=(
   xvfb xdotool x11-apps netpbm  # the window test: an X server without a screen, clicks, and reading its pixels
   python3-minimal              # tools/make_levels.py, which writes the missions into the gameplay scenes
   python3                      # the JSON the benchmark table and the fuzzer's content seeds are made from
-  time                         # the soak's peak memory of each pass
 )
 
 missing=()

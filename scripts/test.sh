@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs the tests, then a short soak: the
-# bot plays the whole game twice through the real program (the long soak under the sanitizers is scripts/soak.sh).
+# bot plays the whole game twice in one run of the real program, pausing, dying and continuing (the long soak
+# under the sanitizers is scripts/soak.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "app/autoplay/buttons.h"
 #include "flow/garage.h"
@@ -17,6 +20,15 @@ namespace {
 
 constexpr double kSettleSeconds = 0.2;  // a screen is given this long (unscaled) before the bot taps on it
 constexpr int32_t kPointsPerKill = 50;
+constexpr int kSoakDeathEvery = 3;  // the soak stands in the fire in missions 3, 6, 9 ...
+
+// The process's resident memory in MiB, or 0 where the system does not tell.
+double residentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 // Covers that stand between the bot and the button it wants: the rating prompt, the not-enough-cash popup, an
 // interstitial, the menu's text panel. Tapping them away is what a player does.
@@ -66,7 +78,7 @@ void Autoplay::start() {
 }
 
 bool Autoplay::allWon() const {
-  int wanted = options_.lastMission - options_.firstMission + 1;
+  int wanted = (options_.lastMission - options_.firstMission + 1) * options_.rounds;
   int won = 0;
   for (const MissionResult& r : results_) won += r.won;
   return won == wanted;
@@ -100,7 +112,28 @@ std::string Autoplay::summary() const {
   }
   int32_t grand = engine_.store().readInt(keys::kGrandTotal);
   return fmt::format("autoplay: {} of {} missions won, {} retries, score {} banked, grand total {}, spent {}, {:.1f} s",
-                     won, options_.lastMission - options_.firstMission + 1, retries_, banked, grand, spent_, seconds);
+                     won, (options_.lastMission - options_.firstMission + 1) * options_.rounds, retries_, banked, grand,
+                     spent_, seconds);
+}
+
+void Autoplay::countPilot() {
+  continues_ += pilot_.continuesAsked();
+  pauses_ += pilot_.paused();
+  pilot_ = MissionPilot(options_.pilot);  // counted once
+}
+
+void Autoplay::endRound() {
+  int won = 0;
+  for (std::size_t i = static_cast<std::size_t>(roundStartResult_); i < results_.size(); ++i) won += results_[i].won;
+  say(fmt::format("round {} of {}: {} of {} missions won, {} retries, {} continues, {} pauses, resident {:.1f} MiB",
+                  round_, options_.rounds, won, options_.lastMission - options_.firstMission + 1,
+                  retries_ - roundStartRetries_, continues_ - roundStartContinues_, pauses_ - roundStartPauses_,
+                  residentMiB()));
+  ++round_;
+  roundStartResult_ = static_cast<int>(results_.size());
+  roundStartRetries_ = retries_;
+  roundStartContinues_ = continues_;
+  roundStartPauses_ = pauses_;
 }
 
 void Autoplay::tick() {
@@ -124,11 +157,17 @@ void Autoplay::enter(Scene& scene) {
   tapped_ = false;
   recorded_ = false;
   input() = PlayerInput{};
+  countPilot();
   if (sceneName_ == "GamePlay" || sceneName_ == "GamePlay2") {
-    pilot_ = MissionPilot(options_.pilot);
+    ++tries_;
+    MissionPilot::Options pilot = options_.pilot;
+    if (options_.soak) {
+      pilot.pauseOnce = true;
+      pilot.dieFirst = tries_ == 1 && next_ % kSoakDeathEvery == 0;
+    }
+    pilot_ = MissionPilot(pilot);
     missionStartedAt_ = engine_.clock().time;
     countdown_ = 0;
-    ++tries_;
   }
 }
 
@@ -219,7 +258,12 @@ void Autoplay::complete(Scene& scene) {
   }
   // The screen banks the score in its first frame; a better weapon in reach is then worth the detour.
   if (engine_.clock().unscaledTime < nextActionAt_) return;
-  if (next_ > options_.lastMission) return finish("");
+  if (next_ > options_.lastMission) {
+    if (options_.rounds > 1) endRound();
+    else ++round_;
+    if (round_ > options_.rounds) return finish("");
+    next_ = options_.firstMission;
+  }
   int32_t owned = 0;
   for (int k = keys::kFirstBoughtGun; k <= keys::kLastGun; ++k)
     if (engine_.store().readInt(keys::gunKey(k)) == k) owned = k;

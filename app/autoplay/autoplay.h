@@ -8,6 +8,8 @@
 // One line per mission goes out as it ends, then a summary:
 //   mission 7: won, tries 1, score 600, 41.3 s, kills 12
 //   autoplay: 30 of 30 missions won, 0 retries, score 13950 banked, grand total 31950, spent 12000, 1208.5 s
+// Played several times in a row (the soak), each round of the thirty ends with a line of its own:
+//   round 2 of 5: 30 of 30 missions won, 3 retries, 4 continues, 30 pauses, resident 212.3 MiB
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +40,9 @@ class Autoplay {
     int maxTries = 3;              // the first try and two more
     double sceneTimeout = 900.0;   // seconds (unscaled) in one scene before the bot gives up
     bool quitWhenDone = false;     // ask the game to quit when done (the window then closes)
+    int rounds = 1;                // the missions this many times in a row, each round on the progress before it
+    bool soak = false;             // pause and resume in every mission, and in every third one stand in the
+                                   // soldiers' fire until dead on the first try (a continue or a game over)
     MissionPilot::Options pilot;
     std::function<void(std::string_view)> print;  // where the lines go; standard output when empty
   };
@@ -53,6 +58,8 @@ class Autoplay {
   bool allWon() const;
   const std::vector<MissionResult>& results() const { return results_; }
   int retries() const { return retries_; }
+  int continues() const { return continues_; }
+  int pauses() const { return pauses_; }
   int32_t spent() const { return spent_; }
   std::string summary() const;
 
@@ -82,6 +89,8 @@ class Autoplay {
   bool tapOnce(Scene& scene, std::string_view method, std::optional<int32_t> arg = {});
   int bestAffordableSlot() const;
   void finish(std::string why);
+  void endRound();
+  void countPilot();  // adds the pilot's continues and pauses to the totals
   void say(const std::string& line) const;
 
   Engine& engine_;
@@ -98,6 +107,11 @@ class Autoplay {
   bool tapped_ = false;        // the screen's one tap has been sent
   bool recorded_ = false;      // the result screen's outcome has been noted
 
+  int round_ = 1;
+  int roundStartResult_ = 0;   // the first result of the running round
+  int roundStartRetries_ = 0, roundStartContinues_ = 0, roundStartPauses_ = 0;
+  int continues_ = 0;
+  int pauses_ = 0;
   int next_ = 1;               // the mission being played
   int tries_ = 0;
   int retries_ = 0;

@@ -55,6 +55,37 @@ bool MissionPilot::begin(Scene& scene) {
   return true;
 }
 
+bool MissionPilot::pauseAndResume(Engine& engine, Scene& scene) {
+  double now = engine.clock().unscaledTime;
+  switch (pauseStage_) {
+    case PauseStage::Waiting:
+      if (engine.clock().time - readyAt_ < kPauseAfterSeconds) return false;
+      if (Button* pause = pressableCalling(scene, "pause"); pause && tap(engine, *pause)) {
+        pauseStage_ = PauseStage::Paused;
+        pauseStartedAt_ = now;
+        return true;
+      }
+      return false;
+    case PauseStage::Paused:
+      // The tap lands in the next frame; the resume waits until the pause screen has been up a while.
+      if (now - pauseStartedAt_ < kPausedSeconds) return true;
+      if (Button* resume = pressableCalling(scene, "continu"); resume && tap(engine, *resume)) pauseStage_ = PauseStage::Done;
+      return true;
+    case PauseStage::Done: return false;
+  }
+  return false;
+}
+
+bool MissionPilot::underFire(Scene& scene) const {
+  GameObject* body = body_.get();
+  if (!body) return false;
+  Vec3 eye = body->transform().position();
+  return std::any_of(soldiers_.begin(), soldiers_.end(), [&](const Ref<EnemyMultiShooter>& ref) {
+    EnemyMultiShooter* s = ref.get();
+    return s && s->enabled() && standing(*s) && inSight(scene, eye, *s);
+  });
+}
+
 EnemyMultiShooter* MissionPilot::pickTarget(Scene& scene, Vec3 from, double now) {
   // Keep to the soldier being fought while it stands and can be seen; else the nearest one in sight.
   if (EnemyMultiShooter* t = target_.get(); t && standing(*t) && inSight(scene, from, *t)) return t;
@@ -109,7 +140,11 @@ void MissionPilot::tick(Engine& engine) {
   Scene* scene = engine.scene();
   PlayerInput& in = input();
   in = PlayerInput{};
-  if (!scene || (!ready_ && !begin(*scene))) return;
+  if (!scene) return;
+  if (!ready_) {
+    if (!begin(*scene)) return;
+    readyAt_ = engine.clock().time;
+  }
   GameObject* body = body_.get();
   if (!body || !body->activeInHierarchy()) return;
   // A coded door: play is frozen until the code is in.
@@ -117,13 +152,21 @@ void MissionPilot::tick(Engine& engine) {
     if (tap(engine, *key)) ++doorKeys_;
     return;
   }
+  if (options_.pauseOnce && pauseAndResume(engine, *scene)) return;
   if (engine.timeScale() == 0.0f) return;
   // Out of health: the continue offer, once; the video takes a few seconds.
   if (Button* cont = pressableCalling(*scene, "rewardcall")) {
-    if (!askedContinue_) askedContinue_ = tap(engine, *cont);
+    if (!askedContinue_ && (askedContinue_ = tap(engine, *cont))) {
+      ++continues_;
+      options_.dieFirst = false;  // one death is enough: from here on it fights
+    }
     return;
   }
   askedContinue_ = false;
+  if (options_.dieFirst) {
+    if (!underFire(*scene) && options_.walk) in = walker_.steer(body->transform());
+    return;
+  }
   if (fight(engine, *scene, in)) return;
   if (options_.walk) in = walker_.steer(body->transform());
 }

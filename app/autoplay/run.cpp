@@ -13,6 +13,8 @@ int run(Engine& engine, const RunOptions& options) {
   auto began = std::chrono::steady_clock::now();
   Autoplay::Options botOptions;
   botOptions.quitWhenDone = !options.headless;  // the window closes when the bot is done
+  botOptions.rounds = options.rounds;
+  botOptions.soak = options.soak;
   Autoplay bot(engine, botOptions);
   bot.start();
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");

@@ -9,6 +9,8 @@ struct RunOptions {
   bool headless = false;
   float dt = 1.0f / 60.0f;  // the frame time headless
   bool fullscreen = false;
+  int rounds = 1;     // the thirty missions this many times in a row
+  bool soak = false;  // pausing, dying and continuing on the way
 };
 
 // Returns the exit status: 0 when every mission was won.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@ struct Options {
   bool check = false;
   bool fullscreen = false;
   bool autoplay = false;
+  int soakRounds = 0;
   std::string ads = "local";
 };
 
@@ -96,6 +98,10 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--ads", o.ads, "Advertising service: none, or a local stand-in panel (default local)")
       ->check(CLI::IsMember({"none", "local"}));
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play all thirty missions through the screens and print the results");
+  cli.add_option("--soak", o.soakRounds,
+                 "Let the bot play the thirty missions this many times in a row, pausing, dying and continuing on the "
+                 "way, and print the resident memory after each round")
+      ->check(CLI::Range(1, 1000));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -139,7 +145,8 @@ int runProgram(int argc, char** argv) {
   }
   // On the desktop web pages open in the system's browser; headless they are only logged.
   if (!o.headless) setBrowser(std::make_unique<SystemBrowser>());
-  if (o.autoplay) return autoplay::run(engine, {o.headless, o.dt, o.fullscreen});
+  if (o.autoplay || o.soakRounds > 0)
+    return autoplay::run(engine, {o.headless, o.dt, o.fullscreen, std::max(o.soakRounds, 1), o.soakRounds > 0});
 
   driver::Driver d(engine, *content, {o.dt, o.strict});
   if (o.headless) {

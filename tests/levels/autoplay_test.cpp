@@ -79,5 +79,32 @@ TEST_F(FullGame, AMissionLostOnTimeIsTriedTwiceMoreThenTheRunStopsWithTheRestLoc
   EXPECT_EQ(printed.back().rfind("autoplay: 0 of 2 missions won, 2 retries", 0), 0u) << printed.back();
 }
 
+TEST_F(FullGame, TheSoakPlaysRoundAfterRoundPausingInEveryMissionAndDyingInEveryThird) {
+  autoplay::Autoplay::Options options;
+  options.lastMission = 6;
+  options.rounds = 2;
+  options.soak = true;
+  play(options);
+  ASSERT_TRUE(bot->finished());
+  EXPECT_TRUE(bot->allWon()) << testing::PrintToString(printed);
+  ASSERT_EQ(bot->results().size(), 12u) << testing::PrintToString(printed);
+  for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(bot->results()[i].mission, static_cast<int>(i % 6) + 1);
+  // Every try of a mission opened the pause screen once and came back from it.
+  EXPECT_EQ(bot->pauses(), 12 + bot->retries());
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  // Missions 3 and 6 of each round were first played standing in the fire: each such death is a continue or a
+  // game over followed by another try.
+  EXPECT_GE(bot->continues() + bot->retries(), 4) << testing::PrintToString(printed);
+  EXPECT_GE(bot->continues(), 1) << "a death offered the continue and the bot took it";
+  std::vector<std::string> rounds;
+  for (const std::string& line : printed)
+    if (line.rfind("round ", 0) == 0) rounds.push_back(line);
+  ASSERT_EQ(rounds.size(), 2u) << testing::PrintToString(printed);
+  EXPECT_EQ(rounds[0].rfind("round 1 of 2: 6 of 6 missions won, ", 0), 0u) << rounds[0];
+  EXPECT_EQ(rounds[1].rfind("round 2 of 2: 6 of 6 missions won, ", 0), 0u) << rounds[1];
+  EXPECT_NE(rounds[1].find(" MiB"), std::string::npos) << rounds[1];
+  EXPECT_EQ(printed.back().rfind("autoplay: 12 of 12 missions won", 0), 0u) << printed.back();
+}
+
 }  // namespace
 }  // namespace bs::test
