@@ -2,7 +2,9 @@
 # Counts the instructions of the heaviest frame of a mission (bench_heaviest_frame's scene: the ultra beam's
 # stream and eight soldiers firing at once) under valgrind's callgrind: the instructions of every frame the
 # benchmark times, divided by their number. A count, unlike a time, does not move with the machine's load, so it
-# is the figure to keep and compare. The profile stays in <build>/callgrind/ for callgrind_annotate.
+# is the figure to keep and compare: the count kept in bench/heaviest_frame_instructions.txt is printed beside it,
+# with the change (update that file when a change of the frame's cost is meant). The profile stays in
+# <build>/callgrind/ for callgrind_annotate.
 #   scripts/callgrind_heaviest.sh            (BENCH_BUILD_DIR picks another folder for the release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +19,7 @@ valgrind --tool=callgrind --callgrind-out-file="$profile" \
 
 # The frames the benchmark times are the engine's frames called from its loop; the warm-up frames are called from
 # the scene's set-up and are left out.
-python3 - "$profile" <<'PY'
+python3 - "$profile" bench/heaviest_frame_instructions.txt <<'PY'
 import re, sys
 
 names, frames, instructions = {}, 0, 0
@@ -45,5 +47,12 @@ for i, line in enumerate(lines):
 
 if frames == 0:
     sys.exit("no timed frame found in the profile")
-print(f"heaviest frame: {instructions / frames:,.0f} instructions a frame (mean of {frames} timed frames)")
+count = instructions / frames
+kept = None
+try:
+    kept = float(open(sys.argv[2]).read().split()[0].replace(",", ""))
+except (OSError, ValueError, IndexError):
+    pass
+against = f"; kept figure {kept:,.0f}, {100 * (count - kept) / kept:+.1f}%" if kept else ""
+print(f"heaviest frame: {count:,.0f} instructions a frame (mean of {frames} timed frames{against})")
 PY
