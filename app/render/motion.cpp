@@ -1,0 +1,198 @@
+#include "app/render/motion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/anim/animation.h"
+#include "platform/scene/scene.h"
+
+namespace bs::render {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+float smooth(float x) {
+  x = clamp01(x);
+  return x * x * (3 - 2 * x);
+}
+// 0 at the start, 1 at `peak`, back to 0 at the end: a sharp rise and an easy return.
+float kick(float p, float peak) {
+  if (p < peak) return std::sin(0.5f * kPi * p / peak);
+  return 0.5f * (1 + std::cos(kPi * (p - peak) / (1 - peak)));
+}
+float bump(float p) { return std::sin(kPi * clamp01(p)); }
+
+Quat turn(Vec3 axis, float degrees) { return Quat::axisAngle(axis, degrees); }
+
+// A gun part kicked back and up by its shot; every part of a gun plays it together, so it only shifts.
+MotionPose recoil(float p) {
+  float k = kick(p, 0.2f);
+  return {{0, 0.025f * k, -0.08f * k}, {}};
+}
+// The whole multi-shooter rises at the muzzle, about its grip.
+MotionPose muzzleRise(float p) { return {{0, 0, 0}, turn(Vec3::right(), -6.0f * kick(p, 0.2f))}; }
+// Held at rest: a slow, small figure of eight with a little roll.
+MotionPose sway(float p) {
+  float a = 2 * kPi * p;
+  return {{0.004f * std::sin(a), 0.003f * std::sin(2 * a), 0}, turn(Vec3::forward(), 1.0f * std::sin(a))};
+}
+// Changing form: the gun dips out of view, turned nose down and rolled, and comes back.
+MotionPose dipRollingRight(float p) {
+  float b = bump(p);
+  return {{0, -0.12f * b, -0.04f * b}, turn(Vec3::right(), 25.0f * b) * turn(Vec3::forward(), -20.0f * b)};
+}
+MotionPose dipRollingLeft(float p) {
+  float b = bump(p);
+  return {{0, -0.12f * b, -0.04f * b}, turn(Vec3::right(), 25.0f * b) * turn(Vec3::forward(), 20.0f * b)};
+}
+// A soldier's own shot: the body flinches back about its feet.
+MotionPose flinch(float p) {
+  float k = kick(p, 0.25f);
+  return {{0, 0, -0.04f * k}, turn(Vec3::right(), -5.0f * k)};
+}
+// Dead: the body topples backwards over its heels, gathering speed (0.7 s), lies still, then sinks into the
+// ground before it is taken away.
+constexpr float kDeathSeconds = 2.5f;
+MotionPose fall(float p) {
+  float t = p * kDeathSeconds;
+  float u = clamp01(t / 0.7f);
+  float sink = 0.35f * smooth((t - 1.5f) / 1.0f);
+  return {{0, -sink, 0}, turn(Vec3::right(), -90.0f * u * u)};
+}
+// Running: two footfalls a stride and a roll from side to side.
+MotionPose bob(float p) {
+  float a = 2 * kPi * p;
+  float s = std::sin(a);
+  return {{0, 0.07f * s * s, 0}, turn(Vec3::forward(), 3.0f * s)};
+}
+// The coded door's leaf sinks into the floor and stays there: a little over one unit of its own frame, which is
+// the whole of a leaf drawn as a unit box scaled to its size, so its top ends just under the floor.
+MotionPose sinkAway(float p) { return {{0, -1.05f * smooth(p), 0}, {}}; }
+
+constexpr Vec3 kOrigin{0, 0, 0};
+constexpr Vec3 kHeels{0, 0, -0.25f};  // the back of a soldier's feet
+
+const std::array kMotions{
+    Motion{"Take 001", 0.22f, false, false, kOrigin, recoil},
+    Motion{"SMG_fire1shot", 0.22f, false, false, kOrigin, muzzleRise},
+    Motion{"SMG_idle", 2.4f, true, false, kOrigin, sway},
+    Motion{"SMGToSniper", 0.9f, false, false, kOrigin, dipRollingRight},
+    Motion{"SniperToSMG", 0.9f, false, false, kOrigin, dipRollingLeft},
+    Motion{"Standing_Fire_One_Shot", 0.4f, false, false, kOrigin, flinch},
+    Motion{"Dead_2", kDeathSeconds, false, true, kHeels, fall},
+    Motion{"Run_Forward_Weapon", 0.7f, true, false, kOrigin, bob},
+    Motion{"door_open", 1.2f, false, true, kOrigin, sinkAway},
+};
+
+std::optional<MotionPose> run(const Motion* m, double elapsed) {
+  if (!m) return std::nullopt;
+  double t = std::max(elapsed, 0.0);
+  float p;
+  if (m->loops) {
+    double runs = t / m->seconds;
+    p = static_cast<float>(runs - std::floor(runs));
+  } else if (t >= m->seconds) {
+    if (!m->holdsEnd) return std::nullopt;
+    p = 1.0f;
+  } else {
+    p = static_cast<float>(t / m->seconds);
+  }
+  MotionPose o = m->pose(p);
+  // Turning about the pivot: x -> R (x - pivot) + pivot + position.
+  o.position = o.position + m->pivot - o.rotation * m->pivot;
+  return o;
+}
+
+MotionPose then(const MotionPose& outer, const MotionPose& inner) {
+  return {outer.position + outer.rotation * inner.position, outer.rotation * inner.rotation};
+}
+
+// The inverse of trs(t, q, s) for a scale without zeros.
+Mat4 inverseTrs(Vec3 t, Quat q, Vec3 s) {
+  Quat r = inverse(q);
+  auto linear = [&](Vec3 v) {
+    Vec3 w = r * v;
+    return Vec3{w.x / s.x, w.y / s.y, w.z / s.z};
+  };
+  Vec3 x = linear({1, 0, 0}), y = linear({0, 1, 0}), z = linear({0, 0, 1}), o = linear(-t);
+  Mat4 m;
+  m.m = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, o.x, o.y, o.z, 1};
+  return m;
+}
+
+int depthOf(const GameObject& object) {
+  int depth = 0;
+  for (const GameObject* p = object.transform().parentObject(); p; p = p->transform().parentObject()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+const Motion* findMotion(std::string_view name) {
+  for (const Motion& m : kMotions)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
+std::optional<MotionPose> motionOffset(const Component& player, double now) {
+  if (!player.enabled()) return std::nullopt;
+  if (const auto* a = dynamic_cast<const Animation*>(&player)) {
+    if (a->played().empty()) return std::nullopt;
+    const Animation::Played& last = a->played().back();
+    return run(findMotion(last.clip), now - last.time);
+  }
+  if (const auto* a = dynamic_cast<const Animator*>(&player)) {
+    if (!a->playing()) return std::nullopt;
+    return run(findMotion(a->controller), now - a->startedAtTime());
+  }
+  return std::nullopt;
+}
+
+std::optional<MotionPose> motionOffset(const GameObject& object, double now) {
+  std::optional<MotionPose> pose;
+  for (const auto& c : object.components()) {
+    if (!dynamic_cast<const Animation*>(c.get()) && !dynamic_cast<const Animator*>(c.get())) continue;
+    if (auto o = motionOffset(*c, now)) pose = pose ? then(*pose, *o) : *o;
+  }
+  return pose;
+}
+
+void FrameMotions::begin(const Scene& scene, double now) {
+  movers_.clear();
+  moved_.clear();
+  filter_.reset();
+  for (const Component* player : motionPlayers()) {
+    const GameObject& object = player->gameObject();
+    if (&object.scene() != &scene || !object.activeInHierarchy()) continue;
+    std::optional<MotionPose> pose = motionOffset(*player, now);
+    if (!pose) continue;
+    const Transform& t = object.transform();
+    Vec3 s = t.lossyScale();
+    if (std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) < 1e-6f) continue;  // drawn as nothing
+    Vec3 at = t.position();
+    Quat q = t.rotation();
+    // World to world: back into the object's frame, offset there, and out again.
+    Mat4 correction = trs(at, q, s) * trs(pose->position, pose->rotation, Vec3::one()) * inverseTrs(at, q, s);
+    movers_.push_back({&object, depthOf(object), correction});
+  }
+  if (movers_.empty()) return;
+  // Outer movers first, so that an inner one's correction applies inside the outer one's.
+  std::stable_sort(movers_.begin(), movers_.end(), [](const Mover& a, const Mover& b) { return a.depth < b.depth; });
+  for (const Mover& m : movers_) {
+    stack_.assign(1, m.object);
+    while (!stack_.empty()) {
+      const GameObject* o = stack_.back();
+      stack_.pop_back();
+      auto [it, fresh] = moved_.try_emplace(o, m.correction);
+      if (!fresh) it->second = it->second * m.correction;
+      filter_.set(slot(o));
+      for (const GameObject* child : o->transform().children())
+        if (child->activeInHierarchy()) stack_.push_back(child);
+    }
+  }
+}
+
+}  // namespace bs::render

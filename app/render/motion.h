@@ -1,0 +1,78 @@
+#pragma once
+// Animation clips drawn as simple motions. A clip an object's Animation played (or the controller its Animator
+// plays) names a row of the motion table: how long it runs, whether it loops or holds its end pose, and the
+// offset of the object's own frame at each point of its progress. Motions exist only in the picture: the game's
+// transforms never move, so play without a window is the same with or without them.
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/render/mat4.h"
+#include "platform/math/math.h"
+
+namespace bs {
+class Component;
+class GameObject;
+class Scene;
+}  // namespace bs
+
+namespace bs::render {
+
+// An offset of an object's frame, in its own local units: turn by `rotation`, then shift by `position`.
+struct MotionPose {
+  Vec3 position{};
+  Quat rotation{};
+};
+
+struct Motion {
+  std::string_view name;  // the clip, or the Animator's controller
+  float seconds;          // one run
+  bool loops;             // starts again at its end (its pose at 1 is its pose at 0)
+  bool holdsEnd;          // a one-shot that stays in its end pose (a death fall stays down)
+  Vec3 pivot;             // the point it turns about, in the object's local frame
+  MotionPose (*pose)(float progress);  // the offset at 0..1 of one run, about `pivot`
+};
+
+// The row for a clip or controller name; nullptr when the table has none (such a clip draws no motion).
+const Motion* findMotion(std::string_view name);
+
+// The offset of an object's picture at game time `now` (scaled seconds) from one player, an Animation (its latest
+// play) or an Animator (once it plays); nothing when no motion runs. The pivot is folded into the position.
+std::optional<MotionPose> motionOffset(const Component& player, double now);
+// The same for an object: its Animation's motion, then its Animator's.
+std::optional<MotionPose> motionOffset(const GameObject& object, double now);
+
+// The motions of one drawn frame: which objects are under a moving one, and how that moves their pictures.
+class FrameMotions {
+ public:
+  // Finds the moving objects of `scene` at game time `now`.
+  void begin(const Scene& scene, double now);
+  // `model`, the matrix that places a shape of `object` as the game has it, moved with every animated object
+  // above it (the object itself included). Shapes outside every moving object cost one bit test.
+  Mat4 apply(const GameObject& object, const Mat4& model) const {
+    if (!filter_.test(slot(&object))) return model;
+    auto it = moved_.find(&object);
+    return it == moved_.end() ? model : it->second * model;
+  }
+  bool empty() const { return moved_.empty(); }
+
+ private:
+  static std::size_t slot(const GameObject* object) {
+    auto bits = reinterpret_cast<std::uintptr_t>(object);
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 54);  // 10 bits
+  }
+  struct Mover {
+    const GameObject* object;
+    int depth;
+    Mat4 correction;  // world -> world: the object's frame offset by its motion
+  };
+  std::vector<Mover> movers_;
+  std::vector<const GameObject*> stack_;
+  std::unordered_map<const GameObject*, Mat4> moved_;  // every object under a mover: its world correction
+  std::bitset<1024> filter_;                           // slots of the objects in `moved_`
+};
+
+}  // namespace bs::render
