@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/anim/animation.h"
+#include "platform/engine.h"
 #include "platform/scene/scene.h"
 
 namespace bs::render {
@@ -159,6 +160,8 @@ std::optional<MotionPose> motionOffset(const GameObject& object, double now) {
   }
   return pose;
 }
+
+void FrameMotions::begin(const Scene& scene) { begin(scene, scene.engine().clock().time); }
 
 void FrameMotions::begin(const Scene& scene, double now) {
   movers_.clear();

@@ -50,6 +50,8 @@ class FrameMotions {
  public:
   // Finds the moving objects of `scene` at game time `now`.
   void begin(const Scene& scene, double now);
+  // At the scene's game time, which stands still while play is paused.
+  void begin(const Scene& scene);
   // `model`, the matrix that places a shape of `object` as the game has it, moved with every animated object
   // above it (the object itself included). Shapes outside every moving object cost one bit test.
   Mat4 apply(const GameObject& object, const Mat4& model) const {

@@ -91,7 +91,8 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
   }
   ++stats_.primitives;
   bool mirrored = s.x * s.y * s.z < 0;
-  f.shapes[{p.color.a < 0.999f, mesh, mirrored}].push_back({trs(t.position(), t.rotation(), s), p.color});
+  f.shapes[{p.color.a < 0.999f, mesh, mirrored}].push_back(
+      {motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color});
 }
 
 void WorldPass::addMesh(const MeshRenderer& r, Frame& f) {
@@ -129,7 +130,8 @@ void WorldPass::addMesh(const MeshRenderer& r, Frame& f) {
   }
   GpuMesh& gpu = scratchMesh(f.scratchUsed);
   lit_.update(gpu, mesh.vertices, f.indices);
-  f.meshes.push_back({f.scratchUsed++, {trs(t.position(), t.rotation(), t.lossyScale()), colour}});
+  Mat4 model = motions_.apply(r.gameObject(), trs(t.position(), t.rotation(), t.lossyScale()));
+  f.meshes.push_back({f.scratchUsed++, {model, colour}});
 }
 
 void WorldPass::addLine(const LineRenderer& line) {
@@ -221,6 +223,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
                   viewMatrix(f.eye, ct.rotation());
 
   effects_.begin(f.eye, f.right, f.up);
+  motions_.begin(scene);
   scene.forEachObject([&](GameObject& object) { collect(object, f, dt); });
   particles_.endFrame();
 

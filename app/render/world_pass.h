@@ -8,6 +8,7 @@
 
 #include "app/render/effect_pass.h"
 #include "app/render/lit_pass.h"
+#include "app/render/motion.h"
 #include "app/render/particle_visuals.h"
 #include "platform/render/camera.h"
 
@@ -50,6 +51,7 @@ class WorldPass {
   LitPass lit_;
   EffectPass effects_;
   ParticleVisuals particles_;
+  FrameMotions motions_;  // clips drawn as motions of the shapes under their objects
   GpuMesh box_, sphere_, cylinder_;
   std::map<int, GpuMesh> capsules_;
   std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)

@@ -30,7 +30,7 @@ void expectNear(Vec3 a, Vec3 b, float tolerance, const std::string& what) {
                                        << ", " << b.y << ", " << b.z << ")";
 }
 void expectSameMatrix(const Mat4& a, const Mat4& b, const std::string& what) {
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[static_cast<std::size_t>(i)], b.m[static_cast<std::size_t>(i)], 1e-4f) << what << " [" << i << "]";
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], 1e-4f) << what << " [" << i << "]";
 }
 
 class MotionTest : public ::testing::Test {
@@ -354,6 +354,41 @@ TEST_F(MotionTest, AClipOrControllerWithoutAMotionDrawsNothing) {
       expectSameMatrix(motions.apply(shape, placed(shape)), placed(shape), "the shape");
     }
   }
+}
+
+// In the picture: a soldier standing in front of the camera falls when he dies, and a pause holds him mid-fall.
+bool redDominant(Rgb c) { return c.r > 90 && c.r > 3 * c.g && c.r > 3 * c.b; }
+
+TEST_F(PictureTest, ADeadSoldierFallsOutOfTheSpotHeStoodInAndAPauseHoldsHimMidFall) {
+  GameObject& soldier = scene().create("Soldier");
+  soldier.transform().setPosition({0, -0.5f, 0});
+  soldier.transform().setRotation(Quat::axisAngle(Vec3::up(), 90));  // side on, so that he falls across the view
+  Animation& animation = soldier.add<Animation>();
+  GameObject& body = scene().create("Body", &soldier);
+  body.transform().setLocalPosition({0, 0.875f, 0});
+  auto& look = body.add<PrimitiveRenderer>();
+  look.shape = "capsule";
+  look.size = {0.7f, 1.75f, 0.5f};
+  look.color = {0.9f, 0.1f, 0.1f, 1};
+  auto [hx, hy] = pixelOf({0, 1.0f, 0});  // his chest
+  ASSERT_TRUE(redDominant(draw().at(hx, hy))) << "he stands there";
+
+  animation.play("Dead_2");
+  engine.frame(0.35f);
+  engine.setTimeScale(0.0f);
+  Picture paused = draw();
+  for (int i = 0; i < 30; ++i) engine.frame(1.0f / 30);
+  Picture stillPaused = draw();
+  EXPECT_EQ(paused.rgba, stillPaused.rgba) << "nothing moves while play is paused";
+
+  engine.setTimeScale(1.0f);
+  engine.frame(1.0f);
+  Picture down = draw();
+  EXPECT_FALSE(redDominant(down.at(hx, hy))) << "his chest is no longer where he stood: " << down.at(hx, hy);
+  // He lies behind where he stood (his back is towards -x), low on the floor.
+  auto [lx, ly] = pixelOf({-1.4f, -0.3f, 0});
+  EXPECT_TRUE(redDominant(down.at(lx, ly))) << down.at(lx, ly);
+  EXPECT_EQ(soldier.transform().rotation(), Quat::axisAngle(Vec3::up(), 90)) << "only his picture fell";
 }
 
 }  // namespace
