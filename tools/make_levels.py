@@ -174,18 +174,20 @@ def vec(*v):
 # ---- object builders -----------------------------------------------------------------------------------------------
 
 
-def obj(name, position=None, rotation=None, components=None, children=None, active=None, layer=None):
+def obj(name, position=None, rotation=None, components=None, children=None, active=None, layer=None, scale=None):
     o = {"name": name}
     if layer is not None:
         o["layer"] = layer
     if active is not None:
         o["active"] = active
-    if position is not None or rotation is not None:
+    if position is not None or rotation is not None or scale is not None:
         t = {}
         if position is not None:
             t["position"] = vec(*position)
         if rotation is not None:
             t["rotation"] = vec(*rotation)
+        if scale is not None:
+            t["scale"] = vec(*scale)
         o["transform"] = t
     if components:
         o["components"] = components
@@ -418,12 +420,16 @@ def coded_door(lay):
         *stages,
     ])
     leaf_size = (WALL_THICKNESS, WALL_HEIGHT, LANE_DEPTH)
-    leaf = solid_box("Leaf", (x_door, lay.y(WALL_HEIGHT / 2), zl), leaf_size, "door")
+    # What bars the way goes with the lock; what shows is the wing, which the code's animation sinks into the floor.
+    # The wing is a unit box scaled to the leaf, so the animation moves it by its own height.
+    leaf = obj("Leaf", (x_door, lay.y(WALL_HEIGHT / 2), zl),
+               components=[comp("BoxCollider", size=vec(*leaf_size), isStatic=True)])
     frame = obj("CodeDoor", (x_door, lay.y(WALL_HEIGHT / 2), zl), components=[
-        comp("Animator", enabled=False, controller="door_open"),
-        comp("Code", final="./Open", codei=lock, door=".", one=panel + "/One", two=panel + "/Two",
+        comp("Code", final="./Open", codei=lock, door="./Wing", one=panel + "/One", two=panel + "/Two",
              three=panel + "/Three", four=panel + "/Four"),
     ], children=[
+        obj("Wing", scale=leaf_size, components=[comp("Animator", enabled=False, controller="door_open"),
+                                                 look("box", (1, 1, 1), "door")]),
         obj("Lintel", (0, WALL_HEIGHT / 2 + 0.25, 0), components=[look("box", (1.4, 0.5, LANE_DEPTH), "wall")]),
         obj("Open", (e * 0.8, 1.2, -LANE_DEPTH / 2 + 0.6), active=False,
             components=[look("sphere", (0.4, 0.4, 0.4), "beacon"), comp("Light", color=COLOURS["beacon"], range=6.0)]),
