@@ -1,11 +1,19 @@
 // Frames per second of the renderer at 1280×720 into an offscreen RGBA8 framebuffer (Mesa's software renderer
-// here): a heavy battle scene (a few hundred shapes, 50 beams and streaks, particle emitters, lights and a HUD)
-// beside the floor of any frame (clearing the picture and drawing a HUD only). items_per_second is frames per
-// second; run with --benchmark_repetitions to read the median.
+// here), every frame drawn whole and finished: the heaviest moment of a mission (the shipped gameplay scene, eight
+// soldiers firing into the ultra beam's stream and its continuous beam), a synthetic heavy battle (a few hundred
+// shapes, 50 beams and streaks, particle emitters, lights and a HUD), and the floor of any frame (clearing the
+// picture and drawing a HUD only). items_per_second is frames per second; the goal is 60 on two cores for the
+// mission and the battle. Run with --benchmark_repetitions to read the median.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "bench/heaviest_moment.h"
 
 #include "app/render/framebuffer.h"
 #include "app/render/gl_renderer.h"
@@ -97,15 +105,22 @@ void addBattle(Scene& scene) {
   }
 }
 
-void drawFrames(benchmark::State& state, Engine& engine) {
+// The offscreen renderer drawing into a bound 1280×720 target; nullptr (and the benchmark skipped) without one.
+render::GlRenderer* rendererFor(benchmark::State& state, render::Framebuffer& target) {
   std::string error;
   render::GlRenderer* renderer = offscreenRenderer(&error);
-  render::Framebuffer target;
   if (!renderer || !target.resize(kWidth, kHeight, &error)) {
     state.SkipWithError(error.c_str());
-    return;
+    return nullptr;
   }
   target.bind();
+  return renderer;
+}
+
+void drawFrames(benchmark::State& state, Engine& engine) {
+  render::Framebuffer target;
+  render::GlRenderer* renderer = rendererFor(state, target);
+  if (!renderer) return;
   for (int i = 0; i < 30; ++i) renderer->draw(engine, kWidth, kHeight, 1.0f / 60.0f);  // particles settle
   glFinish();
   for (auto _ : state) {
@@ -128,6 +143,47 @@ void BM_Frame_HeavyScene(benchmark::State& state) {
   drawFrames(state, engine);
 }
 BENCHMARK(BM_Frame_HeavyScene)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The mission's heaviest moment as it plays: the game runs a frame (not timed), then the picture of it is drawn.
+// A fresh moment every 400 frames, before the beam ends; building it is not timed either.
+void BM_Frame_MissionHeaviestMoment(benchmark::State& state) {
+  render::Framebuffer target;
+  render::GlRenderer* renderer = rendererFor(state, target);
+  if (!renderer) return;
+  std::unique_ptr<bench::HeaviestMoment> moment;
+  int left = 0;
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    if (left == 0) {
+      moment = std::make_unique<bench::HeaviestMoment>();
+      for (int i = 0; i < 10; ++i) renderer->draw(moment->engine(), kWidth, kHeight, bench::kDt);  // shaders built
+      glFinish();
+      left = bench::kMeasuredFrames;
+    }
+    moment->frame();
+    auto t0 = std::chrono::steady_clock::now();
+    renderer->draw(moment->engine(), kWidth, kHeight, bench::kDt);
+    glFinish();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    seconds.push_back(s);
+    if (--left == 0 && moment->count("Bullet5") < 250) {
+      state.SkipWithError("the ultra beam's stream is not running");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  std::sort(seconds.begin(), seconds.end());
+  if (!seconds.empty()) state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
+  const render::WorldStats& s = renderer->stats();
+  state.counters["primitives"] = s.primitives;
+  state.counters["lines"] = s.lines;
+  state.counters["particles"] = s.particles;
+  state.counters["lights"] = s.lights;
+  if (const char* dir = std::getenv("BS_PICTURE_DIR"); dir && moment)
+    renderToPng(moment->engine(), std::string(dir) + "/bench_render_mission.png", kWidth, kHeight, nullptr);
+}
+BENCHMARK(BM_Frame_MissionHeaviestMoment)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor: a frame with nothing in the world but the sky, and the same HUD.
 void BM_Frame_SkyAndHudOnly(benchmark::State& state) {

@@ -47,23 +47,17 @@ bool FontAtlas::load(const std::string& ttfPath, std::string* error) {
   ascent_ = static_cast<float>(ascent) * scale;
   lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
 
-  // Glyphs go into the top rows; a small fully covered block below them serves solid rectangles.
   width_ = 1024;
-  const int glyphRows = 1016;
   height_ = 1024;
   pixels_.assign(static_cast<std::size_t>(width_ * height_), 0);
   std::vector<stbtt_packedchar> packed(kCount);
   stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, pixels_.data(), width_, glyphRows, width_, 1, nullptr) ||
+  if (!stbtt_PackBegin(&pack, pixels_.data(), width_, height_, width_, 1, nullptr) ||
       !stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, kFirst, kCount, packed.data())) {
     if (error) *error = "the glyphs of " + ttfPath + " do not fit the atlas";
     return false;
   }
   stbtt_PackEnd(&pack);
-  for (int y = glyphRows + 2; y < height_; ++y)
-    for (int x = 0; x < 8; ++x) pixels_[static_cast<std::size_t>(y * width_ + x)] = 255;
-  whiteU_ = 4.0f / static_cast<float>(width_);
-  whiteV_ = (static_cast<float>(glyphRows) + 5.0f) / static_cast<float>(height_);
 
   glyphs_.clear();
   for (const stbtt_packedchar& p : packed)

@@ -30,9 +30,6 @@ class FontAtlas {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }  // one coverage byte per texel
-  // A texel that is fully covered, for drawing solid rectangles from the same texture.
-  float whiteU() const { return whiteU_; }
-  float whiteV() const { return whiteV_; }
 
   float lineHeight(float pixelSize) const { return lineHeight_ * pixelSize / kBakeSize; }
   float measure(std::string_view utf8, float pixelSize) const;
@@ -54,7 +51,6 @@ class FontAtlas {
   std::vector<uint8_t> pixels_;
   std::vector<Packed> glyphs_;
   float ascent_ = 0, lineHeight_ = 0;
-  float whiteU_ = 0, whiteV_ = 0;
 };
 
 // The code points of UTF-8 text; malformed bytes read as '?'.

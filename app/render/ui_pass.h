@@ -1,6 +1,7 @@
 #pragma once
 // The flat 2D layer over the scene, in window pixels: solid rectangles, text from the font atlas, and the discs of
-// the touch joystick. Everything goes into one buffer and one draw, in the order it was added.
+// the touch joystick. Everything goes into one buffer, drawn in the order it was added; each run of one kind is
+// drawn by a program that does only that kind's work (a software rasteriser pays for every branch of a shader).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,14 +26,25 @@ class UiPass {
   void flush();
 
  private:
-  static constexpr int kFloats = 9;
-  void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c, float kind);
+  enum Kind { kSolid, kGlyph, kDisc, kRing, kKinds };
+  struct Program {
+    GLuint id = 0;
+    GLint uScreen = -1, uAtlas = -1;
+  };
+  struct Run {
+    Kind kind;
+    GLint first;
+    GLsizei count;
+  };
+  static constexpr int kFloats = 8;
+  void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c, Kind kind);
 
   const FontAtlas* font_ = nullptr;
-  GLuint program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0;
-  GLint uScreen_ = -1, uAtlas_ = -1;
+  Program programs_[kKinds];
+  GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<float> vertices_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace bs::render
