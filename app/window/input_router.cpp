@@ -18,9 +18,11 @@ uint64_t keyOf(const Button& b) { return (static_cast<uint64_t>(b.handle().gener
 
 }  // namespace
 
-bool InputRouter::inPlay() const {
+bool InputRouter::inPlay() const { return engine_.timeScale() > 0 && inMission(); }
+
+bool InputRouter::inMission() const {
   Scene* scene = engine_.scene();
-  if (!scene || engine_.timeScale() <= 0) return false;
+  if (!scene) return false;
   bool found = false;
   scene->forEachObject([&](GameObject& o) {
     if (found || !o.activeInHierarchy()) return;
@@ -33,7 +35,7 @@ Button* InputRouter::buttonAt(Vec2 pixel, bool* caught) const {
   *caught = false;
   Scene* scene = engine_.scene();
   if (!scene || screen_.x <= 0 || screen_.y <= 0) return nullptr;
-  TapResult tap = tapAt(*scene, {pixel.x / screen_.x, pixel.y / screen_.y}, screen_);
+  TapResult tap = tapAt(*scene, {pixel.x / screen_.x, pixel.y / screen_.y}, screen_, mirrored());
   *caught = tap.hit != nullptr;
   return tap.button;
 }
@@ -44,12 +46,17 @@ void InputRouter::press(Button& button) {
   });
 }
 
-void InputRouter::setPointer(Vec2 pixel) {
+void InputRouter::setPointer(int64_t id, Vec2 pixel) {
+  if (id <= kPadCursor) return;  // the pad aims through the middle of the picture
   pointerPosition() = {pixel.x / std::max(screen_.x, 1.0f), 1.0f - pixel.y / std::max(screen_.y, 1.0f)};
 }
 
 void InputRouter::pointerDown(int64_t id, Vec2 pixel) {
-  setPointer(pixel);
+  setPointer(id, pixel);
+  land(id, pixel);
+}
+
+void InputRouter::land(int64_t id, Vec2 pixel) {
   bool caught = false;
   Button* button = buttonAt(pixel, &caught);
   bool play = inPlay();
@@ -59,9 +66,9 @@ void InputRouter::pointerDown(int64_t id, Vec2 pixel) {
     p.button = keyOf(*button);
     p.pressedOnDown = play;
     if (play) press(*button);  // fire buttons act as the finger lands
-  } else if (caught || !play || id == kMouse) {
+  } else if (caught || !play || id < 0) {
     p.role = Role::Swallowed;
-  } else if (pixel.x < screen_.x * 0.5f && joystickFinger_ == kNone) {
+  } else if ((pixel.x < screen_.x * 0.5f) != controls.leftHanded && joystickFinger_ == kNone) {
     p.role = Role::Joystick;
     joystickFinger_ = id;
     joystickBase_ = joystickKnob_ = pixel;
@@ -74,7 +81,7 @@ void InputRouter::pointerDown(int64_t id, Vec2 pixel) {
 }
 
 void InputRouter::pointerMove(int64_t id, Vec2 pixel) {
-  setPointer(pixel);
+  setPointer(id, pixel);
   auto it = pointers_.find(id);
   if (it == pointers_.end()) return;
   Pointer& p = it->second;
@@ -82,7 +89,7 @@ void InputRouter::pointerMove(int64_t id, Vec2 pixel) {
   p.last = pixel;
   if (p.role == Role::Look) {
     float k = dragDegreesPerScreen / std::max(screen_.y, 1.0f);
-    input_.look = input_.look + Vec2{delta.x * k, -delta.y * k};
+    turn({delta.x * k, -delta.y * k});
   } else if (p.role == Role::Joystick) {
     Vec2 d = pixel - joystickBase_;
     float r = joystickRadius(), len = std::sqrt(d.x * d.x + d.y * d.y);
@@ -111,7 +118,42 @@ void InputRouter::pointerUp(int64_t id, Vec2 pixel) {
 
 void InputRouter::mouseLook(Vec2 delta) {
   pointerPosition() = {0.5f, 0.5f};  // a captured mouse aims through the middle of the picture
-  input_.look = input_.look + Vec2{delta.x * mouseDegreesPerPixel, -delta.y * mouseDegreesPerPixel};
+  turn({delta.x * mouseDegreesPerPixel, -delta.y * mouseDegreesPerPixel});
+}
+
+void InputRouter::turn(Vec2 degrees) {
+  float s = controls.lookSensitivity;
+  input_.look = input_.look + Vec2{degrees.x * s, (controls.invertLook ? -degrees.y : degrees.y) * s};
+}
+
+void InputRouter::padMove(Vec2 stick) {
+  padMove_ = stick;
+  updateMove();
+}
+
+void InputRouter::padLook(Vec2 stick, float dt) {
+  if (stick.x == 0 && stick.y == 0) return;
+  pointerPosition() = {0.5f, 0.5f};
+  turn(stick * (padDegreesPerSecond * dt));
+}
+
+bool InputRouter::holdButton(int64_t id, std::string_view name) {
+  Scene* scene = engine_.scene();
+  if (!scene) return false;
+  std::vector<UiElement> elements = layoutUi(*scene, screen_, mirrored());
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (it->object->name() != name || !it->object->get<Button>()) continue;
+    pointerPosition() = {0.5f, 0.5f};
+    // Landing finds what is there, as for a finger: a panel over the button takes the touch instead.
+    land(id, {(it->rect.x0 + it->rect.x1) / 2, screen_.y - (it->rect.y0 + it->rect.y1) / 2});
+    return true;
+  }
+  return false;
+}
+
+void InputRouter::lift(int64_t id) {
+  auto it = pointers_.find(id);
+  if (it != pointers_.end()) pointerUp(id, it->second.last);
 }
 
 void InputRouter::keys(KeyMove keys) {
@@ -126,6 +168,10 @@ void InputRouter::updateMove() {
     input_.move = joystickMove_;
     return;
   }
+  if (padMove_.x != 0 || padMove_.y != 0) {
+    input_.move = padMove_;
+    return;
+  }
   Vec2 m{static_cast<float>(keys_.right) - static_cast<float>(keys_.left),
          static_cast<float>(keys_.forward) - static_cast<float>(keys_.back)};
   float len = std::sqrt(m.x * m.x + m.y * m.y);
@@ -136,6 +182,7 @@ void InputRouter::releaseAll() {
   pointers_.clear();
   joystickFinger_ = kNone;
   joystickMove_ = {};
+  padMove_ = {};
   keys_ = {};
   input_.jump = false;
   updateMove();

@@ -4,11 +4,16 @@
 //    screen a tap acts when the finger lifts over the same button; in play it acts at once, so fire buttons fire;
 //  - in play, a finger elsewhere on the left half holds a floating joystick where it landed (movement), one on the
 //    right half drags the view (look); keys WASD or the arrows move, the mouse looks while it is captured;
-//  - the pointer position the effects aim by follows the mouse or the finger that moved last.
+//  - the pointer position the effects aim by follows the mouse or the finger that moved last;
+//  - a pad walks and looks with its sticks, lands a pointer on a named HUD button (fire) or taps at its cursor.
+// The player's controls tune it: look sensitivity and inverted look for every way of looking, and the left-handed
+// layout, which swaps the joystick and look halves and mirrors the UI of a mission (drawing and taps alike).
 // Button presses are posted to the engine and run in the next frame's input step.
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
+#include "app/settings/controls.h"
 #include "platform/math/math.h"
 
 namespace bs {
@@ -23,15 +28,24 @@ struct KeyMove {
 
 class InputRouter {
  public:
-  static constexpr int64_t kMouse = -1;  // the pointer id of the mouse
+  // Pointer ids of the mouse and the pad; fingers have their own ids of 0 and up. These never walk nor look.
+  static constexpr int64_t kMouse = -1;
+  static constexpr int64_t kPadCursor = -2;   // the pad's cursor
+  static constexpr int64_t kPadFire = -3;     // the pad's fire buttons, held on the HUD's fire button
+  static constexpr int64_t kPadTrigger = -4;
+  static constexpr int64_t kPadUltra = -5;
 
   InputRouter(Engine& engine, PlayerInput& input) : engine_(engine), input_(input) {}
 
   // The drawable size in pixels; pointer positions are in the same pixels, origin top-left.
   void setScreen(Vec2 size) { screen_ = size; }
   Vec2 screen() const { return screen_; }
+  // Whether the scene is a mission: it has an active first-person body (paused or not).
+  bool inMission() const;
   // Whether the player is walking a first-person body with time running (not a menu, not paused).
   bool inPlay() const;
+  // Whether the UI is drawn and touched mirrored now: the left-handed layout, in a mission.
+  bool mirrored() const { return controls.leftHanded && inMission(); }
 
   void pointerDown(int64_t id, Vec2 pixel);
   void pointerMove(int64_t id, Vec2 pixel);
@@ -43,6 +57,17 @@ class InputRouter {
   // The window lost focus or was hidden: nothing stays held down.
   void releaseAll();
 
+  // A pad's stick for walking, dead zone already taken off; a finger's joystick wins over it, it wins over keys.
+  void padMove(Vec2 stick);
+  // A pad's stick for looking, over `dt` seconds.
+  void padLook(Vec2 stick, float dt);
+  // Lands pointer `id` on the middle of the top-most active button called `name`, as a finger would; false when
+  // there is none. The aim stays in the middle of the picture, where the pad looks.
+  bool holdButton(int64_t id, std::string_view name);
+  // Lifts pointer `id` where it is, if it is down.
+  void lift(int64_t id);
+  bool isDown(int64_t id) const { return pointers_.count(id) != 0; }
+
   // For drawing: the button a pointer is on, and the joystick.
   const Button* pressedButton() const;
   bool joystickActive() const { return joystickFinger_ != kNone; }
@@ -50,8 +75,10 @@ class InputRouter {
   Vec2 joystickKnob() const { return joystickKnob_; }
   float joystickRadius() const { return 0.09f * screen_.y; }
 
+  ControlSettings controls;
   float mouseDegreesPerPixel = 0.15f;
   float dragDegreesPerScreen = 150.0f;  // a drag over the screen's height turns the view this far
+  float padDegreesPerSecond = 160.0f;   // a look stick held all the way turns the view this fast
 
  private:
   static constexpr int64_t kNone = INT64_MIN;
@@ -63,7 +90,10 @@ class InputRouter {
     bool pressedOnDown = false;
   };
   Button* buttonAt(Vec2 pixel, bool* caught) const;
-  void setPointer(Vec2 pixel);
+  void land(int64_t id, Vec2 pixel);
+  void setPointer(int64_t id, Vec2 pixel);
+  // Turns the view by the player's sensitivity, upside down for inverted look.
+  void turn(Vec2 degrees);
   void press(Button& button);
   void updateMove();
 
@@ -74,6 +104,7 @@ class InputRouter {
   int64_t joystickFinger_ = kNone;
   Vec2 joystickBase_{}, joystickKnob_{};
   Vec2 joystickMove_{};
+  Vec2 padMove_{};
   KeyMove keys_;
 };
 

@@ -66,7 +66,7 @@ void findCanvases(GameObject& object, std::vector<std::pair<Canvas*, GameObject*
 
 }  // namespace
 
-std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen) {
+std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen, bool mirrored) {
   std::vector<std::pair<Canvas*, GameObject*>> canvases;
   for (GameObject* root : scene.roots()) findCanvases(*root, canvases);
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -81,12 +81,14 @@ std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen) {
     out.push_back({object, frame.apply(full), catchesTouch(*object)});
     for (GameObject* child : object->transform().children()) layoutTree(*child, full, frame, out);
   }
+  if (mirrored)
+    for (UiElement& e : out) e.rect = {screen.x - e.rect.x1, e.rect.y0, screen.x - e.rect.x0, e.rect.y1};
   return out;
 }
 
-TapResult tapAt(const Scene& scene, Vec2 normalised, Vec2 screen) {
+TapResult tapAt(const Scene& scene, Vec2 normalised, Vec2 screen, bool mirrored) {
   Vec2 p{normalised.x * screen.x, (1.0f - normalised.y) * screen.y};
-  std::vector<UiElement> elements = layoutUi(scene, screen);
+  std::vector<UiElement> elements = layoutUi(scene, screen, mirrored);
   TapResult result;
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (!it->catchesTouch || !it->rect.contains(p)) continue;

@@ -35,14 +35,15 @@ struct UiElement {
 // Every active element under every active canvas of `scene`, in drawing order: canvases by sortOrder (then
 // scene order), each tree depth first. A canvas covers the whole screen of `screen` pixels and lays out its
 // reference resolution stretched over it. An object's scale (x, y) scales its rectangle about its pivot, and its
-// children with it.
-std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen);
+// children with it. `mirrored` swaps left and right over the whole screen (the left-handed layout), for drawing and
+// touching alike.
+std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen, bool mirrored = false);
 
 struct TapResult {
   GameObject* hit = nullptr;  // the top-most element that catches touches, or nullptr
   Button* button = nullptr;   // the button that element belongs to (itself or its nearest ancestor), or nullptr
 };
 // What a touch at normalised screen coordinates (0..1 each, origin top-left) lands on.
-TapResult tapAt(const Scene& scene, Vec2 normalised, Vec2 screen = {1280, 720});
+TapResult tapAt(const Scene& scene, Vec2 normalised, Vec2 screen = {1280, 720}, bool mirrored = false);
 
 }  // namespace bs

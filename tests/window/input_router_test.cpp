@@ -2,6 +2,7 @@
 #include "app/window/input_router.h"
 
 #include "platform/render/pointer.h"
+#include "platform/ui/layout.h"
 #include "ui_fixture.h"
 
 namespace bs::test {
@@ -172,6 +173,7 @@ TEST_F(InputRouterTest, LosingFocusLetsGoOfEverything) {
   router.keys({true, false, false, true});
   router.pointerDown(1, {300, 500});
   router.jump(true);
+  router.padMove({0.5f, 0.5f});
   router.releaseAll();
   EXPECT_EQ(input().move, (Vec2{0, 0}));
   EXPECT_FALSE(input().jump);
@@ -191,6 +193,75 @@ TEST_F(InputRouterTest, TheCapturedMouseTurnsTheView) {
   router.mouseLook({10, -4});
   EXPECT_NEAR(input().look.x, 10 * router.mouseDegreesPerPixel, 1e-5f);
   EXPECT_NEAR(input().look.y, 4 * router.mouseDegreesPerPixel, 1e-5f);
+}
+
+TEST_F(InputRouterTest, SensitivityAndInvertedLookTuneTheMouseAndTheDrag) {
+  startPlaying();
+  struct Case {
+    float sensitivity;
+    bool invert;
+    Vec2 factor;  // of the look with the default controls
+  };
+  const Case cases[] = {{1, false, {1, 1}}, {2, false, {2, 2}}, {0.5f, true, {0.5f, -0.5f}}, {1, true, {1, -1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sensitivity) + (c.invert ? " inverted" : ""));
+    router.controls.lookSensitivity = c.sensitivity;
+    router.controls.invertLook = c.invert;
+    input().look = {};
+    router.mouseLook({10, -4});
+    EXPECT_NEAR(input().look.x, 10 * router.mouseDegreesPerPixel * c.factor.x, 1e-4f);
+    EXPECT_NEAR(input().look.y, 4 * router.mouseDegreesPerPixel * c.factor.y, 1e-4f);
+    input().look = {};
+    router.pointerDown(2, {900, 300});
+    router.pointerMove(2, {972, 264});  // a tenth of the screen's height right, a twentieth up
+    router.pointerUp(2, {972, 264});
+    EXPECT_NEAR(input().look.x, router.dragDegreesPerScreen * 0.1f * c.factor.x, 1e-3f);
+    EXPECT_NEAR(input().look.y, router.dragDegreesPerScreen * 0.05f * c.factor.y, 1e-3f);
+  }
+}
+
+TEST_F(InputRouterTest, LeftHandedTheRightHalfWalksAndTheLeftHalfLooks) {
+  startPlaying();
+  router.controls.leftHanded = true;
+  router.pointerDown(1, {1000, 500});
+  EXPECT_TRUE(router.joystickActive());
+  router.pointerMove(1, {1000, 500 - router.joystickRadius()});
+  EXPECT_NEAR(input().move.y, 1.0f, 1e-4f);
+  router.pointerDown(2, {200, 300});
+  router.pointerMove(2, {272, 300});
+  EXPECT_NEAR(input().look.x, router.dragDegreesPerScreen * 0.1f, 1e-3f);
+  EXPECT_EQ(router.joystickBase(), (Vec2{1000, 500})) << "the look finger did not take the joystick";
+}
+
+// A button where it stands, and where the same button is drawn and touched left-handed.
+TEST_F(InputRouterTest, LeftHandedTheMissionsButtonsAreDrawnAndTouchedMirrored) {
+  startPlaying();
+  Button& fire = button("Fire", {1180, 100}, {160, 160}, 5);  // bottom right
+  router.controls.leftHanded = true;
+  ASSERT_TRUE(router.mirrored());
+  Rect drawn{};
+  for (const UiElement& e : layoutUi(*engine.scene(), router.screen(), router.mirrored()))
+    if (e.object == &fire.gameObject()) drawn = e.rect;
+  EXPECT_EQ(drawn, (Rect{20, 20, 180, 180})) << "drawn bottom left";
+  router.pointerDown(1, {1180, 620});  // where it stood: now a finger there only drags the view
+  router.pointerUp(1, {1180, 620});
+  frame();
+  EXPECT_TRUE(gPressed.empty());
+  router.pointerDown(2, {100, 620});  // where it is drawn
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{"5"});
+  EXPECT_EQ(router.pressedButton(), &fire);
+  EXPECT_FALSE(router.joystickActive()) << "the button, not the walking joystick, took the finger";
+}
+
+TEST_F(InputRouterTest, LeftHandedMenusStayAsTheyAre) {
+  button("Play", {1180, 100}, {160, 160}, 1);
+  router.controls.leftHanded = true;
+  EXPECT_FALSE(router.mirrored());
+  router.pointerDown(1, {1180, 620});
+  router.pointerUp(1, {1180, 620});
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{"1"});
 }
 
 TEST_F(InputRouterTest, APressOnAButtonDestroyedBeforeTheNextFrameIsDropped) {
