@@ -16,6 +16,7 @@
 #include "app/driver/content_dir.h"
 #include "app/driver/driver.h"
 #include "app/driver/line_source.h"
+#include "app/settings/controls.h"
 #include "app/store/sqlite_store.h"
 #include "app/type_list.h"
 #include "app/window/window.h"
@@ -34,6 +35,7 @@ struct Options {
   uint64_t seed = 1;
   bool seedGiven = false;
   std::string store;
+  std::string controls;
   std::string content;
   bool strict = false;
   std::string script;
@@ -89,6 +91,9 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--dt", o.dt, "Frame time in seconds of the driver's frames (default 1/60)")->check(CLI::Range(1e-4f, 1.0f));
   cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1 headless, else the clock)");
   cli.add_option("--store", o.store, "Settings store file (default: the user's data folder)");
+  cli.add_option("--controls", o.controls,
+                 "Controls file of the window: look sensitivity, inverted look, left-handed layout, the pad's dead "
+                 "zone (default: the user's config folder; written with the defaults when missing)");
   cli.add_option("--content", o.content, "Content folder (default: the content shipped with the program)")
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--strict", o.strict, "Stop with a non-zero exit status at the first malformed command line");
@@ -159,6 +164,7 @@ int runProgram(int argc, char** argv) {
   if (o.script.empty() && display) {
     WindowOptions window;
     window.fullscreen = o.fullscreen;
+    window.controlsFile = o.controls.empty() ? defaultControlsPath() : o.controls;
     if (runWindowed(engine, window) == 0) return 0;
     // No display here: the game still runs, in real time, on commands.
   }

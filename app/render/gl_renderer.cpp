@@ -49,7 +49,7 @@ void GlRenderer::draw(const Engine& engine, int width, int height, float dt, con
 void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverlay& overlay) {
   Vec2 window{static_cast<float>(width), static_cast<float>(height)};
   ui_.begin(width, height);
-  for (const UiElement& e : layoutUi(scene, window)) {
+  for (const UiElement& e : layoutUi(scene, window, overlay.mirrored)) {
     GameObject& object = *e.object;
     // Layout rectangles grow upwards from the bottom-left; the UI layer's pixels grow downwards from the top-left.
     PixelRect rect{e.rect.x0, window.y - e.rect.y1, e.rect.width(), e.rect.height()};
@@ -75,6 +75,11 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
   if (overlay.joystick) {
     ui_.disc(overlay.joystickBase, overlay.joystickRadius, {1, 1, 1, 0.35f}, true);
     ui_.disc(overlay.joystickKnob, overlay.joystickRadius * 0.4f, {1, 1, 1, 0.5f}, false);
+  }
+  if (overlay.cursor) {
+    ui_.disc(overlay.cursorAt, overlay.cursorRadius * 1.15f, {0, 0, 0, 0.6f}, true);  // seen on light and dark
+    ui_.disc(overlay.cursorAt, overlay.cursorRadius, {1, 1, 1, 0.9f}, true);
+    ui_.disc(overlay.cursorAt, overlay.cursorRadius * 0.3f, {1, 1, 1, 0.9f}, false);
   }
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);

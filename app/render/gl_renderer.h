@@ -21,6 +21,10 @@ struct UiOverlay {
   bool joystick = false;            // the floating touch joystick, while a finger holds it
   Vec2 joystickBase{}, joystickKnob{};
   float joystickRadius = 0;
+  bool mirrored = false;  // the left-handed layout: the UI drawn mirrored, as taps find it
+  bool cursor = false;    // a pad's pointer, in window pixels
+  Vec2 cursorAt{};
+  float cursorRadius = 0;
 };
 
 class GlRenderer {

@@ -1,17 +1,22 @@
 #include "app/window/window.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/audio/audio_output.h"
 #include "app/audio/audio_sync.h"
 #include "app/render/gl_renderer.h"
+#include "app/settings/controls.h"
+#include "app/window/gamepad.h"
 #include "app/window/input_router.h"
 #include "app/window/pause_hook.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 
 namespace bs {
 
@@ -22,9 +27,11 @@ constexpr float kLongestFrame = 0.1f;  // after a stall the game slows down rath
 struct Window {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  bool pads = false;
   ~Window() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 };
@@ -37,6 +44,9 @@ bool open(Window& w, const WindowOptions& options) {
     std::fprintf(stderr, "beamstrike: cannot start SDL video: %s\n", SDL_GetError());
     return false;
   }
+  // Pads plugged in now arrive as events once the loop runs; without the subsystem the game plays without them.
+  w.pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!w.pads) std::fprintf(stderr, "beamstrike: playing without gamepads: %s\n", SDL_GetError());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   for (int samples : {4, 0}) {  // smooth edges where the driver has them
@@ -80,15 +90,20 @@ KeyMove heldKeys() {
 
 class Loop {
  public:
-  Loop(Engine& engine, Window& w) : engine_(engine), w_(w), router_(engine, input()) {}
+  Loop(Engine& engine, Window& w, const std::string& controlsFile)
+      : engine_(engine), w_(w), router_(engine, input()), pad_(engine, router_), controlsFile_(controlsFile) {
+    if (!controlsFile_.empty()) router_.controls = loadControls(controlsFile_);
+  }
 
   // Handles one event; false when the window is to close.
   bool handle(const SDL_Event& e) {
+    if (pad_.handle(e)) return true;
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           router_.releaseAll();
+          pad_.releaseAll();
           if (engine_.timeScale() > 0) requestPause(engine_);
         }
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
@@ -96,12 +111,14 @@ class Loop {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE) requestPause(engine_);
+        // Escape pauses a running game; pausing the pause screen again would only stack it up.
+        if (e.key.keysym.sym == SDLK_ESCAPE && engine_.timeScale() > 0) requestPause(engine_);
         if (e.key.keysym.sym == SDLK_F11 ||
             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
           toggleFullscreen();
         if (e.key.keysym.sym == SDLK_TAB) cursorFreed_ = !cursorFreed_;
         if (e.key.keysym.sym == SDLK_SPACE) router_.jump(true);
+        if (!router_.inPlay()) changeControls(e.key.keysym.sym);
         router_.keys(heldKeys());
         break;
       case SDL_KEYUP:
@@ -128,6 +145,22 @@ class Loop {
   }
 
   Vec2 finger(const SDL_Event& e) const { return {e.tfinger.x * router_.screen().x, e.tfinger.y * router_.screen().y}; }
+
+  // In menus and on the pause screen: [ and ] turn the look sensitivity down and up, I inverts the look, L swaps
+  // to the left-handed layout and back. Each change is saved at once.
+  void changeControls(SDL_Keycode key) {
+    ControlSettings& c = router_.controls;
+    ControlSettings before = c;
+    auto step = [](float v, float by) { return std::clamp(std::round(v * by * 100) / 100, kMinLookSensitivity, kMaxLookSensitivity); };
+    if (key == SDLK_RIGHTBRACKET) c.lookSensitivity = step(c.lookSensitivity, 1.25f);
+    if (key == SDLK_LEFTBRACKET) c.lookSensitivity = step(c.lookSensitivity, 0.8f);
+    if (key == SDLK_i) c.invertLook = !c.invertLook;
+    if (key == SDLK_l) c.leftHanded = !c.leftHanded;
+    if (c == before) return;
+    log().write(fmt::format("controls: look_sensitivity = {}, invert_look = {}, left_handed = {}", c.lookSensitivity,
+                            c.invertLook, c.leftHanded));
+    if (!controlsFile_.empty()) saveControls(controlsFile_, c);
+  }
 
   void toggleFullscreen() {
     bool full = SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -166,6 +199,7 @@ class Loop {
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);
       last = now;
+      pad_.tick(dt);
       engine_.frame(dt);
       if (engine_.quitRequested()) return 0;
       if (sound.isOpen())
@@ -181,6 +215,10 @@ class Loop {
       overlay.joystickBase = router_.joystickBase();
       overlay.joystickKnob = router_.joystickKnob();
       overlay.joystickRadius = router_.joystickRadius();
+      overlay.mirrored = router_.mirrored();
+      overlay.cursor = pad_.cursorShown();
+      overlay.cursorAt = pad_.cursor();
+      overlay.cursorRadius = pad_.cursorRadius();
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       renderer.draw(engine_, dw, dh, engine_.clock().deltaTime, overlay);
       SDL_GL_SwapWindow(w_.window);
@@ -193,6 +231,8 @@ class Loop {
   Engine& engine_;
   Window& w_;
   InputRouter router_;
+  Gamepad pad_;
+  std::string controlsFile_;
   void pace(Uint64 frameStart, double frequency) const {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
     double wait = 1.0 / refreshRate_ - spent;
@@ -210,7 +250,7 @@ class Loop {
 int runWindowed(Engine& engine, const WindowOptions& options) {
   Window w;
   if (!open(w, options)) return 1;
-  Loop loop(engine, w);
+  Loop loop(engine, w, options.controlsFile);
   int result = loop.run(options);
   SDL_SetRelativeMouseMode(SDL_FALSE);
   input() = PlayerInput{};

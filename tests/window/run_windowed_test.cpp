@@ -1,13 +1,19 @@
 // The window's loop run for real on SDL's offscreen video driver, fed with SDL events as a desktop would send them.
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "app/settings/controls.h"
 #include "app/window/window.h"
 #include "ui_fixture.h"
+#include "virtual_pad.h"
 
 namespace bs::test {
 namespace {
@@ -41,6 +47,32 @@ class Quitter : public Component {
   }
 };
 
+// Plugs a pad in while the game runs, leans its left stick and pulls its trigger for a third of a second of game
+// time, lets go and pulls it out again.
+class PadPlayer : public Component {
+ public:
+  std::unique_ptr<VirtualPad> pad;
+  int frame = 0, releasedAt = 0;
+  double leantAt = 0;
+  void update() override {
+    ++frame;
+    SDL_Delay(5);  // frames at about a display's pace, rather than thousands queued up for the software renderer
+    if (frame == 1) pad = std::make_unique<VirtualPad>();
+    if (frame == 4) {
+      pad->leftStick(0, -1);
+      pad->rightTrigger(1);
+      leantAt = time().time;
+    }
+    if (frame > 4 && !releasedAt && time().time - leantAt >= 0.33) {
+      pad->leftStick(0, 0);
+      pad->rightTrigger(0);
+      releasedAt = frame;
+    }
+    if (releasedAt && frame == releasedAt + 2) pad.reset();  // before the window lets go of SDL's controllers
+    if (releasedAt && frame == releasedAt + 4) engine().requestQuit();
+  }
+};
+
 class RunWindowedTest : public UiScene {
  protected:
   static void SetUpTestSuite() {
@@ -50,6 +82,8 @@ class RunWindowedTest : public UiScene {
     // Held to the end of the process so that events can be queued before the loop starts. (Letting go would
     // unload Mesa, whose unfreed start-up allocations the leak checker would then report.)
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    // The offscreen window never has the keyboard's focus, and SDL holds back a pad's events from such a window.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   }
   void SetUp() override {
     UiScene::SetUp();
@@ -74,10 +108,24 @@ class RunWindowedTest : public UiScene {
     e.type = SDL_MOUSEBUTTONUP;
     push(e);
   }
+  static void finger(float x, float y) {
+    SDL_Event e{};
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.type = SDL_FINGERDOWN;
+    push(e);
+    e.type = SDL_FINGERUP;
+    push(e);
+  }
   WindowOptions frames(int n) {
     WindowOptions o;
     o.maxFrames = n;
     return o;
+  }
+  std::string tempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bs_window_XXXXXX").string();
+    return mkdtemp(pattern.data());
   }
 };
 
@@ -113,6 +161,50 @@ TEST_F(RunWindowedTest, ClosingTheWindowOrQuittingTheGameEndsTheLoop) {
   engine.scene()->create("Quitter").add<Quitter>();
   ASSERT_EQ(run(engine, frames(50)), 0);
   EXPECT_EQ(engine.clock().frameCount, 2);
+}
+
+TEST_F(RunWindowedTest, APadPluggedInDuringAMissionWalksAndFires) {
+  startPlaying();
+  button("Fire", {1180, 100}, {160, 160}, 5);
+  GameObject& player = *engine.scene()->find("/Player");
+  Vec3 start = player.transform().position();
+  engine.scene()->create("PadPlayer").add<PadPlayer>();
+  ASSERT_EQ(run(engine, frames(100000)), 0);
+  EXPECT_LT(engine.clock().frameCount, 100000) << "the script ran to its end";
+  EXPECT_EQ(gPressed, std::vector<std::string>{"5"});
+  Vec3 walked = player.transform().position() - start;
+  float speed = player.get<FirstPersonBody>()->walkSpeed;
+  EXPECT_NEAR(std::sqrt(walked.x * walked.x + walked.z * walked.z), speed / 3, speed / 10)
+      << "it walked while the stick leant, and stopped when it let go";
+}
+
+TEST_F(RunWindowedTest, TheControlsFileMakesAMissionLeftHanded) {
+  std::string folder = tempFolder();
+  std::string file = folder + "/controls.conf";
+  std::ofstream(file) << "left_handed = true\n";
+  startPlaying();
+  button("Fire", {1180, 100}, {160, 160}, 5);
+  finger(1180.0f / 1280, 620.0f / 720);  // where the button stands right-handed
+  finger(100.0f / 1280, 620.0f / 720);   // where the left hand finds it
+  WindowOptions o = frames(3);
+  o.controlsFile = file;
+  ASSERT_EQ(run(engine, o), 0);
+  EXPECT_EQ(gPressed, std::vector<std::string>{"5"});
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(RunWindowedTest, KeysInAMenuChangeTheControlsAndSaveThem) {
+  std::string folder = tempFolder();
+  std::string file = folder + "/beamstrike/controls.conf";
+  key(SDLK_l);
+  key(SDLK_RIGHTBRACKET);
+  key(SDLK_i);
+  key(SDLK_i);
+  WindowOptions o = frames(3);
+  o.controlsFile = file;
+  ASSERT_EQ(run(engine, o), 0);
+  EXPECT_EQ(loadControls(file), (ControlSettings{1.25f, false, true, 0.2f}));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
