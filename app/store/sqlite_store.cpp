@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
 
 #include "platform/log/log.h"
 
@@ -65,6 +67,31 @@ bool syncFile(const std::string& path, bool directory = false) {
 bool syncFolderOf(const std::string& path) {
   fs::path parent = fs::path(path).parent_path();
   return syncFile(parent.empty() ? "." : parent.string(), true);
+}
+
+// A settings file is a few pages; anything far larger is not worth holding in memory to keep it as found.
+constexpr std::uintmax_t kLargestKeptAsFound = 64u << 20;
+
+// The bytes of `path`, or nothing when it is missing, unreadable or too large.
+std::optional<std::string> readAsFound(const std::string& path) {
+  std::error_code ec;
+  std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kLargestKeptAsFound) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  return bytes;
+}
+
+// Puts `bytes` back into `path` (synced) when it no longer holds them.
+void putBack(const std::string& path, const std::string& bytes) {
+  if (readAsFound(path) == bytes) return;
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) return;
+  }
+  syncFile(path);
 }
 
 std::string utcStamp() {
@@ -128,6 +155,9 @@ void SqliteStore::openFile() {
   if (!folder.empty()) fs::create_directories(folder, ec);
   if (ec) return fallBackToMemory(fmt::format("its folder cannot be created: {}", ec.message()));
 
+  // Opening may write to the file before a later step finds it damaged (the switch to write-ahead logging
+  // rewrites the header), and a damaged file is kept exactly as it was found.
+  std::optional<std::string> found = readAsFound(path_);
   Outcome first = openReadWrite();
   if (first.status == Status::Ok) first = refreshBackup();
   if (first.status == Status::Ok) return;
@@ -137,6 +167,7 @@ void SqliteStore::openFile() {
 
   std::string error;
   std::string kept = setAside(path_, error);
+  if (!kept.empty() && found) putBack(kept, *found);
   if (kept.empty()) {
     log().write(fmt::format("settings store {} is damaged ({}) and could not be set aside ({}); left it untouched, "
                             "progress is kept in memory for this run",

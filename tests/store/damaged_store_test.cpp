@@ -92,6 +92,13 @@ const std::vector<Damage>& damages() {
          bytes[18] = '\xc8';
          test::writeBytes(path, bytes);
        }},
+      {"a header naming no text encoding and a read format of 0, which opening rewrites before it finds the damage",
+       [](const std::string& path) {
+         std::string bytes = test::readBytes(path);
+         bytes.replace(56, 4, std::string("\0\0\0\x14", 4));
+         bytes[19] = '\0';
+         test::writeBytes(path, bytes);
+       }},
       {"a value beyond 32 bits",
        [](const std::string& path) {
          test::rawSql(path, "UPDATE settings SET value = 1099511627776 WHERE key = 'lev5'");
