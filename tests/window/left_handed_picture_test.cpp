@@ -1,0 +1,95 @@
+// What the left-handed player sees is what they touch: the mission's picture drawn with the window's overlay shows
+// the fire button on the other side, and a finger on the button in that picture presses it. The pad's cursor is
+// drawn where it points.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "app/render/framebuffer.h"
+#include "app/render/gl_renderer.h"
+#include "app/render/screenshot.h"
+#include "app/window/input_router.h"
+#include "ui_fixture.h"
+
+namespace bs::test {
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+
+struct Pixels {
+  std::vector<uint8_t> rgba;
+  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4]; }
+  bool red(int x, int y) const { return at(x, y)[0] > 180 && at(x, y)[1] < 90 && at(x, y)[2] < 90; }
+  bool white(int x, int y) const { return at(x, y)[0] > 200 && at(x, y)[1] > 200 && at(x, y)[2] > 200; }
+};
+
+class LeftHandedPicture : public UiScene {
+ protected:
+  static void SetUpTestSuite() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1); }
+  void SetUp() override {
+    UiScene::SetUp();
+    router.setScreen({kWidth, kHeight});
+  }
+  // The frame as the window draws it, with the overlay the window fills in from the router.
+  Pixels draw(render::UiOverlay overlay) {
+    Pixels p;
+    std::string error;
+    render::GlRenderer* renderer = offscreenRenderer(&error);
+    if (!renderer) {
+      ADD_FAILURE() << error;
+      return p;
+    }
+    render::Framebuffer target;
+    if (!target.resize(kWidth, kHeight, &error)) {
+      ADD_FAILURE() << error;
+      return p;
+    }
+    target.bind();
+    renderer->draw(engine, kWidth, kHeight, 0, overlay);
+    p.rgba = target.readOpaqueRgba();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return p;
+  }
+  InputRouter router{engine, input()};
+};
+
+TEST_F(LeftHandedPicture, TheFireButtonIsDrawnWhereAFingerPressesIt) {
+  startPlaying();
+  button("Fire", {1180, 100}, {160, 160}, 5).gameObject().get<Image>()->color = {1, 0, 0, 1};  // bottom right
+  router.controls.leftHanded = true;
+  render::UiOverlay overlay;
+  overlay.mirrored = router.mirrored();
+  Pixels picture = draw(overlay);
+  ASSERT_FALSE(picture.rgba.empty());
+
+  // The red square's middle in the picture.
+  long sx = 0, sy = 0, n = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (picture.red(x, y)) sx += x, sy += y, ++n;
+  ASSERT_GT(n, 100) << "the fire button is on the picture";
+  Vec2 middle{static_cast<float>(sx) / n, static_cast<float>(sy) / n};
+  EXPECT_LT(middle.x, kWidth / 2) << "on the left, under the left thumb";
+  EXPECT_GT(middle.y, kHeight / 2) << "still at the bottom";
+
+  router.pointerDown(1, middle);
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{"5"});
+}
+
+TEST_F(LeftHandedPicture, ThePadsCursorIsDrawnWhereItPoints) {
+  render::UiOverlay overlay;
+  overlay.cursor = true;
+  overlay.cursorAt = {80, 60};
+  overlay.cursorRadius = 8;
+  Pixels picture = draw(overlay);
+  ASSERT_FALSE(picture.rgba.empty());
+  EXPECT_TRUE(picture.white(80, 60));
+  EXPECT_FALSE(picture.white(240, 120));
+  overlay.cursor = false;
+  EXPECT_FALSE(draw(overlay).white(80, 60));
+}
+
+}  // namespace
+}  // namespace bs::test
