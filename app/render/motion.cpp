@@ -189,13 +189,28 @@ void FrameMotions::begin(const Scene& scene, double now) {
     while (!stack_.empty()) {
       const GameObject* o = stack_.back();
       stack_.pop_back();
-      auto [it, fresh] = moved_.try_emplace(o, m.correction);
-      if (!fresh) it->second = it->second * m.correction;
+      moved_.push_back({o, m.correction});
       filter_.set(slot(o));
       for (const GameObject* child : o->transform().children())
         if (child->activeInHierarchy()) stack_.push_back(child);
     }
   }
+  // By address; an object under several movers keeps them outer first and takes their product.
+  std::stable_sort(moved_.begin(), moved_.end(), [](const Moved& a, const Moved& b) { return a.object < b.object; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < moved_.size(); ++i) {
+    if (kept > 0 && moved_[kept - 1].object == moved_[i].object)
+      moved_[kept - 1].correction = moved_[kept - 1].correction * moved_[i].correction;
+    else
+      moved_[kept++] = moved_[i];
+  }
+  moved_.resize(kept);
+}
+
+const Mat4* FrameMotions::find(const GameObject* object) const {
+  auto it = std::lower_bound(moved_.begin(), moved_.end(), object,
+                             [](const Moved& m, const GameObject* o) { return m.object < o; });
+  return it != moved_.end() && it->object == object ? &it->correction : nullptr;
 }
 
 }  // namespace bs::render

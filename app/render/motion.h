@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "app/render/mat4.h"
@@ -56,25 +55,31 @@ class FrameMotions {
   // above it (the object itself included). Shapes outside every moving object cost one bit test.
   Mat4 apply(const GameObject& object, const Mat4& model) const {
     if (!filter_.test(slot(&object))) return model;
-    auto it = moved_.find(&object);
-    return it == moved_.end() ? model : it->second * model;
+    const Mat4* correction = find(&object);
+    return correction ? *correction * model : model;
   }
   bool empty() const { return moved_.empty(); }
 
  private:
   static std::size_t slot(const GameObject* object) {
     auto bits = reinterpret_cast<std::uintptr_t>(object);
-    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 54);  // 10 bits
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 52);  // 12 bits
   }
+  const Mat4* find(const GameObject* object) const;
+
   struct Mover {
     const GameObject* object;
     int depth;
     Mat4 correction;  // world -> world: the object's frame offset by its motion
   };
+  struct Moved {
+    const GameObject* object;
+    Mat4 correction;
+  };
   std::vector<Mover> movers_;
   std::vector<const GameObject*> stack_;
-  std::unordered_map<const GameObject*, Mat4> moved_;  // every object under a mover: its world correction
-  std::bitset<1024> filter_;                           // slots of the objects in `moved_`
+  std::vector<Moved> moved_;  // every object under a mover with its world correction, by address
+  std::bitset<4096> filter_;  // slots of the objects in `moved_`
 };
 
 }  // namespace bs::render
