@@ -55,7 +55,9 @@ struct World {
   World() {
     bs::registerAllTypes(engine.types());
     engine.setStore(&store);
-    std::string pattern = (fs::temp_directory_path() / "bs_fuzz_content_XXXXXX").string();
+    // In memory where the machine has it: the template under test is written anew for every input.
+    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "bs_fuzz_content_XXXXXX").string();
     templates = mkdtemp(pattern.data());
     for (const auto& entry : fs::directory_iterator(fs::path(BS_CONTENT_DIR) / "templates"))
       fs::create_symlink(entry.path(), fs::path(templates) / entry.path().filename());
