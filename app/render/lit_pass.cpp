@@ -1,6 +1,8 @@
 #include "app/render/lit_pass.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "app/render/shader.h"
 
@@ -10,55 +12,70 @@ namespace {
 
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aModel0;
-layout(location = 2) in vec4 aModel1;
-layout(location = 3) in vec4 aModel2;
-layout(location = 4) in vec4 aModel3;
-layout(location = 5) in vec4 aColor;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in uint aLights;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uToSun;
+uniform vec3 uSun;
+uniform vec3 uAmbient;
 out vec3 vWorld;
-out vec4 vColor;
+flat out vec3 vNormal;
+flat out vec3 vBase;
+flat out vec4 vColor;
+flat out uint vLights;
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  // The cofactors of the model's 3x3 part carry a face's normal through any turn and stretch of the face.
+  vec3 n = normalize(cross(aModel1.xyz, aModel2.xyz) * aNormal.x + cross(aModel2.xyz, aModel0.xyz) * aNormal.y +
+                     cross(aModel0.xyz, aModel1.xyz) * aNormal.z);
+  if (dot(n, uEye - world.xyz) < 0.0) n = -n;  // a face is the same on both sides
+  vNormal = n;
+  vBase = uAmbient + uSun * max(dot(n, uToSun), 0.0);
   vWorld = world.xyz;
   vColor = aColor;
+  vLights = aLights;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(#version 300 es
 precision highp float;
+precision highp int;
 in vec3 vWorld;
-in vec4 vColor;
+flat in vec3 vNormal;
+flat in vec3 vBase;
+flat in vec4 vColor;
+flat in uint vLights;
 uniform vec3 uEye;
-uniform vec3 uToSun;
-uniform vec3 uSun;
-uniform vec3 uAmbient;
 uniform vec3 uFog;
 uniform float uFogDensity;
-uniform int uLightCount;
 uniform vec4 uLightPosRange[8];
 uniform vec3 uLightColor[8];
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-  vec3 toEye = uEye - vWorld;
-  if (dot(n, toEye) < 0.0) n = -n;
-  vec3 light = uAmbient + uSun * max(dot(n, uToSun), 0.0);
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uLightCount) break;
+  vec3 light = vBase;
+  int count = int(vLights & 15u);
+  for (int k = 0; k < count; ++k) {
+    int i = int((vLights >> (4u + 3u * uint(k))) & 7u);
     vec3 d = uLightPosRange[i].xyz - vWorld;
     float dist = length(d);
     float falloff = clamp(1.0 - dist / max(uLightPosRange[i].w, 0.001), 0.0, 1.0);
-    light += uLightColor[i] * falloff * falloff * max(dot(n, d / max(dist, 0.0001)), 0.0);
+    light += uLightColor[i] * falloff * falloff * max(dot(vNormal, d / max(dist, 0.0001)), 0.0);
   }
   vec3 c = vColor.rgb * light;
-  float fog = 1.0 - exp(-uFogDensity * length(toEye));
+  float fog = 1.0 - exp(-uFogDensity * length(uEye - vWorld));
   fragColor = vec4(mix(c, uFog, fog) * vColor.a, vColor.a);
 }
 )";
 
-constexpr int kFloatsPerInstance = 20;
+constexpr int kFloatsPerVertex = 6;     // position, face normal
+constexpr int kFloatsPerInstance = 21;  // model matrix, colour, the lights that reach it (a uint)
 
 }  // namespace
 
@@ -72,7 +89,6 @@ bool LitPass::init(std::string* error) {
   uAmbient_ = glGetUniformLocation(program_, "uAmbient");
   uFog_ = glGetUniformLocation(program_, "uFog");
   uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
-  uLightCount_ = glGetUniformLocation(program_, "uLightCount");
   uLightPosRange_ = glGetUniformLocation(program_, "uLightPosRange");
   uLightColor_ = glGetUniformLocation(program_, "uLightColor");
 
@@ -80,13 +96,17 @@ bool LitPass::init(std::string* error) {
   glGenBuffers(1, &instanceBuffer_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (GLuint i = 0; i < 5; ++i) {
-    glEnableVertexAttribArray(1 + i);
-    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, kFloatsPerInstance * sizeof(float),
-                          reinterpret_cast<const void*>(static_cast<uintptr_t>(i * 4 * sizeof(float))));
-    glVertexAttribDivisor(1 + i, 1);
+  auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(floats * sizeof(float))); };
+  for (GLuint i = 0; i < 5; ++i) {  // the matrix's columns, then the colour
+    glEnableVertexAttribArray(2 + i);
+    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kFloatsPerInstance * sizeof(float), at(4 * static_cast<int>(i)));
+    glVertexAttribDivisor(2 + i, 1);
   }
+  glEnableVertexAttribArray(7);
+  glVertexAttribIPointer(7, 1, GL_UNSIGNED_INT, kFloatsPerInstance * sizeof(float), at(20));
+  glVertexAttribDivisor(7, 1);
   glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
   glBindVertexArray(0);
   return true;
 }
@@ -97,25 +117,32 @@ LitPass::~LitPass() {
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
-GpuMesh LitPass::upload(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices) {
-  GpuMesh mesh;
-  glGenBuffers(1, &mesh.vertexBuffer);
-  glGenBuffers(1, &mesh.indexBuffer);
-  update(mesh, positions, indices);
-  return mesh;
+GpuMesh LitPass::upload(const ShapeMesh& mesh) {
+  GpuMesh gpu;
+  glGenBuffers(1, &gpu.vertexBuffer);
+  glGenBuffers(1, &gpu.indexBuffer);
+  update(gpu, mesh);
+  return gpu;
 }
 
-void LitPass::update(GpuMesh& mesh, const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices) {
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)), positions.data(),
+void LitPass::update(GpuMesh& gpu, const ShapeMesh& mesh) {
+  staging_.clear();
+  gpu.radius = 0;
+  for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+    Vec3 p = mesh.positions[i], n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{};
+    staging_.insert(staging_.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    gpu.radius = std::max(gpu.radius, length(p));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
                GL_DYNAMIC_DRAW);
   // The index buffer belongs to the vertex array state in GL, so it is bound only while drawing.
   glBindVertexArray(0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_DYNAMIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  mesh.indexCount = static_cast<GLsizei>(indices.size());
+  gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
 }
 
 void LitPass::release(GpuMesh& mesh) {
@@ -135,24 +162,33 @@ void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
   glUniform1f(uFogDensity_, lighting.fogDensity);
 
   // The lights nearest the eye light the picture.
-  std::vector<PointLight> lights = lighting.lights;
-  std::sort(lights.begin(), lights.end(), [&](const PointLight& a, const PointLight& b) {
+  lights_ = lighting.lights;
+  std::stable_sort(lights_.begin(), lights_.end(), [&](const PointLight& a, const PointLight& b) {
     return lengthSquared(a.position - lighting.eye) < lengthSquared(b.position - lighting.eye);
   });
-  if (lights.size() > kMaxPointLights) lights.resize(kMaxPointLights);
+  if (lights_.size() > kMaxPointLights) lights_.resize(kMaxPointLights);
   float posRange[kMaxPointLights * 4] = {}, colour[kMaxPointLights * 3] = {};
-  for (std::size_t i = 0; i < lights.size(); ++i) {
-    posRange[i * 4 + 0] = lights[i].position.x;
-    posRange[i * 4 + 1] = lights[i].position.y;
-    posRange[i * 4 + 2] = lights[i].position.z;
-    posRange[i * 4 + 3] = lights[i].range;
-    colour[i * 3 + 0] = lights[i].color.r;
-    colour[i * 3 + 1] = lights[i].color.g;
-    colour[i * 3 + 2] = lights[i].color.b;
+  for (std::size_t i = 0; i < lights_.size(); ++i) {
+    posRange[i * 4 + 0] = lights_[i].position.x;
+    posRange[i * 4 + 1] = lights_[i].position.y;
+    posRange[i * 4 + 2] = lights_[i].position.z;
+    posRange[i * 4 + 3] = lights_[i].range;
+    colour[i * 3 + 0] = lights_[i].color.r;
+    colour[i * 3 + 1] = lights_[i].color.g;
+    colour[i * 3 + 2] = lights_[i].color.b;
   }
-  glUniform1i(uLightCount_, static_cast<GLint>(lights.size()));
   glUniform4fv(uLightPosRange_, kMaxPointLights, posRange);
   glUniform3fv(uLightColor_, kMaxPointLights, colour);
+}
+
+uint32_t LitPass::lightsReaching(Vec3 centre, float radius) const {
+  uint32_t list = 0, count = 0;
+  for (std::size_t i = 0; i < lights_.size(); ++i) {
+    float reach = lights_[i].range + radius;
+    if (lengthSquared(lights_[i].position - centre) > reach * reach) continue;  // it adds nothing there
+    list |= static_cast<uint32_t>(i) << (4 + 3 * count++);
+  }
+  return list | count;
 }
 
 void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances) {
@@ -160,11 +196,17 @@ void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instance
   staging_.resize(instances.size() * kFloatsPerInstance);
   float* out = staging_.data();
   for (const LitInstance& inst : instances) {
-    std::copy(inst.model.m.begin(), inst.model.m.end(), out);
+    const auto& m = inst.model.m;
+    std::copy(m.begin(), m.end(), out);
     out[16] = inst.color.r;
     out[17] = inst.color.g;
     out[18] = inst.color.b;
     out[19] = inst.color.a;
+    // The mesh's sphere through the matrix: no axis stretches it more than all three together.
+    float stretch = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] + m[6] * m[6] +
+                              m[8] * m[8] + m[9] * m[9] + m[10] * m[10]);
+    uint32_t lights = lights_.empty() ? 0 : lightsReaching({m[12], m[13], m[14]}, mesh.radius * stretch);
+    std::memcpy(&out[20], &lights, sizeof lights);
     out += kFloatsPerInstance;
   }
   glBindVertexArray(vao_);
@@ -172,7 +214,9 @@ void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instance
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
                GL_STREAM_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float), nullptr);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(instances.size()));

@@ -1,12 +1,14 @@
 #pragma once
-// Solid geometry lit by a sun, an ambient term and the scene's point lights, faceted: each triangle's normal comes
-// from the screen-space derivatives of its position, so any mesh lights the same from both sides without normals.
+// Solid geometry lit by a sun, an ambient term and the scene's point lights, faceted: each triangle is lit by its
+// face's normal, turned towards the eye, so any mesh lights the same from both sides. The sun and the ambient
+// term are worked out once per face; a point light only on the shapes it reaches, per pixel; the fog per pixel.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/render/gl.h"
 #include "app/render/mat4.h"
+#include "app/render/shapes.h"
 #include "platform/math/math.h"
 
 namespace bs::render {
@@ -34,11 +36,12 @@ struct LitInstance {
   Color color;
 };
 
-// An indexed triangle mesh on the GPU; the shapes and run-time meshes are drawn from these.
+// An indexed, faceted triangle mesh on the GPU; the shapes and run-time meshes are drawn from these.
 struct GpuMesh {
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
+  float radius = 0;  // of the sphere about the origin that holds every vertex
 };
 
 class LitPass {
@@ -46,18 +49,23 @@ class LitPass {
   bool init(std::string* error);
   ~LitPass();
 
-  GpuMesh upload(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices);
-  void update(GpuMesh& mesh, const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices);
+  GpuMesh upload(const ShapeMesh& mesh);
+  void update(GpuMesh& gpu, const ShapeMesh& mesh);
   void release(GpuMesh& mesh);
 
   void begin(const Mat4& viewProjection, const Lighting& lighting);
-  // Draws every instance of one mesh in one call.
+  // Draws every instance of one mesh in one call, in the order given.
   void draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances);
 
  private:
+  // The lights of this frame (the indices into the uniform arrays) whose reach touches a sphere, packed for the
+  // shader: the count in the low 4 bits, then 3 bits for each light.
+  uint32_t lightsReaching(Vec3 centre, float radius) const;
+
   GLuint program_ = 0, vao_ = 0, instanceBuffer_ = 0;
   GLint uViewProj_ = -1, uEye_ = -1, uToSun_ = -1, uSun_ = -1, uAmbient_ = -1, uFog_ = -1, uFogDensity_ = -1,
-        uLightCount_ = -1, uLightPosRange_ = -1, uLightColor_ = -1;
+        uLightPosRange_ = -1, uLightColor_ = -1;
+  std::vector<PointLight> lights_;  // this frame's, nearest the eye first
   std::vector<float> staging_;
 };
 

@@ -37,7 +37,42 @@ ShapeMesh lathe(const std::vector<std::pair<float, float>>& profile, int segment
   return m;
 }
 
+// Faces that meet at a vertex within this (the two halves of a flat quad, in float rounding) share its normal.
+constexpr float kSameFace = 0.99999f;
+
 }  // namespace
+
+ShapeMesh faceted(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices) {
+  ShapeMesh m;
+  m.positions = positions;
+  m.normals.assign(positions.size(), Vec3{});
+  std::vector<bool> taken(positions.size(), false);
+  m.indices.reserve(indices.size());
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    uint32_t v[3] = {indices[t], indices[t + 1], indices[t + 2]};
+    if (v[0] >= positions.size() || v[1] >= positions.size() || v[2] >= positions.size()) continue;
+    Vec3 n = normalized(cross(positions[v[1]] - positions[v[0]], positions[v[2]] - positions[v[0]]));
+    // Which of the three turns ends the triangle: a vertex already carrying this face, else a free one.
+    int best = -1;
+    for (int pass = 0; pass < 2 && best < 0; ++pass)
+      for (int k = 0; k < 3 && best < 0; ++k) {
+        uint32_t last = v[(k + 2) % 3];
+        bool fits = pass == 0 ? taken[last] && dot(m.normals[last], n) > kSameFace : !taken[last];
+        if (fits) best = k;
+      }
+    uint32_t a = v[best < 0 ? 0 : best], b = v[(best < 0 ? 1 : best + 1) % 3], c = v[(best < 0 ? 2 : best + 2) % 3];
+    if (best < 0) {  // every corner already ends another face: this face gets its own copy of one
+      c = static_cast<uint32_t>(m.positions.size());
+      m.positions.push_back(positions[v[2]]);
+      m.normals.push_back(n);
+      taken.push_back(true);
+    }
+    m.normals[c] = n;
+    taken[c] = true;
+    m.indices.insert(m.indices.end(), {a, b, c});
+  }
+  return m;
+}
 
 ShapeMesh boxMesh() {
   const float h = 0.5f;
@@ -45,7 +80,7 @@ ShapeMesh boxMesh() {
   m.positions = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}};
   m.indices = {0, 1, 2, 0, 2, 3,  5, 4, 7, 5, 7, 6,  4, 0, 3, 4, 3, 7,
                1, 5, 6, 1, 6, 2,  3, 2, 6, 3, 6, 7,  4, 5, 1, 4, 1, 0};
-  return m;
+  return faceted(m.positions, m.indices);
 }
 
 ShapeMesh sphereMesh(int segments, int rings) {
@@ -54,11 +89,13 @@ ShapeMesh sphereMesh(int segments, int rings) {
     float a = -kPi / 2 + kPi * static_cast<float>(r) / static_cast<float>(rings);
     profile.push_back({r == 0 || r == rings ? 0.0f : 0.5f * std::cos(a), 0.5f * std::sin(a)});
   }
-  return lathe(profile, segments);
+  ShapeMesh m = lathe(profile, segments);
+  return faceted(m.positions, m.indices);
 }
 
 ShapeMesh cylinderMesh(int segments) {
-  return lathe({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}}, segments);
+  ShapeMesh m = lathe({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}}, segments);
+  return faceted(m.positions, m.indices);
 }
 
 ShapeMesh capsuleMesh(float height, int segments, int ringsPerCap) {
@@ -72,7 +109,8 @@ ShapeMesh capsuleMesh(float height, int segments, int ringsPerCap) {
     float a = (kPi / 2) * static_cast<float>(r) / static_cast<float>(ringsPerCap);
     profile.push_back({r == ringsPerCap ? 0.0f : 0.5f * std::cos(a), half + 0.5f * std::sin(a)});
   }
-  return lathe(profile, segments);
+  ShapeMesh m = lathe(profile, segments);
+  return faceted(m.positions, m.indices);
 }
 
 }  // namespace bs::render

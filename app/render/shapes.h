@@ -1,7 +1,8 @@
 #pragma once
 // The simple shapes as indexed triangle meshes centred on the origin: a box with edges of 1, a sphere and a
 // cylinder of diameter 1 and height 1, and a capsule of diameter 1 whose whole height is given (its caps stay
-// round). Corners are shared between faces: the lighting takes each face's normal from its own slope.
+// round). Faceted: each triangle is lit by its own face's normal, carried by its last vertex (the one GL takes a
+// flat value from), so corners stay shared between faces wherever their last vertices can be told apart.
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +12,25 @@ namespace bs::render {
 
 struct ShapeMesh {
   std::vector<Vec3> positions;
+  std::vector<Vec3> normals;      // one per position: the face normal of each triangle that ends at it
   std::vector<uint32_t> indices;  // three per triangle
 };
+
+// The faceted form of any indexed triangle mesh: each triangle turned (its winding kept) to end at a vertex that
+// carries its face normal, a vertex copied where none of its three can. Triangles naming a missing vertex are
+// left out.
+ShapeMesh faceted(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices);
+
+// How finely round shapes are made at each level of detail, finest first: segments around, rings of a sphere,
+// rings of each cap of a capsule, and the least radius on screen, in pixels, a shape has when drawn at that level.
+// Up to the radius where the next finer level takes over, a circle strays from each level's outline by under a
+// third of a pixel.
+struct ShapeDetail {
+  int segments, sphereRings, capRings;
+  float minPixels;
+};
+inline constexpr ShapeDetail kShapeDetails[] = {{20, 12, 6, 4.0f}, {10, 6, 3, 1.8f}, {6, 4, 2, 0.0f}};
+inline constexpr int kShapeDetailCount = 3;
 
 ShapeMesh boxMesh();
 ShapeMesh sphereMesh(int segments = 20, int rings = 12);

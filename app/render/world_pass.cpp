@@ -25,14 +25,17 @@ Color tinted(Color c, const Material& m) { return c * m.getColor("_Color", Color
 
 float fraction(float x) { return x - std::floor(x); }
 
+Vec3 column(const Mat4& m, int c) {
+  auto i = static_cast<std::size_t>(c * 4);
+  return {m.m[i], m.m[i + 1], m.m[i + 2]};
+}
+
 }  // namespace
 
 struct WorldPass::Frame {
   Lighting lighting;
-  Vec3 eye, right, up;
-  // Shapes by mesh, by whether a negative scale mirrors them (their faces turn the other way round) and by
-  // whether they are see-through (drawn after everything solid).
-  std::map<std::tuple<bool, const GpuMesh*, bool>, std::vector<LitInstance>> shapes;
+  Vec3 eye, right, up, forward;
+  float pixelsPerUnit = 1;  // on screen, of something a unit across at a unit's depth
   std::vector<std::pair<std::size_t, LitInstance>> meshes;  // scratch mesh and its pose
   std::size_t scratchUsed = 0;
   std::vector<uint32_t> indices;  // reused while checking meshes
@@ -40,59 +43,120 @@ struct WorldPass::Frame {
 
 bool WorldPass::init(std::string* error) {
   if (!lit_.init(error) || !effects_.init(error)) return false;
-  auto upload = [&](const ShapeMesh& m) { return lit_.upload(m.positions, m.indices); };
-  box_ = upload(boxMesh());
-  sphere_ = upload(sphereMesh());
-  cylinder_ = upload(cylinderMesh());
+  box_ = lit_.upload(boxMesh());
+  for (int d = 0; d < kDetails; ++d) {
+    sphere_[d] = lit_.upload(sphereMesh(kShapeDetails[d].segments, kShapeDetails[d].sphereRings));
+    cylinder_[d] = lit_.upload(cylinderMesh(kShapeDetails[d].segments));
+  }
   return true;
 }
 
 WorldPass::~WorldPass() {
   lit_.release(box_);
-  lit_.release(sphere_);
-  lit_.release(cylinder_);
+  for (int d = 0; d < kDetails; ++d) {
+    lit_.release(sphere_[d]);
+    lit_.release(cylinder_[d]);
+  }
   for (auto& [k, m] : capsules_) lit_.release(m);
   for (GpuMesh& m : scratch_) lit_.release(m);
 }
 
-GpuMesh& WorldPass::capsule(float heightOverDiameter) {
+GpuMesh& WorldPass::capsule(float heightOverDiameter, int detail) {
   int key = static_cast<int>(std::lround(std::clamp(heightOverDiameter, 1.0f, 20.0f) * 20.0f));
-  auto it = capsules_.find(key);
+  auto it = capsules_.find({key, detail});
   if (it == capsules_.end()) {
-    ShapeMesh m = capsuleMesh(static_cast<float>(key) / 20.0f);
-    it = capsules_.emplace(key, lit_.upload(m.positions, m.indices)).first;
+    const ShapeDetail& d = kShapeDetails[detail];
+    it = capsules_.emplace(std::pair{key, detail},
+                           lit_.upload(capsuleMesh(static_cast<float>(key) / 20.0f, d.segments, d.capRings)))
+             .first;
   }
   return it->second;
 }
 
+int WorldPass::detailFor(Vec3 centre, float radius, const Frame& f) const {
+  float depth = dot(centre - f.eye, f.forward);
+  if (depth <= radius) return 0;
+  float pixels = radius * f.pixelsPerUnit / depth;
+  int d = 0;
+  while (d + 1 < kDetails && pixels < kShapeDetails[d].minPixels) ++d;
+  return d;
+}
+
 GpuMesh& WorldPass::scratchMesh(std::size_t index) {
-  while (scratch_.size() <= index) scratch_.push_back(lit_.upload({}, {}));
+  while (scratch_.size() <= index) scratch_.push_back(lit_.upload(ShapeMesh{}));
   return scratch_[index];
 }
 
 void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
   const Transform& t = p.transform();
   Vec3 s = scale(t.lossyScale(), p.size);
-  const GpuMesh* mesh = &box_;
-  switch (p.shapeKind()) {
-    case PrimitiveShape::Box: break;
-    case PrimitiveShape::Sphere: mesh = &sphere_; break;
-    case PrimitiveShape::Cylinder: mesh = &cylinder_; break;
-    case PrimitiveShape::Capsule: {
-      // The mesh carries the proportions, so the caps stay round; the matrix scales it to the diameter.
-      float diameter = std::max(std::fabs(p.size.x), 1e-4f);
-      float ratio = std::fabs(p.size.y) / diameter;
-      mesh = &capsule(ratio);
-      float meshRatio = std::clamp(std::round(ratio * 20.0f) / 20.0f, 1.0f, 20.0f);
-      Vec3 ls = t.lossyScale();
-      s = {ls.x * p.size.x, ls.y * diameter * (ratio / meshRatio), ls.z * p.size.z};
-      break;
-    }
+  PrimitiveShape shape = p.shapeKind();
+  float ratio = 1;
+  if (shape == PrimitiveShape::Capsule) {
+    // The mesh carries the proportions, so the caps stay round; the matrix scales it to the diameter.
+    float diameter = std::max(std::fabs(p.size.x), 1e-4f);
+    ratio = std::fabs(p.size.y) / diameter;
+    float meshRatio = std::clamp(std::round(ratio * 20.0f) / 20.0f, 1.0f, 20.0f);
+    Vec3 ls = t.lossyScale();
+    s = {ls.x * p.size.x, ls.y * diameter * (ratio / meshRatio), ls.z * p.size.z};
   }
+  LitInstance instance{motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color};
   ++stats_.primitives;
-  bool mirrored = s.x * s.y * s.z < 0;
-  f.shapes[{p.color.a < 0.999f, mesh, mirrored}].push_back(
-      {motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color});
+
+  // The radius of the shape's round outline decides how finely it is drawn.
+  const Mat4& m = instance.model;
+  float across = std::max(length(column(m, 0)), length(column(m, 2)));
+  if (shape == PrimitiveShape::Sphere) across = std::max(across, length(column(m, 1)));
+  int detail = shape == PrimitiveShape::Box ? 0 : detailFor(column(m, 3), 0.5f * across, f);
+  const GpuMesh* mesh = &box_;
+  switch (shape) {
+    case PrimitiveShape::Box: break;
+    case PrimitiveShape::Sphere: mesh = &sphere_[detail]; break;
+    case PrimitiveShape::Cylinder: mesh = &cylinder_[detail]; break;
+    case PrimitiveShape::Capsule: mesh = &capsule(ratio, detail); break;
+  }
+  addShape(*mesh, s.x * s.y * s.z < 0, p.color.a < 0.999f, instance, f);
+}
+
+void WorldPass::addShape(const GpuMesh& mesh, bool mirrored, bool blended, const LitInstance& instance, Frame& f) {
+  float distance = lengthSquared(column(instance.model, 3) - f.eye);
+  for (Batch& b : batches_)
+    if (b.mesh == &mesh && b.mirrored == mirrored && b.blended == blended) {
+      b.nearest = b.instances.empty() ? distance : std::min(b.nearest, distance);
+      b.instances.push_back(instance);
+      return;
+    }
+  batches_.push_back({&mesh, mirrored, blended, distance, {instance}});
+}
+
+void WorldPass::drawShapes(const Frame& f) {
+  // Solid shapes nearest first, so that the depth test spares the shading of what they hide; see-through ones
+  // after them, farthest first, each over what lies behind it.
+  std::vector<Batch*> order;
+  for (Batch& b : batches_)
+    if (!b.instances.empty()) order.push_back(&b);
+  std::stable_sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
+    if (a->blended != b->blended) return b->blended;
+    return a->blended ? a->nearest > b->nearest : a->nearest < b->nearest;
+  });
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  for (Batch* b : order) {
+    auto away = [&](const LitInstance& i) { return lengthSquared(column(i.model, 3) - f.eye); };
+    std::stable_sort(b->instances.begin(), b->instances.end(), [&](const LitInstance& x, const LitInstance& y) {
+      return b->blended ? away(x) > away(y) : away(x) < away(y);
+    });
+    if (b->blended) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    glFrontFace(b->mirrored ? GL_CW : GL_CCW);
+    lit_.draw(*b->mesh, b->instances);
+    b->instances.clear();
+  }
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
 }
 
 void WorldPass::addMesh(const MeshRenderer& r, Frame& f) {
@@ -129,7 +193,7 @@ void WorldPass::addMesh(const MeshRenderer& r, Frame& f) {
       for (std::size_t k = 0; k < 3; ++k) f.indices.push_back(static_cast<uint32_t>(mesh.triangles[i + k]));
   }
   GpuMesh& gpu = scratchMesh(f.scratchUsed);
-  lit_.update(gpu, mesh.vertices, f.indices);
+  lit_.update(gpu, faceted(mesh.vertices, f.indices));
   Mat4 model = motions_.apply(r.gameObject(), trs(t.position(), t.rotation(), t.lossyScale()));
   f.meshes.push_back({f.scratchUsed++, {model, colour}});
 }
@@ -217,6 +281,8 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   f.eye = ct.position();
   f.right = ct.right();
   f.up = ct.up();
+  f.forward = ct.forward();
+  f.pixelsPerUnit = 0.5f * static_cast<float>(height) / std::tan(camera->fieldOfView * 0.5f * kDegToRad);
   f.lighting.eye = f.eye;
   f.lighting.fog = sky;
   Mat4 viewProj = perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, camera->farClipPlane) *
@@ -234,20 +300,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   lit_.begin(viewProj, f.lighting);
   // Run-time meshes may face either way; the closed shapes hide their own back faces.
   for (auto& [index, instance] : f.meshes) lit_.draw(scratch_[index], {instance});
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  for (auto& [key, instances] : f.shapes) {
-    auto [blended, mesh, mirrored] = key;
-    if (blended) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    glFrontFace(mirrored ? GL_CW : GL_CCW);
-    lit_.draw(*mesh, instances);
-  }
-  glFrontFace(GL_CCW);
-  glDisable(GL_CULL_FACE);
+  drawShapes(f);
 
   // Effects light up what lies behind them and never hide each other.
   glEnable(GL_BLEND);

@@ -1,9 +1,13 @@
 #pragma once
 // The 3D picture of a scene from its main camera: lit primitives and meshes, then line renderers, particles,
 // sprites and light glows blended over them. Without a camera only the background is drawn.
+//
+// Solid shapes are drawn nearest first, so that what they hide costs no shading; round shapes far enough away to
+// be a few pixels across are drawn from coarser meshes (see kShapeDetails).
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/render/effect_pass.h"
@@ -39,21 +43,35 @@ class WorldPass {
 
  private:
   struct Frame;
+  // The shapes of one mesh drawn the same way, in one call.
+  struct Batch {
+    const GpuMesh* mesh = nullptr;
+    bool mirrored = false;  // a negative scale turns the faces the other way round
+    bool blended = false;   // see-through: drawn after everything solid
+    float nearest = 0;      // the squared distance from the eye to the nearest of them
+    std::vector<LitInstance> instances;
+  };
+  // How finely a round shape is drawn: 0 the finest.
+  static constexpr int kDetails = kShapeDetailCount;
+  int detailFor(Vec3 centre, float radius, const Frame& f) const;
   void collect(GameObject& object, Frame& f, float dt);
   void addPrimitive(const PrimitiveRenderer& p, Frame& f);
+  void addShape(const GpuMesh& mesh, bool mirrored, bool blended, const LitInstance& instance, Frame& f);
+  void drawShapes(const Frame& f);
   void addMesh(const MeshRenderer& r, Frame& f);
   void addLine(const LineRenderer& line);
   void addSprite(const SpriteRenderer& s);
   void addLight(const Light& l, Frame& f);
-  GpuMesh& capsule(float heightOverDiameter);
+  GpuMesh& capsule(float heightOverDiameter, int detail);
   GpuMesh& scratchMesh(std::size_t index);
 
   LitPass lit_;
   EffectPass effects_;
   ParticleVisuals particles_;
   FrameMotions motions_;  // clips drawn as motions of the shapes under their objects
-  GpuMesh box_, sphere_, cylinder_;
-  std::map<int, GpuMesh> capsules_;
+  GpuMesh box_, sphere_[kDetails], cylinder_[kDetails];
+  std::map<std::pair<int, int>, GpuMesh> capsules_;  // by proportions and detail
+  std::vector<Batch> batches_;                       // kept from frame to frame, so their storage is reused
   std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)
   WorldStats stats_;
 };

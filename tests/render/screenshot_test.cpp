@@ -239,6 +239,47 @@ TEST_F(PictureTest, ALightGlowsAndLightsWhatIsNearIt) {
   EXPECT_NEAR(lit.at(2, 2).r, unlit.at(2, 2).r, 2) << "far away nothing changes";
 }
 
+TEST_F(PictureTest, ALightLightsTheEndOfAWallWhoseMiddleIsOutOfItsReach) {
+  // The wall's centre lies 14 units from the lamp, out of its reach of 2; its near end does not.
+  struct Case {
+    const char* stretched;
+    Vec3 size, scale;
+  };
+  for (Case c : {Case{"by its size", {30, 6, 0.2f}, {1, 1, 1}}, Case{"by its scale", {1, 6, 0.2f}, {30, 1, 1}}}) {
+    SCOPED_TRACE(c.stretched);
+    engine.newScene("Wall");
+    SetUp();
+    GameObject& wall = primitive("Wall", "box", {-12, 1, 1}, c.size, {0.5f, 0.5f, 0.5f, 1});
+    wall.transform().setLocalScale(c.scale);
+    GameObject& lamp = scene().create("Lamp");
+    lamp.transform().setPosition({2, 1, 0.5f});
+    auto& light = lamp.add<Light>();
+    light.color = {0.1f, 1, 0.1f, 1};
+    light.range = 2;
+    auto [wx, wy] = pixelOf({2, 0.6f, 0.9f});
+    Picture lit = draw();
+    light.setEnabled(false);
+    Picture unlit = draw();
+    EXPECT_GT(lit.at(wx, wy).g, unlit.at(wx, wy).g + 20) << "the wall under the lamp turns green";
+  }
+}
+
+TEST_F(PictureTest, SeeThroughShapesCoverWhatLiesFartherInTheOrderTheyStand) {
+  // Whichever was made first, the nearer red pane is laid over the farther green one: red shows more.
+  for (bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst ? "near made first" : "far made first");
+    engine.newScene("Panes");
+    SetUp();
+    auto nearPane = [&] { primitive("Near", "box", {0, 1, -1}, {1.5f, 1.5f, 0.1f}, {0.9f, 0.1f, 0.1f, 0.5f}); };
+    auto farPane = [&] { primitive("Far", "sphere", {0, 1, 0.5f}, {2, 2, 0.1f}, {0.1f, 0.9f, 0.1f, 0.5f}); };
+    if (nearFirst) nearPane(), farPane();
+    else farPane(), nearPane();
+    auto [x, y] = pixelOf({0, 1, -1});
+    Rgb c = draw().at(x, y);
+    EXPECT_GT(c.r, c.g + 15) << c;
+  }
+}
+
 TEST_F(PictureTest, AParticleEmitterShowsItsParticlesAtOnce) {
   GameObject& o = scene().create("Sparks");
   o.transform().setPosition({-1.5f, 0, 0});
