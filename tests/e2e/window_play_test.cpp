@@ -103,7 +103,9 @@ class WindowPlay : public ::testing::Test {
 
 TEST_F(WindowPlay, ClicksLeadFromTheMenuIntoMissionOne) {
   std::string store = (dir / "settings.db").string();
-  game = spawn({BS_BINARY_DIR "/beamstrike", "--store", store},
+  // The tester's own controls (a left-handed layout, say) must not move the buttons clicked below.
+  std::string controls = (dir / "controls.conf").string();
+  game = spawn({BS_BINARY_DIR "/beamstrike", "--store", store, "--controls", controls},
                {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
   // Software rendering on a busy machine can slow the game's clock below the wall clock, so each screen is
   // waited for by what it shows rather than for a fixed time.
