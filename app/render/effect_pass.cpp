@@ -25,8 +25,8 @@ void main() {
 }
 )";
 
-// params: x the look, y the scroll, z the visible part, w 1 for additive.
-const char* kFragment = R"(#version 300 es
+// params: y the scroll, z the visible part, w 1 for additive. One colour rule per look, in EffectLook's order.
+const char* kHead = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -34,19 +34,24 @@ in vec4 vParams;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  int look = int(vParams.x + 0.5);
-  if (look == 1) {
-    if (vUv.x > vParams.z) discard;
-    float across = 1.0 - abs(vUv.y * 2.0 - 1.0);
-    float core = across * across;
-    float pattern = 0.65 + 0.35 * sin((vUv.x * 6.0 + vParams.y) * 6.2831853);
-    c.rgb = c.rgb * core * pattern * 1.4 + vec3(pow(across, 6.0)) * 0.6 * c.a;
-    c.a *= core;
-  } else if (look == 2) {
-    float r = length(vUv * 2.0 - 1.0);
-    float spot = clamp(1.0 - r, 0.0, 1.0);
-    c.a *= spot * spot;
-  }
+)";
+const char* kLook[] = {
+    "",
+    R"(
+  if (vUv.x > vParams.z) discard;
+  float across = 1.0 - abs(vUv.y * 2.0 - 1.0);
+  float core = across * across;
+  float pattern = 0.65 + 0.35 * sin((vUv.x * 6.0 + vParams.y) * 6.2831853);
+  c.rgb = c.rgb * core * pattern * 1.4 + vec3(pow(across, 6.0)) * 0.6 * c.a;
+  c.a *= core;
+)",
+    R"(
+  float r = length(vUv * 2.0 - 1.0);
+  float spot = clamp(1.0 - r, 0.0, 1.0);
+  c.a *= spot * spot;
+)",
+};
+const char* kTail = R"(
   fragColor = vec4(c.rgb * c.a, c.a * (1.0 - vParams.w));
 }
 )";
@@ -54,9 +59,12 @@ void main() {
 }  // namespace
 
 bool EffectPass::init(std::string* error) {
-  program_ = buildProgram(kVertex, kFragment, error);
-  if (!program_) return false;
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+  for (int k = 0; k < kLooks; ++k) {
+    std::string fragment = std::string(kHead) + kLook[k] + kTail;
+    programs_[k] = buildProgram(kVertex, fragment.c_str(), error);
+    if (!programs_[k]) return false;
+    uViewProj_[k] = glGetUniformLocation(programs_[k], "uViewProj");
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -76,7 +84,8 @@ bool EffectPass::init(std::string* error) {
 }
 
 EffectPass::~EffectPass() {
-  if (program_) glDeleteProgram(program_);
+  for (GLuint p : programs_)
+    if (p) glDeleteProgram(p);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (buffer_) glDeleteBuffers(1, &buffer_);
 }
@@ -86,6 +95,17 @@ void EffectPass::begin(Vec3 eye, Vec3 cameraRight, Vec3 cameraUp) {
   right_ = cameraRight;
   up_ = cameraUp;
   vertices_.clear();
+  pieces_.clear();
+}
+
+void EffectPass::endPiece(EffectLook look, bool additive) {
+  auto end = static_cast<GLint>(vertexCount());
+  GLint first = pieces_.empty() ? 0 : pieces_.back().first + pieces_.back().count;
+  if (end == first) return;
+  if (!pieces_.empty() && pieces_.back().look == look && pieces_.back().additive == additive)
+    pieces_.back().count += end - first;
+  else
+    pieces_.push_back({look, additive, first, end - first});
 }
 
 void EffectPass::vertex(Vec3 p, float u, float v, Color c, const RibbonStyle& s) {
@@ -127,6 +147,7 @@ void EffectPass::addRibbon(const std::vector<Vec3>& points, const std::vector<fl
     vertex(b0, along[i + 1], 0, cb, style);
     prevSide = nextSide;
   }
+  endPiece(style.look, style.additive);
 }
 
 void EffectPass::addBillboard(Vec3 center, float size, Color color, EffectLook look, bool additive) {
@@ -139,23 +160,61 @@ void EffectPass::addBillboard(Vec3 center, float size, Color color, EffectLook l
   vertex(p00, 0, 0, color, s);
   vertex(p11, 1, 1, color, s);
   vertex(p01, 0, 1, color, s);
+  endPiece(look, additive);
 }
 
 void EffectPass::addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, const RibbonStyle& style) {
   vertex(a, 0, 0, color, style);
   vertex(b, 0, 0, color, style);
   vertex(c, 0, 0, color, style);
+  endPiece(style.look, style.additive);
+}
+
+void EffectPass::order() {
+  ordered_.clear();
+  draws_.clear();
+  auto append = [&](EffectLook look, GLint first, GLsizei count) {
+    auto at = static_cast<GLint>(ordered_.size() / kFloats);
+    auto from = vertices_.begin() + static_cast<std::ptrdiff_t>(first) * kFloats;
+    ordered_.insert(ordered_.end(), from, from + static_cast<std::ptrdiff_t>(count) * kFloats);
+    if (!draws_.empty() && draws_.back().look == look && draws_.back().first + draws_.back().count == at)
+      draws_.back().count += count;
+    else
+      draws_.push_back({look, true, at, count});
+  };
+  // The additive pieces since the last alpha piece, a look at a time.
+  std::size_t pending = 0;
+  auto drawPending = [&](std::size_t upTo) {
+    for (int look = 0; look < kLooks; ++look)
+      for (std::size_t i = pending; i < upTo; ++i)
+        if (pieces_[i].additive && static_cast<int>(pieces_[i].look) == look)
+          append(pieces_[i].look, pieces_[i].first, pieces_[i].count);
+    pending = upTo;
+  };
+  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    if (pieces_[i].additive) continue;
+    drawPending(i);
+    append(pieces_[i].look, pieces_[i].first, pieces_[i].count);
+    pending = i + 1;
+  }
+  drawPending(pieces_.size());
 }
 
 void EffectPass::flush(const Mat4& viewProjection) {
   if (vertices_.empty()) return;
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection.data());
+  order();
+  for (int k = 0; k < kLooks; ++k) {
+    glUseProgram(programs_[k]);
+    glUniformMatrix4fv(uViewProj_[k], 1, GL_FALSE, viewProjection.data());
+  }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(float)), ordered_.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount()));
+  for (const Run& d : draws_) {
+    glUseProgram(programs_[static_cast<int>(d.look)]);
+    glDrawArrays(GL_TRIANGLES, d.first, d.count);
+  }
   glBindVertexArray(0);
 }
 

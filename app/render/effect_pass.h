@@ -1,8 +1,11 @@
 #pragma once
 // Unlit, blended geometry built on the CPU every frame: line renderers as camera-facing ribbons, particles,
-// sprites and light glows as camera-facing quads. One buffer and one draw for all of it.
+// sprites and light glows as camera-facing quads. One buffer for all of it, drawn a look at a time by a program
+// that does only that look's work (a software rasteriser pays for every branch of a shader).
 //
 // Colours are blended premultiplied: an additive vertex adds its colour, an alpha vertex covers what lies behind.
+// Additive colours add up the same in any order, so those between two alpha pieces are drawn together by look;
+// alpha pieces keep their place.
 #include <string>
 #include <vector>
 
@@ -43,12 +46,27 @@ class EffectPass {
 
  private:
   static constexpr int kFloats = 13;
+  static constexpr int kLooks = 3;
+  // Vertices [first, first + count) of one look, additive or not.
+  struct Run {
+    EffectLook look;
+    bool additive;
+    GLint first;
+    GLsizei count;
+  };
   void vertex(Vec3 p, float u, float v, Color c, const RibbonStyle& s);
+  // Files the vertices added since the last call under their look.
+  void endPiece(EffectLook look, bool additive);
+  void order();
 
-  GLuint program_ = 0, vao_ = 0, buffer_ = 0;
-  GLint uViewProj_ = -1;
+  GLuint programs_[kLooks] = {};
+  GLint uViewProj_[kLooks] = {-1, -1, -1};
+  GLuint vao_ = 0, buffer_ = 0;
   Vec3 eye_, right_, up_;
   std::vector<float> vertices_;
+  std::vector<Run> pieces_;     // in the order added
+  std::vector<float> ordered_;  // the vertices in drawing order
+  std::vector<Run> draws_;      // into `ordered_`
 };
 
 }  // namespace bs::render

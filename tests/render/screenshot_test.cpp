@@ -11,6 +11,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 
 namespace bs::test {
 namespace {
@@ -277,6 +278,38 @@ TEST_F(PictureTest, SeeThroughShapesCoverWhatLiesFartherInTheOrderTheyStand) {
     auto [x, y] = pixelOf({0, 1, -1});
     Rgb c = draw().at(x, y);
     EXPECT_GT(c.r, c.g + 15) << c;
+  }
+}
+
+TEST_F(PictureTest, AnEffectThatCoversOthersCoversWhatCameBeforeItOnly) {
+  // A glowing red streak and a blue sprite that hides what lies behind it, at the same spot: the sprite hides the
+  // streak made before it, while a streak made after it adds its red over the sprite.
+  for (bool streakFirst : {true, false}) {
+    SCOPED_TRACE(streakFirst ? "streak first" : "sprite first");
+    engine.newScene("Effects");
+    SetUp();
+    auto streak = [&] {
+      auto& line = scene().create("Streak").add<LineRenderer>();
+      line.positionCount = 2;
+      line.setPosition(0, {-2, 1, 0});
+      line.setPosition(1, {2, 1, 0});
+      line.setWidth(0.5f);
+      line.setColor({1, 0, 0, 1});
+    };
+    auto sprite = [&] {
+      GameObject& o = scene().create("Sprite");
+      o.transform().setPosition({0, 1, -0.5f});
+      auto& s = o.add<SpriteRenderer>();
+      s.shader = "alpha";
+      s.color = {0, 0, 1, 1};
+    };
+    if (streakFirst) streak(), sprite();
+    else sprite(), streak();
+    auto [x, y] = pixelOf({0, 1, -0.5f});
+    Rgb c = draw().at(x, y);
+    EXPECT_GT(c.b, 180) << c;
+    if (streakFirst) EXPECT_LT(c.r, 40) << c;
+    else EXPECT_GT(c.r, 180) << c;
   }
 }
 
