@@ -3,8 +3,6 @@
 // or a leak is a bug. Scenes and templates may refer to the shipped templates.
 //   build/fuzz/fuzz_content fuzz/corpus/content
 // With BS_FUZZ_VERBOSE set, each reading prints whether it built, or its error (to check the seeds).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "app/type_list.h"
+#include "fuzz/scratch_folder.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -55,16 +54,9 @@ struct World {
   World() {
     bs::registerAllTypes(engine.types());
     engine.setStore(&store);
-    // In memory where the machine has it: the template under test is written anew for every input.
-    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "bs_fuzz_content_XXXXXX").string();
-    templates = mkdtemp(pattern.data());
+    templates = bs::fuzz::scratchFolder("content");  // the template under test is written anew for every input
     for (const auto& entry : fs::directory_iterator(fs::path(BS_CONTENT_DIR) / "templates"))
       fs::create_symlink(entry.path(), fs::path(templates) / entry.path().filename());
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(world().templates, ec);
-    });
   }
   static World& world();
 };

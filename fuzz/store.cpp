@@ -4,7 +4,6 @@
 // integrity check and holds exactly what the store reads, and a write survives a reopen without a complaint.
 //   build/fuzz/fuzz_store fuzz/corpus/store
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "app/store/sqlite_store.h"
+#include "fuzz/scratch_folder.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -34,19 +34,7 @@ void require(bool holds, const std::string& what) {
 
 // One folder for the whole run, emptied before each input; in memory where the machine has it, as fsync there
 // costs nothing and the fuzzer runs many times faster.
-const std::string& folder() {
-  static const std::string* path = [] {
-    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "bs_fuzz_store_XXXXXX").string();
-    auto* made = new std::string(mkdtemp(pattern.data()));  // kept for the clean-up at exit
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(folder(), ec);
-    });
-    return made;
-  }();
-  return *path;
-}
+const std::string& folder() { return bs::fuzz::scratchFolder("store"); }
 
 std::string readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
