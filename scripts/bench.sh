@@ -118,10 +118,13 @@ e, b = seconds("BM_SceneLoad_Build"), seconds("BM_Baseline_BuildInCode")
 row("scene load: build", shown(e), shown(b) + " built in code", "", None)
 e = seconds("BM_SceneLoad_FileToFirstFrame")
 row("scene load: file to first frame", shown(e), "", "≤ 250 ms", e and e <= 0.25)
-fps = counter("BM_Frame_HeavyScene", "items_per_second")
+fps = counter("BM_Frame_MissionHeaviestMoment", "items_per_second")
 floor = counter("BM_Frame_SkyAndHudOnly", "items_per_second")
-row("render 1280×720, heavy battle (software GL, 2 cores)", fps and f"{fps:.0f} frames/s",
+row("render 1280×720, a mission's heaviest moment (software GL, 2 cores)", fps and f"{fps:.0f} frames/s",
     floor and f"{floor:.0f} frames/s sky and HUD only", "≥ 60 frames/s", fps and fps >= 60)
+fps = counter("BM_Frame_HeavyScene", "items_per_second")
+row("render 1280×720, a denser made-up battle (software GL, 2 cores)", fps and f"{fps:.0f} frames/s", "",
+    "≥ 60 frames/s", fps and fps >= 60)
 e = seconds("BM_Screenshot_HeavyScene")
 row("screenshot, heavy battle", shown(e), "", "none stated", None)
 m, p = counter("BM_HeaviestFrame_Engine", "median_us"), counter("BM_HeaviestFrame_Engine", "p99_us")
