@@ -8,15 +8,17 @@ namespace bs::render {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+// COLOR is "flat" where a look's colour is one per piece (a quad or a triangle), so it is not interpolated; the
+// params are one per piece in every look.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aParams;
 uniform mat4 uViewProj;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
+COLOR out vec4 vColor;
+flat out vec4 vParams;
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -26,11 +28,11 @@ void main() {
 )";
 
 // params: y the scroll, z the visible part, w 1 for additive. One colour rule per look, in EffectLook's order.
-const char* kHead = R"(#version 300 es
+const char* kHead = R"(
 precision highp float;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
+COLOR in vec4 vColor;
+flat in vec4 vParams;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
@@ -60,8 +62,9 @@ const char* kTail = R"(
 
 bool EffectPass::init(std::string* error) {
   for (int k = 0; k < kLooks; ++k) {
-    std::string fragment = std::string(kHead) + kLook[k] + kTail;
-    programs_[k] = buildProgram(kVertex, fragment.c_str(), error);
+    std::string head = std::string("#version 300 es\n#define COLOR ") + (k == int(EffectLook::Glow) ? "flat" : "") + "\n";
+    std::string vertex = head + kVertex, fragment = head + kHead + kLook[k] + kTail;
+    programs_[k] = buildProgram(vertex.c_str(), fragment.c_str(), error);
     if (!programs_[k]) return false;
     uViewProj_[k] = glGetUniformLocation(programs_[k], "uViewProj");
   }
@@ -173,14 +176,15 @@ void EffectPass::addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, const RibbonSt
 void EffectPass::order() {
   ordered_.clear();
   draws_.clear();
-  auto append = [&](EffectLook look, GLint first, GLsizei count) {
+  auto append = [&](EffectLook look, GLint first, GLsizei count, bool additive) {
     auto at = static_cast<GLint>(ordered_.size() / kFloats);
     auto from = vertices_.begin() + static_cast<std::ptrdiff_t>(first) * kFloats;
     ordered_.insert(ordered_.end(), from, from + static_cast<std::ptrdiff_t>(count) * kFloats);
-    if (!draws_.empty() && draws_.back().look == look && draws_.back().first + draws_.back().count == at)
+    if (!draws_.empty() && draws_.back().look == look && draws_.back().additive == additive &&
+        draws_.back().first + draws_.back().count == at)
       draws_.back().count += count;
     else
-      draws_.push_back({look, true, at, count});
+      draws_.push_back({look, additive, at, count});
   };
   // The additive pieces since the last alpha piece, a look at a time.
   std::size_t pending = 0;
@@ -188,13 +192,13 @@ void EffectPass::order() {
     for (int look = 0; look < kLooks; ++look)
       for (std::size_t i = pending; i < upTo; ++i)
         if (pieces_[i].additive && static_cast<int>(pieces_[i].look) == look)
-          append(pieces_[i].look, pieces_[i].first, pieces_[i].count);
+          append(pieces_[i].look, pieces_[i].first, pieces_[i].count, true);
     pending = upTo;
   };
   for (std::size_t i = 0; i < pieces_.size(); ++i) {
     if (pieces_[i].additive) continue;
     drawPending(i);
-    append(pieces_[i].look, pieces_[i].first, pieces_[i].count);
+    append(pieces_[i].look, pieces_[i].first, pieces_[i].count, false);
     pending = i + 1;
   }
   drawPending(pieces_.size());
@@ -213,6 +217,8 @@ void EffectPass::flush(const Mat4& viewProjection) {
                GL_STREAM_DRAW);
   for (const Run& d : draws_) {
     glUseProgram(programs_[static_cast<int>(d.look)]);
+    // An additive piece leaves alpha 0, so "one, one" adds the same as "one, one minus alpha", with less work.
+    glBlendFunc(GL_ONE, d.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, d.first, d.count);
   }
   glBindVertexArray(0);

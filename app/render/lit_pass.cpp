@@ -10,7 +10,9 @@ namespace bs::render {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+// Both programs: FOG_PER_PIXEL works the fog out at each pixel, else at the vertices (exact to a fraction of a
+// colour step where no face spans more than a few units).
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -24,7 +26,9 @@ uniform vec3 uEye;
 uniform vec3 uToSun;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
+uniform float uFogDensity;
 out vec3 vWorld;
+out float vFog;
 flat out vec3 vNormal;
 flat out vec3 vBase;
 flat out vec4 vColor;
@@ -38,16 +42,18 @@ void main() {
   vNormal = n;
   vBase = uAmbient + uSun * max(dot(n, uToSun), 0.0);
   vWorld = world.xyz;
+  vFog = 1.0 - exp(-uFogDensity * length(uEye - world.xyz));
   vColor = aColor;
   vLights = aLights;
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+const char* kFragment = R"(
 precision highp float;
 precision highp int;
 in vec3 vWorld;
+in float vFog;
 flat in vec3 vNormal;
 flat in vec3 vBase;
 flat in vec4 vColor;
@@ -69,7 +75,11 @@ void main() {
     light += uLightColor[i] * falloff * falloff * max(dot(vNormal, d / max(dist, 0.0001)), 0.0);
   }
   vec3 c = vColor.rgb * light;
+#ifdef FOG_PER_PIXEL
   float fog = 1.0 - exp(-uFogDensity * length(uEye - vWorld));
+#else
+  float fog = vFog;
+#endif
   fragColor = vec4(mix(c, uFog, fog) * vColor.a, vColor.a);
 }
 )";
@@ -80,17 +90,21 @@ constexpr int kFloatsPerInstance = 21;  // model matrix, colour, the lights that
 }  // namespace
 
 bool LitPass::init(std::string* error) {
-  program_ = buildProgram(kVertex, kFragment, error);
-  if (!program_) return false;
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uEye_ = glGetUniformLocation(program_, "uEye");
-  uToSun_ = glGetUniformLocation(program_, "uToSun");
-  uSun_ = glGetUniformLocation(program_, "uSun");
-  uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-  uFog_ = glGetUniformLocation(program_, "uFog");
-  uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
-  uLightPosRange_ = glGetUniformLocation(program_, "uLightPosRange");
-  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
+  for (int k = 0; k < 2; ++k) {
+    std::string head = k == kFogPerPixel ? "#version 300 es\n#define FOG_PER_PIXEL 1\n" : "#version 300 es\n";
+    Program& p = programs_[k];
+    p.id = buildProgram((head + kVertex).c_str(), (head + kFragment).c_str(), error);
+    if (!p.id) return false;
+    p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.uEye = glGetUniformLocation(p.id, "uEye");
+    p.uToSun = glGetUniformLocation(p.id, "uToSun");
+    p.uSun = glGetUniformLocation(p.id, "uSun");
+    p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
+    p.uFog = glGetUniformLocation(p.id, "uFog");
+    p.uFogDensity = glGetUniformLocation(p.id, "uFogDensity");
+    p.uLightPosRange = glGetUniformLocation(p.id, "uLightPosRange");
+    p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
+  }
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &instanceBuffer_);
@@ -112,7 +126,8 @@ bool LitPass::init(std::string* error) {
 }
 
 LitPass::~LitPass() {
-  if (program_) glDeleteProgram(program_);
+  for (Program& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
@@ -152,15 +167,6 @@ void LitPass::release(GpuMesh& mesh) {
 }
 
 void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection.data());
-  glUniform3f(uEye_, lighting.eye.x, lighting.eye.y, lighting.eye.z);
-  glUniform3f(uToSun_, lighting.toSun.x, lighting.toSun.y, lighting.toSun.z);
-  glUniform3f(uSun_, lighting.sun.r, lighting.sun.g, lighting.sun.b);
-  glUniform3f(uAmbient_, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-  glUniform3f(uFog_, lighting.fog.r, lighting.fog.g, lighting.fog.b);
-  glUniform1f(uFogDensity_, lighting.fogDensity);
-
   // The lights nearest the eye light the picture.
   lights_ = lighting.lights;
   std::stable_sort(lights_.begin(), lights_.end(), [&](const PointLight& a, const PointLight& b) {
@@ -177,8 +183,18 @@ void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
     colour[i * 3 + 1] = lights_[i].color.g;
     colour[i * 3 + 2] = lights_[i].color.b;
   }
-  glUniform4fv(uLightPosRange_, kMaxPointLights, posRange);
-  glUniform3fv(uLightColor_, kMaxPointLights, colour);
+  for (const Program& p : programs_) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProjection.data());
+    glUniform3f(p.uEye, lighting.eye.x, lighting.eye.y, lighting.eye.z);
+    glUniform3f(p.uToSun, lighting.toSun.x, lighting.toSun.y, lighting.toSun.z);
+    glUniform3f(p.uSun, lighting.sun.r, lighting.sun.g, lighting.sun.b);
+    glUniform3f(p.uAmbient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    glUniform3f(p.uFog, lighting.fog.r, lighting.fog.g, lighting.fog.b);
+    glUniform1f(p.uFogDensity, lighting.fogDensity);
+    glUniform4fv(p.uLightPosRange, kMaxPointLights, posRange);
+    glUniform3fv(p.uLightColor, kMaxPointLights, colour);
+  }
 }
 
 uint32_t LitPass::lightsReaching(Vec3 centre, float radius) const {
@@ -191,8 +207,9 @@ uint32_t LitPass::lightsReaching(Vec3 centre, float radius) const {
   return list | count;
 }
 
-void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances) {
+void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel) {
   if (instances.empty() || mesh.indexCount == 0) return;
+  glUseProgram(programs_[fogPerPixel ? kFogPerPixel : kFogPerVertex].id);
   staging_.resize(instances.size() * kFloatsPerInstance);
   float* out = staging_.data();
   for (const LitInstance& inst : instances) {

@@ -1,7 +1,8 @@
 #pragma once
 // Solid geometry lit by a sun, an ambient term and the scene's point lights, faceted: each triangle is lit by its
 // face's normal, turned towards the eye, so any mesh lights the same from both sides. The sun and the ambient
-// term are worked out once per face; a point light only on the shapes it reaches, per pixel; the fog per pixel.
+// term are worked out once per face; a point light only on the shapes it reaches, per pixel; the fog per pixel on
+// wide shapes, at the vertices of small ones (where it changes too little across a face to tell).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,16 +56,21 @@ class LitPass {
 
   void begin(const Mat4& viewProjection, const Lighting& lighting);
   // Draws every instance of one mesh in one call, in the order given.
-  void draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances);
+  void draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel);
 
  private:
   // The lights of this frame (the indices into the uniform arrays) whose reach touches a sphere, packed for the
   // shader: the count in the low 4 bits, then 3 bits for each light.
   uint32_t lightsReaching(Vec3 centre, float radius) const;
 
-  GLuint program_ = 0, vao_ = 0, instanceBuffer_ = 0;
-  GLint uViewProj_ = -1, uEye_ = -1, uToSun_ = -1, uSun_ = -1, uAmbient_ = -1, uFog_ = -1, uFogDensity_ = -1,
-        uLightPosRange_ = -1, uLightColor_ = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint uViewProj = -1, uEye = -1, uToSun = -1, uSun = -1, uAmbient = -1, uFog = -1, uFogDensity = -1,
+          uLightPosRange = -1, uLightColor = -1;
+  };
+  static constexpr int kFogPerVertex = 0, kFogPerPixel = 1;
+  Program programs_[2];
+  GLuint vao_ = 0, instanceBuffer_ = 0;
   std::vector<PointLight> lights_;  // this frame's, nearest the eye first
   std::vector<float> staging_;
 };

@@ -30,6 +30,15 @@ Vec3 column(const Mat4& m, int c) {
   return {m.m[i], m.m[i + 1], m.m[i + 2]};
 }
 
+// A shape wider than this, in units from its centre, gets its fog worked out per pixel: across a smaller one the
+// fog changes evenly enough to be drawn from its corners within a colour step.
+constexpr float kWideShape = 1.5f;
+
+bool isWide(const GpuMesh& mesh, const Mat4& model) {
+  float stretch = std::max({length(column(model, 0)), length(column(model, 1)), length(column(model, 2))});
+  return mesh.radius * stretch > kWideShape;
+}
+
 }  // namespace
 
 struct WorldPass::Frame {
@@ -120,13 +129,14 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
 
 void WorldPass::addShape(const GpuMesh& mesh, bool mirrored, bool blended, const LitInstance& instance, Frame& f) {
   float distance = lengthSquared(column(instance.model, 3) - f.eye);
+  bool wide = isWide(mesh, instance.model);
   for (Batch& b : batches_)
-    if (b.mesh == &mesh && b.mirrored == mirrored && b.blended == blended) {
+    if (b.mesh == &mesh && b.mirrored == mirrored && b.blended == blended && b.wide == wide) {
       b.nearest = b.instances.empty() ? distance : std::min(b.nearest, distance);
       b.instances.push_back(instance);
       return;
     }
-  batches_.push_back({&mesh, mirrored, blended, distance, {instance}});
+  batches_.push_back({&mesh, mirrored, blended, wide, distance, {instance}});
 }
 
 void WorldPass::drawShapes(const Frame& f) {
@@ -152,7 +162,7 @@ void WorldPass::drawShapes(const Frame& f) {
       glDepthMask(GL_FALSE);
     }
     glFrontFace(b->mirrored ? GL_CW : GL_CCW);
-    lit_.draw(*b->mesh, b->instances);
+    lit_.draw(*b->mesh, b->instances, b->wide);
     b->instances.clear();
   }
   glFrontFace(GL_CCW);
@@ -299,7 +309,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   glDisable(GL_BLEND);
   lit_.begin(viewProj, f.lighting);
   // Run-time meshes may face either way; the closed shapes hide their own back faces.
-  for (auto& [index, instance] : f.meshes) lit_.draw(scratch_[index], {instance});
+  for (auto& [index, instance] : f.meshes) lit_.draw(scratch_[index], {instance}, isWide(scratch_[index], instance.model));
   drawShapes(f);
 
   // Effects light up what lies behind them and never hide each other.

@@ -48,6 +48,7 @@ class WorldPass {
     const GpuMesh* mesh = nullptr;
     bool mirrored = false;  // a negative scale turns the faces the other way round
     bool blended = false;   // see-through: drawn after everything solid
+    bool wide = false;      // big enough to need its fog per pixel
     float nearest = 0;      // the squared distance from the eye to the nearest of them
     std::vector<LitInstance> instances;
   };
