@@ -29,8 +29,9 @@ struct ShapeDetail {
   int segments, sphereRings, capRings;
   float minPixels;
 };
-inline constexpr ShapeDetail kShapeDetails[] = {{20, 12, 6, 4.0f}, {10, 6, 3, 1.8f}, {6, 4, 2, 0.0f}};
-inline constexpr int kShapeDetailCount = 3;
+inline constexpr ShapeDetail kShapeDetails[] = {
+    {20, 12, 6, 10.5f}, {16, 10, 5, 6.4f}, {12, 8, 4, 4.2f}, {10, 6, 3, 1.75f}, {6, 4, 2, 0.0f}};
+inline constexpr int kShapeDetailCount = 5;
 
 ShapeMesh boxMesh();
 ShapeMesh sphereMesh(int segments = 20, int rings = 12);
