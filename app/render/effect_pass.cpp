@@ -44,7 +44,7 @@ const char* kLook[] = {
   float across = 1.0 - abs(vUv.y * 2.0 - 1.0);
   float core = across * across;
   float pattern = 0.65 + 0.35 * sin((vUv.x * 6.0 + vParams.y) * 6.2831853);
-  c.rgb = c.rgb * core * pattern * 1.4 + vec3(pow(across, 6.0)) * 0.6 * c.a;
+  c.rgb = c.rgb * core * pattern * 1.4 + vec3(core * core * core) * 0.6 * c.a;  // the sixth power, multiplied out
   c.a *= core;
 )",
     R"(
