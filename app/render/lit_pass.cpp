@@ -15,12 +15,11 @@ namespace {
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in uint aLights;
+layout(location = 2) in vec4 aRow0;  // the model matrix's top three rows: it places, turns and stretches
+layout(location = 3) in vec4 aRow1;
+layout(location = 4) in vec4 aRow2;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in uint aLights;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uToSun;
@@ -34,10 +33,11 @@ flat out vec3 vBase;
 flat out vec4 vColor;
 flat out uint vLights;
 void main() {
-  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vec4 p = vec4(aPosition, 1.0);
+  vec4 world = vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
   // The cofactors of the model's 3x3 part carry a face's normal through any turn and stretch of the face.
-  vec3 n = normalize(cross(aModel1.xyz, aModel2.xyz) * aNormal.x + cross(aModel2.xyz, aModel0.xyz) * aNormal.y +
-                     cross(aModel0.xyz, aModel1.xyz) * aNormal.z);
+  vec3 x = vec3(aRow0.x, aRow1.x, aRow2.x), y = vec3(aRow0.y, aRow1.y, aRow2.y), z = vec3(aRow0.z, aRow1.z, aRow2.z);
+  vec3 n = normalize(cross(y, z) * aNormal.x + cross(z, x) * aNormal.y + cross(x, y) * aNormal.z);
   if (dot(n, uEye - world.xyz) < 0.0) n = -n;  // a face is the same on both sides
   vNormal = n;
   vBase = uAmbient + uSun * max(dot(n, uToSun), 0.0);
@@ -85,7 +85,7 @@ void main() {
 )";
 
 constexpr int kFloatsPerVertex = 6;     // position, face normal
-constexpr int kFloatsPerInstance = 21;  // model matrix, colour, the lights that reach it (a uint)
+constexpr int kFloatsPerInstance = 17;  // the model matrix's rows, colour, the lights that reach it (a uint)
 
 }  // namespace
 
@@ -111,14 +111,14 @@ bool LitPass::init(std::string* error) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(floats * sizeof(float))); };
-  for (GLuint i = 0; i < 5; ++i) {  // the matrix's columns, then the colour
+  for (GLuint i = 0; i < 4; ++i) {  // the matrix's rows, then the colour
     glEnableVertexAttribArray(2 + i);
     glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kFloatsPerInstance * sizeof(float), at(4 * static_cast<int>(i)));
     glVertexAttribDivisor(2 + i, 1);
   }
-  glEnableVertexAttribArray(7);
-  glVertexAttribIPointer(7, 1, GL_UNSIGNED_INT, kFloatsPerInstance * sizeof(float), at(20));
-  glVertexAttribDivisor(7, 1);
+  glEnableVertexAttribArray(6);
+  glVertexAttribIPointer(6, 1, GL_UNSIGNED_INT, kFloatsPerInstance * sizeof(float), at(16));
+  glVertexAttribDivisor(6, 1);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glBindVertexArray(0);
@@ -214,16 +214,17 @@ void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instance
   float* out = staging_.data();
   for (const LitInstance& inst : instances) {
     const auto& m = inst.model.m;
-    std::copy(m.begin(), m.end(), out);
-    out[16] = inst.color.r;
-    out[17] = inst.color.g;
-    out[18] = inst.color.b;
-    out[19] = inst.color.a;
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 4; ++col) out[row * 4 + col] = inst.model.at(row, col);
+    out[12] = inst.color.r;
+    out[13] = inst.color.g;
+    out[14] = inst.color.b;
+    out[15] = inst.color.a;
     // The mesh's sphere through the matrix: no axis stretches it more than all three together.
     float stretch = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] + m[6] * m[6] +
                               m[8] * m[8] + m[9] * m[9] + m[10] * m[10]);
     uint32_t lights = lights_.empty() ? 0 : lightsReaching({m[12], m[13], m[14]}, mesh.radius * stretch);
-    std::memcpy(&out[20], &lights, sizeof lights);
+    std::memcpy(&out[16], &lights, sizeof lights);
     out += kFloatsPerInstance;
   }
   glBindVertexArray(vao_);
