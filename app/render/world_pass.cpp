@@ -149,6 +149,10 @@ void WorldPass::drawShapes(const Frame& f) {
     if (a->blended != b->blended) return b->blended;
     return a->blended ? a->nearest > b->nearest : a->nearest < b->nearest;
   });
+  // Halfway through the triangles the picture so far is handed to the rasteriser, which then works on it while
+  // the rest is sent (a software rasteriser starts only on what was flushed).
+  std::size_t triangles = 0, sent = 0;
+  for (const Batch* b : order) triangles += b->instances.size() * static_cast<std::size_t>(b->mesh->indexCount / 3);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   for (Batch* b : order) {
@@ -163,6 +167,9 @@ void WorldPass::drawShapes(const Frame& f) {
     }
     glFrontFace(b->mirrored ? GL_CW : GL_CCW);
     lit_.draw(*b->mesh, b->instances, b->wide);
+    std::size_t before = sent;
+    sent += b->instances.size() * static_cast<std::size_t>(b->mesh->indexCount / 3);
+    if (before < triangles / 2 && sent >= triangles / 2) glFlush();
     b->instances.clear();
   }
   glFrontFace(GL_CCW);
@@ -311,6 +318,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   // Run-time meshes may face either way; the closed shapes hide their own back faces.
   for (auto& [index, instance] : f.meshes) lit_.draw(scratch_[index], {instance}, isWide(scratch_[index], instance.model));
   drawShapes(f);
+  glFlush();  // the shapes are rasterised while the effects and the HUD are built and sent
 
   // Effects light up what lies behind them and never hide each other.
   glEnable(GL_BLEND);
