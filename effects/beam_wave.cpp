@@ -30,13 +30,21 @@ void BM_WaveEffect::update() {
   Mesh& mesh = holder_->mesh();
   vertices_.items() = mesh.vertices;
   const int32_t n = vertices_.size();
-  constexpr float pi = 3.1415927f;
+  if (directions_.size() != static_cast<std::size_t>((n + 1) / 2)) {
+    // The pairs' directions depend on the vertex count alone, so they are worked out once.
+    constexpr float pi = 3.1415927f;
+    directions_.clear();
+    for (int32_t i = 0; i < n; i += 2) {
+      float a = ((static_cast<float>(i) / static_cast<float>(n)) * 4) * pi;
+      directions_.push_back({std::cos(a), std::sin(a)});
+    }
+  }
   for (int32_t i = 0; i < n; i += 2) {
-    float a = ((static_cast<float>(i) / static_cast<float>(n)) * 4) * pi;
+    auto [c, s] = directions_[static_cast<std::size_t>(i / 2)];
     float r = lerp(0, OutSize, InSize);
-    vertices_[i] = {std::cos(a) * r, 0, std::sin(a) * r};
+    vertices_[i] = {c * r, 0, s * r};
     // An odd count ends the step here, at the last pair, before anything is written back.
-    vertices_[i + 1] = {std::cos(a) * OutSize, Height, std::sin(a) * OutSize};
+    vertices_[i + 1] = {c * OutSize, Height, s * OutSize};
   }
   mesh.vertices = vertices_.items();
 }

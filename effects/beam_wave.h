@@ -1,6 +1,9 @@
 #pragma once
 // The ring a beam shot leaves at the muzzle: it spins and widens while its inner edge catches up with the outer
 // one, tinted with the beam colour, and ends once its animation passes 1 (half a second with the defaults).
+#include <utility>
+#include <vector>
+
 #include "platform/render/mesh.h"
 
 namespace bs {
@@ -48,6 +51,7 @@ class BM_WaveEffect : public Component {
  private:
   Ref<MeshFilter> holder_;  // the object's mesh holder, found on the first step
   Array<Vec3> vertices_;    // this frame's copy of the mesh's vertices, kept to spare an allocation per frame
+  std::vector<std::pair<float, float>> directions_;  // cosine and sine of each pair's angle on the ring
 };
 
 }  // namespace bs

@@ -7,6 +7,10 @@ Mesh makeLineMesh(int32_t s) {
   std::vector<Vec3> vertices;
   std::vector<Vec2> uv;
   std::vector<int32_t> triangles;
+  std::size_t quads = s > 0 ? static_cast<std::size_t>(s) : 0;
+  vertices.reserve(4 * quads);
+  uv.reserve(4 * quads);
+  triangles.reserve(6 * quads);
   for (int32_t k = 0; k < 2 * s; ++k) {
     auto z = static_cast<float>(k);
     float u = static_cast<float>(k) / static_cast<float>(s);
@@ -26,10 +30,10 @@ Mesh makeLineMesh(int32_t s) {
 }
 
 void Create_MyLineMesh::start() {
-  mesh = std::make_shared<Mesh>(makeLineMesh(SplitMesh));
-  Ref<MeshFilter> holder = get<MeshFilter>();
-  holder->setSharedMesh(mesh);
-  holder->sharedMesh().name = "MyLineMesh";
+  Mesh mesh = makeLineMesh(SplitMesh);
+  mesh.name = "MyLineMesh";
+  // Made for this object alone, so the ring bender bends it in place instead of copying it first.
+  get<MeshFilter>()->setOwnMesh(std::move(mesh));
 }
 
 }  // namespace bs

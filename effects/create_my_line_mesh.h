@@ -1,8 +1,6 @@
 #pragma once
 // Builds the strip mesh "MyLineMesh" of SplitMesh quads when it starts. Bent into a ring by BM_WaveEffect, its
 // quads close the circle exactly once.
-#include <memory>
-
 #include "platform/render/mesh.h"
 
 namespace bs {
@@ -14,9 +12,6 @@ class Create_MyLineMesh : public Component {
   void start() override;
 
   static void describe(TypeBuilder<Create_MyLineMesh>& t) { t.field("SplitMesh", &Create_MyLineMesh::SplitMesh); }
-
- private:
-  std::shared_ptr<Mesh> mesh;
 };
 
 // The strip: 4s vertices in pairs (-0.5, 0, k) and (0.5, 0, k) for k = 0 .. 2s - 1, texture coordinates (k/s, 0)

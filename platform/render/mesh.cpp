@@ -12,6 +12,11 @@ void MeshFilter::setSharedMesh(std::shared_ptr<Mesh> mesh) {
   ownCopy_ = false;
 }
 
+void MeshFilter::setOwnMesh(Mesh mesh) {
+  shared_ = std::make_shared<Mesh>(std::move(mesh));
+  ownCopy_ = true;
+}
+
 Mesh& MeshFilter::mesh() {
   if (!ownCopy_) {
     shared_ = shared_ ? std::make_shared<Mesh>(*shared_) : std::make_shared<Mesh>();

@@ -27,6 +27,8 @@ class MeshFilter : public Component {
   Mesh& sharedMesh() const;
   bool hasMesh() const { return shared_ != nullptr; }
   void setSharedMesh(std::shared_ptr<Mesh> mesh);
+  // A mesh made for this object alone: it is already this object's own copy.
+  void setOwnMesh(Mesh mesh);
   // This object's own copy of the shared mesh (an empty mesh when there is none).
   Mesh& mesh();
 

@@ -44,6 +44,11 @@ class GameObject : public Object {
     return ref;
   }
   Component& attach(std::unique_ptr<Component> component, const TypeInfo* type);
+  // Room for this many components and children, so that copying a tree grows no list one step at a time.
+  void reserve(std::size_t components, std::size_t children) {
+    components_.reserve(components);
+    transform_.children_.reserve(children);
+  }
 
   // First component of type T (or derived from it), or an empty handle.
   template <class T>

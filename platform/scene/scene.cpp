@@ -23,8 +23,10 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
   GameObject& object = *owned;
   object.slot_ = objects_.size();
   objects_.push_back(std::move(owned));
-  roots_.push_back(&object);
-  if (parent) object.transform_.setParent(parent, false);
+  if (parent)
+    object.transform_.linkUnder(*parent);
+  else
+    roots_.push_back(&object);
   return object;
 }
 
@@ -94,6 +96,10 @@ namespace {
 class CopyMap {
  public:
   void add(const Object* from, Object* to) { pairs_.emplace_back(from, to); }
+  void reserve(std::size_t n) {
+    pairs_.reserve(n);
+    components.reserve(n);
+  }
   void seal() { std::sort(pairs_.begin(), pairs_.end()); }
   Object* find(const Object* from) const {
     auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair<const Object*, Object*>(from, nullptr));
@@ -107,6 +113,7 @@ class CopyMap {
 
 GameObject& copyTree(Scene& into, const GameObject& source, GameObject* parent, CopyMap& copies) {
   GameObject& copy = into.create(source.name(), parent);
+  copy.reserve(source.components().size(), source.transform().children().size());
   copies.add(&source, &copy);
   copy.setTag(source.tag());
   copy.setLayer(source.layer());
@@ -152,6 +159,7 @@ void remap(const FieldType& type, void* field, const CopyMap& copies) {
 
 GameObject& Scene::instantiate(const GameObject& source, Vec3 position, Quat rotation) {
   CopyMap copies;
+  copies.reserve(64);
   bool wasBuilding = std::exchange(building_, true);
   GameObject& root = copyTree(*this, source, nullptr, copies);
   copies.seal();
@@ -191,15 +199,15 @@ void Scene::removeMarked() {
   std::vector<GameObject*> marked;
   marked.swap(marked_);
   for (GameObject* top : marked) {
-    if (GameObject* parent = top->transform_.parentObject()) {
-      if (!parent->destroyed_) {
-        auto& siblings = parent->transform_.children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), top), siblings.end());
-      }
-    } else {
-      roots_.erase(std::remove(roots_.begin(), roots_.end(), top), roots_.end());
+    GameObject* parent = top->transform_.parentObject();
+    if (parent && !parent->destroyed_) {
+      auto& siblings = parent->transform_.children_;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), top), siblings.end());
     }
   }
+  // One pass over the roots for all of them: a frame can remove hundreds of projectiles.
+  roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](const GameObject* r) { return r->destroyed_; }),
+               roots_.end());
   // Free every marked object, swapping the last one of the table into each hole.
   for (std::size_t i = 0; i < objects_.size();) {
     if (!objects_[i]->destroyed_) {

@@ -72,6 +72,12 @@ Ref<GameObject> Transform::find(std::string_view name) const {
   }
 }
 
+void Transform::linkUnder(GameObject& parent) {
+  parent_ = &parent;
+  parent.transform_.children_.push_back(owner_);
+  owner_->refreshActiveInHierarchy(parent.activeInHierarchy());
+}
+
 bool Transform::isChildOf(const GameObject& ancestor) const {
   for (const GameObject* o = owner_; o; o = o->transform_.parent_)
     if (o == &ancestor) return true;
@@ -81,9 +87,13 @@ bool Transform::isChildOf(const GameObject& ancestor) const {
 void Transform::setParent(GameObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   if (parent && parent->transform_.isChildOf(*owner_)) return;  // would make a loop
-  Vec3 pos = position();
-  Quat rot = rotation();
-  Vec3 scl = lossyScale();
+  Vec3 pos, scl;
+  Quat rot;
+  if (keepWorldPose) {
+    pos = position();
+    rot = rotation();
+    scl = lossyScale();
+  }
   if (parent_) {
     auto& siblings = parent_->transform_.children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), owner_), siblings.end());

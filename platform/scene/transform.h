@@ -64,6 +64,8 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
+  // A new object's first parent: it has no siblings to leave and is in no root list.
+  void linkUnder(GameObject& parent);
   GameObject* owner_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

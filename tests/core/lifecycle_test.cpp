@@ -139,6 +139,20 @@ TEST_F(LifecycleTest, DestructionTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(scene().objectCount(), 1u);
 }
 
+TEST_F(LifecycleTest, AChildMovedToTheTopInTheFrameItsParentIsDestroyedGoesWithItAndLeavesNoRoot) {
+  GameObject& parent = scene().create("Parent");
+  GameObject& child = scene().create("Child", &parent);
+  Ref<GameObject> childRef(&child);
+  scene().create("Other");
+  scene().destroy(parent);
+  child.transform().setParent(nullptr);  // marked with its parent already
+  step();
+  EXPECT_FALSE(childRef.alive());
+  ASSERT_EQ(scene().roots().size(), 1u) << "a freed object left among the roots";
+  EXPECT_EQ(scene().roots()[0]->name(), "Other");
+  EXPECT_EQ(scene().find("/Child").get(), nullptr);
+}
+
 TEST_F(LifecycleTest, DelayedDestructionCountsScaledGameTime) {
   GameObject& o = scene().create("Bullet");
   Ref<GameObject> ref(&o);
