@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Fuzzes the content loader, the driver's command parser and the settings store with libFuzzer (clang, ASan, UBSan
-# and LeakSanitizer), and prints per target its executions (summed over its workers), crashes, hangs (inputs that
-# ran past the target's timeout), out-of-memory stops, wall seconds and workers.
+# Fuzzes the content loader, the driver's command parser, the settings store and the controls file's parser with
+# libFuzzer (clang, ASan, UBSan and LeakSanitizer), and prints per target its executions (summed over its workers),
+# crashes, hangs (inputs that ran past the target's timeout), out-of-memory stops, wall seconds and workers.
 #   scripts/fuzz.sh [--time SECONDS] [--runs N] [--jobs J] [--workers W] [TARGET...]
 #   --time     seconds per target, 0 for no limit (default 3600)
 #   --runs     executions per target over all its workers (default: no limit); the first of the two limits ends it
 #   --jobs     targets at once (default 3)
 #   --workers  fuzzing processes per target (default 1); with more, libFuzzer's fork mode shares one corpus among
 #              them and keeps fuzzing past a finding, counting each one
-# Targets: content command store (default all). FUZZ_BUILD names the build folder (default build/fuzz), configured
-# from the fuzz preset. Each target's corpus grows in FUZZ_BUILD/corpus/<target> from run to run; findings go to
+# Targets: content command store controls (default all). FUZZ_BUILD names the build folder (default build/fuzz),
+# configured from the fuzz preset. Each target's corpus grows in FUZZ_BUILD/corpus/<target> from run to run; findings go to
 # FUZZ_BUILD/artifacts/<target>/ (replay one with `FUZZ_BUILD/fuzz_<target> FILE`), logs to FUZZ_BUILD/<target>.log.
 # Pin it to cores with taskset, e.g. 10M executions of each target on five cores, one target at a time:
 #   taskset -c 10-14 scripts/fuzz.sh --time 0 --runs 10000000 --jobs 1 --workers 5
@@ -28,11 +28,11 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --workers) workers=$2; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(content command store)
+[ ${#targets[@]} -gt 0 ] || targets=(content command store controls)
 build=${FUZZ_BUILD:-build/fuzz}
 
 scripts/setup.sh
@@ -48,6 +48,7 @@ max_len() {
     content) echo 16384 ;;
     command) echo 4096 ;;
     store) echo 65536 ;;
+    controls) echo 4096 ;;
   esac
 }
 timeout_of() {
@@ -55,6 +56,7 @@ timeout_of() {
     content) echo 5 ;;
     command) echo 2 ;;
     store) echo 10 ;;
+    controls) echo 2 ;;
   esac
 }
 
