@@ -96,6 +96,7 @@ class Component : public Object {
   bool queuedForStart_ = false;
   // enabled, started and active in the hierarchy: the one flag the per-frame pass reads.
   bool stepping_ = false;
+  std::size_t updaterSlot_ = 0;  // index in the scene's per-frame list, for a type that steps
   void refreshStepping();
   std::vector<RoutineSlot> routines_;
 };

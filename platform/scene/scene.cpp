@@ -51,7 +51,10 @@ Ref<GameObject> Scene::find(std::string_view path) const {
 // ---- components joining and waking --------------------------------------------------------------------------
 
 void Scene::onAttached(Component& c) {
-  if (c.type_->hasUpdate) updaters_.push_back(&c);
+  if (c.type_->hasUpdate) {
+    c.updaterSlot_ = updaters_.size();
+    updaters_.push_back(&c);
+  }
   if (!running_ || building_ || !c.object_->activeInHierarchy()) return;
   c.awoken_ = true;
   engine_->guard(c, "awake", [&] { c.awake(); });
@@ -187,14 +190,24 @@ void Scene::destroy(GameObject& object, float delay) {
 }
 
 void Scene::markTree(GameObject& object) {
-  object.destroyed_ = true;
+  if (!object.destroyed_) {
+    object.destroyed_ = true;
+    dying_.push_back(&object);
+  }
   for (GameObject* child : object.transform().children()) markTree(*child);
 }
 
+// The cost of a removal follows what goes, not the size of the scene: a frame can remove a few projectiles from
+// among thousands of objects.
 void Scene::removeMarked() {
   if (marked_.empty()) return;
+  for (const GameObject* object : dying_) dropUpdaters(*object);
+  if (updaterHoles_ > 0 && updaterHoles_ * 2 >= updaters_.size()) {
+    updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
+    for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updaterSlot_ = i;
+    updaterHoles_ = 0;
+  }
   auto gone = [](const Component* c) { return c->object_->destroyed_; };
-  updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone), startQueue_.end());
   std::vector<GameObject*> marked;
   marked.swap(marked_);
@@ -208,15 +221,31 @@ void Scene::removeMarked() {
   // One pass over the roots for all of them: a frame can remove hundreds of projectiles.
   roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](const GameObject* r) { return r->destroyed_; }),
                roots_.end());
-  // Free every marked object, swapping the last one of the table into each hole.
-  for (std::size_t i = 0; i < objects_.size();) {
-    if (!objects_[i]->destroyed_) {
-      ++i;
-      continue;
+  freeDying();
+}
+
+void Scene::dropUpdaters(const GameObject& object) {
+  for (const auto& c : object.components_) {
+    if (!c->type_->hasUpdate) continue;
+    updaters_[c->updaterSlot_] = nullptr;
+    ++updaterHoles_;
+  }
+}
+
+// Frees every marked object, swapping the last one of the table into each hole, hole by hole from the lowest: the
+// table ends in the same order, and the objects go in the same order, as a walk over the whole table would give.
+void Scene::freeDying() {
+  std::vector<std::size_t> holes;
+  holes.reserve(dying_.size());
+  for (const GameObject* object : dying_) holes.push_back(object->slot_);
+  dying_.clear();
+  std::sort(holes.begin(), holes.end());
+  for (std::size_t i : holes) {
+    while (i < objects_.size() && objects_[i]->destroyed_) {
+      objects_[i] = std::move(objects_.back());
+      objects_[i]->slot_ = i;
+      objects_.pop_back();
     }
-    objects_[i] = std::move(objects_.back());
-    objects_[i]->slot_ = i;
-    objects_.pop_back();
   }
 }
 
@@ -242,7 +271,7 @@ void Scene::runUpdates() {
   const std::size_t n = updaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updaters_[i];
-    if (!c->stepping_) continue;
+    if (!c || !c->stepping_) continue;
     try {
       c->update();
     } catch (const MissingError& e) {

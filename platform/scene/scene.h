@@ -74,6 +74,8 @@ class Scene {
   void queueStart(Component& component);
   void markTree(GameObject& object);
   void removeMarked();
+  void dropUpdaters(const GameObject& object);
+  void freeDying();
 
   Engine* engine_;
   std::string name_;
@@ -82,9 +84,11 @@ class Scene {
   bool building_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> updaters_;
+  std::vector<Component*> updaters_;  // in the order they joined; a removed one leaves a hole until there are many
+  std::size_t updaterHoles_ = 0;
   std::vector<Component*> startQueue_;
-  std::vector<GameObject*> marked_;
+  std::vector<GameObject*> marked_;  // the objects destroy() was called on, for their parents
+  std::vector<GameObject*> dying_;   // every object marked, each once
   struct DelayedDestroy {
     double due;
     uint64_t seq;
