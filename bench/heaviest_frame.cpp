@@ -37,6 +37,19 @@ void reportFrames(benchmark::State& state, const std::vector<double>& seconds) {
   state.counters["frames"] = static_cast<double>(seconds.size());
 }
 
+// The same ratio within each window of frames (well under a second each), then the middle one over the windows:
+// the frames the game makes heavy against their neighbours, apart from the machine's own swings in speed between
+// windows and its odd stall, which the ratio over all frames takes in.
+void reportWindows(benchmark::State& state, const std::vector<double>& seconds, std::size_t window) {
+  std::vector<double> ratios;
+  for (std::size_t at = 0; at + window <= seconds.size(); at += window) {
+    std::vector<double> w(seconds.begin() + static_cast<std::ptrdiff_t>(at),
+                          seconds.begin() + static_cast<std::ptrdiff_t>(at + window));
+    ratios.push_back(percentile(w, 0.99) / percentile(w, 0.5));
+  }
+  if (!ratios.empty()) state.counters["p99_over_median_in_window"] = percentile(ratios, 0.5);
+}
+
 void BM_HeaviestFrame_Engine(benchmark::State& state) {
   std::unique_ptr<HeaviestMoment> moment;
   int left = 0;
@@ -62,6 +75,7 @@ void BM_HeaviestFrame_Engine(benchmark::State& state) {
     }
   }
   reportFrames(state, seconds);
+  reportWindows(state, seconds, kMeasuredFrames);
   state.counters["projectiles"] = projectiles;
   state.counters["enemy_shots"] = enemyShots;
   state.counters["objects"] = objects;

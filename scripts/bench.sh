@@ -128,8 +128,10 @@ row("render 1280×720, a denser made-up battle (software GL, 2 cores)", fps and 
 e = seconds("BM_Screenshot_HeavyScene")
 row("screenshot, heavy battle", shown(e), "", "none stated", None)
 m, p = counter("BM_HeaviestFrame_Engine", "median_us"), counter("BM_HeaviestFrame_Engine", "p99_us")
+w = counter("BM_HeaviestFrame_Engine", "p99_over_median_in_window")
 physics = counter("BM_HeaviestFrame_PhysicsOnly", "median_us")
-row("heaviest frame of a mission", m and f"median {m:.0f} µs, p99 {p:.0f} µs",
+within = f"; {w:.2f}× within a window" if w else ""
+row("heaviest frame of a mission", m and p and f"median {m:.0f} µs, p99 {p:.0f} µs ({p / m:.2f}×{within})",
     physics and f"{physics:.0f} µs physics alone", "median ≤ 500 µs, p99 ≤ 1.5× median",
     m and p and m <= 500 and p <= 1.5 * m)
 walls = [float(x) for x in open(os.path.join(out, "autoplay.txt")).read().split()] \
