@@ -7,6 +7,13 @@
 
 namespace bs {
 
+Transform::WorldPose Transform::worldPose() const {
+  if (!parent_) return {localPosition_, localRotation_, localScale_};
+  WorldPose p = parent_->transform_.worldPose();
+  return {p.position + p.rotation * bs::scale(p.scale, localPosition_), p.rotation * localRotation_,
+          bs::scale(p.scale, localScale_)};
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
   return parent_->transform_.transformPoint(localPosition_);
@@ -22,11 +29,15 @@ Vec3 Transform::lossyScale() const {
   return bs::scale(parent_->transform_.lossyScale(), localScale_);
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * bs::scale(lossyScale(), local); }
+Vec3 Transform::transformPoint(Vec3 local) const {
+  WorldPose p = worldPose();
+  return p.position + p.rotation * bs::scale(p.scale, local);
+}
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Vec3 s = lossyScale();
-  Vec3 v = inverse(rotation()) * (world - position());
+  WorldPose p = worldPose();
+  Vec3 s = p.scale;
+  Vec3 v = inverse(p.rotation) * (world - p.position);
   auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }

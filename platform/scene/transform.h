@@ -24,6 +24,13 @@ class Transform {
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossyScale() const;
+  // All three in one walk up the parents, for a caller that needs more than one of them.
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  WorldPose worldPose() const;
   void setPosition(Vec3 world);
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }

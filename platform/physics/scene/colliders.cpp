@@ -26,8 +26,8 @@ Collider::~Collider() {
 }
 
 physics::Pose Collider::currentPose() const {
-  const Transform& t = transform();
-  return {t.position(), t.rotation(), t.lossyScale()};
+  Transform::WorldPose p = transform().worldPose();
+  return {p.position, p.rotation, p.scale};
 }
 
 physics::ColliderId Collider::addTo(physics::World& world, const physics::ColliderDesc& desc) {
