@@ -30,9 +30,10 @@ void BM_WaveEffect::update() {
   Mesh& mesh = holder_->mesh();
   vertices_.items() = mesh.vertices;
   const int32_t n = vertices_.size();
-  if (directions_.size() != static_cast<std::size_t>((n + 1) / 2)) {
-    // The pairs' directions depend on the vertex count alone, so they are worked out once.
+  if (directionsFor_ != n) {
+    // The pairs' directions depend on the vertex count alone, so they are worked out once for it.
     constexpr float pi = 3.1415927f;
+    directionsFor_ = n;
     directions_.clear();
     for (int32_t i = 0; i < n; i += 2) {
       float a = ((static_cast<float>(i) / static_cast<float>(n)) * 4) * pi;

@@ -52,6 +52,7 @@ class BM_WaveEffect : public Component {
   Ref<MeshFilter> holder_;  // the object's mesh holder, found on the first step
   Array<Vec3> vertices_;    // this frame's copy of the mesh's vertices, kept to spare an allocation per frame
   std::vector<std::pair<float, float>> directions_;  // cosine and sine of each pair's angle on the ring
+  int32_t directionsFor_ = -1;                        // the vertex count they were worked out for
 };
 
 }  // namespace bs

@@ -102,6 +102,25 @@ TEST_F(WaveTest, TwelveVerticesMakeSixPairsAt120DegreeStepsSoThreeQuadsCloseTheR
   EXPECT_NEAR(length(v[7] - v[1]), 0, 1e-5f);
 }
 
+TEST_F(WaveTest, AStripGivenAnotherVertexCountIsBentAtTheAnglesOfItsNewCount) {
+  GameObject& o = object("Ring");
+  o.add<MeshFilter>();
+  o.add<Create_MyLineMesh>().SplitMesh = 3;  // twelve vertices: pairs 120 degrees apart
+  BM_WaveEffect& ring = o.add<BM_WaveEffect>();
+  ring.OutSize = 2;
+  step();
+  o.get<MeshFilter>()->mesh().vertices.resize(8);  // four pairs: 180 degrees apart
+  step();
+  const std::vector<Vec3>& v = o.get<MeshFilter>()->mesh().vertices;
+  ASSERT_EQ(v.size(), 8u);
+  for (int pair = 0; pair < 4; ++pair) {
+    float a = 180.0f * static_cast<float>(pair) * kDegToRad;
+    Vec3 outer = v[static_cast<std::size_t>(2 * pair + 1)];
+    EXPECT_NEAR(outer.x, std::cos(a) * 2, 1e-5f) << "pair " << pair;
+    EXPECT_NEAR(outer.z, std::sin(a) * 2, 1e-5f) << "pair " << pair;
+  }
+}
+
 TEST_F(WaveTest, BendingItsOwnCopyLeavesTheObjectsThatShareTheStripAlone) {
   auto strip = std::make_shared<Mesh>(makeLineMesh(2));
   GameObject& bent = object("Bent");
