@@ -9,8 +9,9 @@
 #   --workers  fuzzing processes per target (default 1); with more, libFuzzer's fork mode shares one corpus among
 #              them and keeps fuzzing past a finding, counting each one
 # Targets: content command store controls (default all). FUZZ_BUILD names the build folder (default build/fuzz),
-# configured from the fuzz preset. Each target's corpus grows in FUZZ_BUILD/corpus/<target> from run to run; findings go to
-# FUZZ_BUILD/artifacts/<target>/ (replay one with `FUZZ_BUILD/fuzz_<target> FILE`), logs to FUZZ_BUILD/<target>.log.
+# configured from the fuzz preset. Each target's corpus grows in FUZZ_BUILD/corpus/<target> from run to run;
+# findings go to FUZZ_BUILD/artifacts/<target>/ (replay one with `FUZZ_BUILD/fuzz_<target> FILE`), logs to
+# FUZZ_BUILD/<target>.log.
 # Pin it to cores with taskset, e.g. 10M executions of each target on five cores, one target at a time:
 #   taskset -c 10-14 scripts/fuzz.sh --time 0 --runs 10000000 --jobs 1 --workers 5
 # Exits 1 when any target crashed, hung or ran out of memory.
@@ -28,7 +29,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --workers) workers=$2; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done

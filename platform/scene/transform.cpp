@@ -36,10 +36,9 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   WorldPose p = worldPose();
-  Vec3 s = p.scale;
   Vec3 v = inverse(p.rotation) * (world - p.position);
   auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+  return {div(v.x, p.scale.x), div(v.y, p.scale.y), div(v.z, p.scale.z)};
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -98,13 +97,7 @@ bool Transform::isChildOf(const GameObject& ancestor) const {
 void Transform::setParent(GameObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   if (parent && parent->transform_.isChildOf(*owner_)) return;  // would make a loop
-  Vec3 pos, scl;
-  Quat rot;
-  if (keepWorldPose) {
-    pos = position();
-    rot = rotation();
-    scl = lossyScale();
-  }
+  WorldPose before = keepWorldPose ? worldPose() : WorldPose{};
   if (parent_) {
     auto& siblings = parent_->transform_.children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), owner_), siblings.end());
@@ -113,9 +106,9 @@ void Transform::setParent(GameObject* parent, bool keepWorldPose) {
   parent_ = parent;
   if (parent_) parent_->transform_.children_.push_back(owner_);
   if (keepWorldPose) {
-    setPosition(pos);
-    setRotation(rot);
-    Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::one();
+    setPosition(before.position);
+    setRotation(before.rotation);
+    Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::one(), scl = before.scale;
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     localScale_ = {div(scl.x, ps.x), div(scl.y, ps.y), div(scl.z, ps.z)};
   }
