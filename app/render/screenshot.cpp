@@ -1,7 +1,6 @@
 #include "app/render/screenshot.h"
 
 #include <SDL2/SDL.h>
-#include <stb_image_write.h>
 
 #include <memory>
 
@@ -57,16 +56,6 @@ bool renderToPixels(Engine& engine, int width, int height, std::vector<uint8_t>*
   }
   if (context) SDL_GL_MakeCurrent(window, context);
   return ok;
-}
-
-bool renderToPng(Engine& engine, const std::string& file, int width, int height, std::string* error) {
-  std::vector<uint8_t> rgba;
-  if (!renderToPixels(engine, width, height, &rgba, error)) return false;
-  if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    if (error) *error = "cannot write " + file;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace bs

@@ -14,6 +14,7 @@
 #include "app/window/gamepad.h"
 #include "app/window/input_router.h"
 #include "app/window/pause_hook.h"
+#include "app/window/touch_overlay.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -209,13 +210,7 @@ class Loop {
         SDL_Delay(16);  // nothing to show; keep the game ticking gently
         continue;
       }
-      render::UiOverlay overlay;
-      overlay.pressed = router_.pressedButton();
-      overlay.joystick = router_.joystickActive();
-      overlay.joystickBase = router_.joystickBase();
-      overlay.joystickKnob = router_.joystickKnob();
-      overlay.joystickRadius = router_.joystickRadius();
-      overlay.mirrored = router_.mirrored();
+      render::UiOverlay overlay = touchOverlay(router_);
       overlay.cursor = pad_.cursorShown();
       overlay.cursorAt = pad_.cursor();
       overlay.cursorRadius = pad_.cursorRadius();

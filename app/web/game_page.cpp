@@ -1,0 +1,178 @@
+#include "app/web/game_page.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autoplay/autoplay.h"
+#include "app/render/gl.h"
+#include "app/web/page.h"
+#include "app/web/page_audio.h"
+#include "app/window/pause_hook.h"
+#include "app/window/touch_overlay.h"
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+
+namespace bs::web {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kLongestFrame = 0.1;        // after a stall the game slows down rather than jumping ahead
+constexpr double kBotSliceMs = 200;          // the bot's frames per animation frame, in wall time
+constexpr double kBotPictureEveryMs = 250;   // and how often its game is drawn meanwhile
+
+GamePage* thePage = nullptr;
+
+GamePage& of(void* data) { return *static_cast<GamePage*>(data); }
+
+EM_BOOL onAnimationFrame(double now, void* data) { return of(data).animationFrame(now); }
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+  of(data).hidden(e->hidden);
+  return EM_FALSE;
+}
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* data) {
+  of(data).focusLost();
+  return EM_FALSE;
+}
+EM_BOOL onContextLost(int, const void*, void* data) {
+  of(data).contextLost();
+  return EM_TRUE;  // prevents the default, which is what lets the browser give the context back
+}
+EM_BOOL onContextRestored(int, const void*, void* data) {
+  of(data).contextRestored();
+  return EM_TRUE;
+}
+
+}  // namespace
+
+GamePage* gamePage() { return thePage; }
+
+GamePage::GamePage(Engine& engine, PageMode mode, float dt)
+    : engine_(engine), mode_(mode), dt_(dt), router_(engine, input()), input_(engine, router_) {
+  thePage = this;
+}
+
+GamePage::~GamePage() { thePage = nullptr; }
+
+bool GamePage::open(std::string* error) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.antialias = EM_TRUE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context_ <= 0) {
+    *error = "this browser has no WebGL2";
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  renderer_ = std::make_unique<render::GlRenderer>();
+  if (!renderer_->init(error)) return false;
+  input_.listen();
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onBlur);
+  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, onContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, onContextRestored);
+  resize();
+  return true;
+}
+
+void GamePage::run(autoplay::Autoplay* bot) {
+  bot_ = bot;
+  emscripten_request_animation_frame_loop(onAnimationFrame, this);
+}
+
+void GamePage::resize() {
+  double cssWidth = 0, cssHeight = 0, ratio = 1, insets[4] = {};
+  bs_canvas_metrics(&cssWidth, &cssHeight, &ratio, insets);
+  scale_.screen(cssWidth * ratio, cssHeight * ratio);
+  cssToPixels_ = ratio * scale_.scale();
+  int w = std::max(1, static_cast<int>(std::lround(cssWidth * cssToPixels_)));
+  int h = std::max(1, static_cast<int>(std::lround(cssHeight * cssToPixels_)));
+  if (w != width_ || h != height_) {
+    width_ = w;
+    height_ = h;
+    bs_set_canvas_size(w, h);
+  }
+  router_.setScreen({static_cast<float>(width_), static_cast<float>(height_)});
+  input_.tick(static_cast<float>(cssToPixels_));
+}
+
+bool GamePage::animationFrame(double nowMs) {
+  double seconds = lastFrameMs_ < 0 ? 0 : (nowMs - lastFrameMs_) / 1000.0;
+  lastFrameMs_ = nowMs;
+  if (mode_ != PageMode::Autoplay) scale_.frame(seconds);
+  resize();
+  if (mode_ == PageMode::Play) engine_.frame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
+  if (mode_ == PageMode::Autoplay) playFrames(nowMs);
+  pageAudio().update(engine_);
+  if (mode_ != PageMode::Autoplay || lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs) {
+    draw();
+    lastPictureMs_ = nowMs;
+  }
+  return EM_TRUE;
+}
+
+void GamePage::playFrames(double nowMs) {
+  if (!bot_ || bot_->finished()) return;
+  while (!bot_->finished() && !engine_.quitRequested() && emscripten_get_now() - nowMs < kBotSliceMs)
+    engine_.frame(dt_);
+  if (bot_->finished() && !botReported_) {
+    botReported_ = true;
+    bs_autoplay_done(bot_->allWon() ? 1 : 0);
+  }
+}
+
+void GamePage::draw() {
+  if (lost_ || !renderer_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, touchOverlay(router_));
+}
+
+void GamePage::focusLost() {
+  input_.releaseAll();
+  if (mode_ == PageMode::Play && engine_.timeScale() > 0) {
+    requestPause(engine_);
+    engine_.frame(0);  // the pause lands now, not when the page next draws a frame
+  }
+}
+
+void GamePage::hidden(bool isHidden) {
+  if (isHidden) {
+    // Leaving the page pauses a mission as a lost focus does on the desktop, silences it and writes the store out.
+    focusLost();
+    bs_store_flush();
+  }
+  if (isHidden != hidden_) bs_audio_resume(isHidden ? 0 : 1);
+  hidden_ = isHidden;
+  lastFrameMs_ = -1;  // the time away is not a frame
+}
+
+void GamePage::contextLost() {
+  lost_ = true;
+  log().write("page: the drawing context was lost; the game goes on and is drawn again when it comes back");
+}
+
+void GamePage::contextRestored() {
+  // Everything the old renderer made went with the context: a new one makes it all again.
+  renderer_.reset();
+  emscripten_webgl_make_context_current(context_);
+  auto fresh = std::make_unique<render::GlRenderer>();
+  std::string error;
+  if (!fresh->init(&error)) {
+    log().write("page: the drawing context came back but cannot be drawn with: " + error);
+    return;
+  }
+  renderer_ = std::move(fresh);
+  lost_ = false;
+  log().write("page: the drawing context is back");
+}
+
+}  // namespace bs::web

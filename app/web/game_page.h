@@ -1,0 +1,75 @@
+#pragma once
+// The game on its page: a WebGL2 context on the canvas, the browser's animation-frame loop, the canvas sized to
+// the screen at the device's pixel ratio times the render scale, input and sound, and what a phone does to a page
+// (hidden, shown, the context lost and given back).
+//
+// Three ways to run, picked by the address:
+//   play (the default)  frames follow the animation-frame clock, as the desktop window's follow the display;
+//   "?driver"           frames run only when window.beamstrike.command asks, as with `beamstrike --headless`;
+//                       the loop only draws;
+//   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then.
+#include <memory>
+#include <string>
+
+#include "app/render/gl_renderer.h"
+#include "app/web/page_input.h"
+#include "app/web/render_scale.h"
+#include "app/window/input_router.h"
+
+namespace bs {
+class Engine;
+}
+namespace bs::autoplay {
+class Autoplay;
+}
+
+namespace bs::web {
+
+enum class PageMode { Play, Driver, Autoplay };
+
+class GamePage {
+ public:
+  GamePage(Engine& engine, PageMode mode, float dt);
+  ~GamePage();
+  // Makes the context and the renderer and starts listening; false with a reason.
+  bool open(std::string* error);
+  // Starts the animation-frame loop.
+  void run(autoplay::Autoplay* bot);
+  // One animation frame at `nowMs` (the page's clock).
+  bool animationFrame(double nowMs);
+  void hidden(bool isHidden);
+  void focusLost();
+  void contextLost();
+  void contextRestored();
+
+  render::GlRenderer* renderer() { return renderer_.get(); }
+  double renderScale() const { return scale_.scale(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void resize();
+  void draw();
+  void playFrames(double nowMs);
+
+  Engine& engine_;
+  PageMode mode_;
+  float dt_;
+  InputRouter router_;
+  PageInput input_;
+  RenderScale scale_;
+  std::unique_ptr<render::GlRenderer> renderer_;
+  int context_ = 0;
+  bool lost_ = false;
+  bool hidden_ = false;
+  int width_ = 0, height_ = 0;
+  double cssToPixels_ = 1;
+  double lastFrameMs_ = -1, lastPictureMs_ = -1;
+  autoplay::Autoplay* bot_ = nullptr;
+  bool botReported_ = false;
+};
+
+// The page's game, for the screenshot and the driver's calls from the page.
+GamePage* gamePage();
+
+}  // namespace bs::web

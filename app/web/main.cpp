@@ -1,0 +1,102 @@
+// beamstrike in a phone's browser: the same start as the desktop program (the engine, the content checked, the
+// first scene), then the page's loop instead of the window's, and window.beamstrike.command for the driver.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/autoplay/autoplay.h"
+#include "app/driver/driver.h"
+#include "app/type_list.h"
+#include "app/web/game_page.h"
+#include "app/web/page.h"
+#include "app/web/page_options.h"
+#include "app/web/page_store.h"
+#include "app/web/tab_browser.h"
+#include "platform/ads/local_ads.h"
+#include "platform/content/content.h"
+#include "platform/engine.h"
+#include "platform/log/log.h"
+#include "platform/math/random.h"
+
+namespace {
+
+using namespace bs;
+
+// The page keeps all of this for as long as it is open.
+struct Game {
+  Engine engine;
+  web::PageStore store;
+  std::unique_ptr<content::Content> content;
+  std::unique_ptr<driver::Driver> driver;
+  std::unique_ptr<web::GamePage> page;
+  std::unique_ptr<autoplay::Autoplay> bot;
+  int commandLines = 0;
+  std::string answer;
+};
+
+Game* game = nullptr;
+
+bool start(const web::PageOptions& o) {
+  log().echoToStderr(true);
+  bs::random().reseed(o.seedGiven ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
+  setAds(makeAds("local"));
+  game = new Game;
+  registerAllTypes(game->engine.types());
+  game->engine.setStore(&game->store);
+  try {
+    game->content = std::make_unique<content::Content>(game->engine, BS_CONTENT_DIR);
+    game->content->install();
+    game->content->checkAll();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "beamstrike: broken content: %s\n", e.what());
+    return false;
+  }
+  const std::string& first = game->content->project().buildList.front();
+  if (!game->engine.loadNow(first)) {
+    std::fprintf(stderr, "beamstrike: cannot start: scene \"%s\" did not load\n", first.c_str());
+    return false;
+  }
+  setBrowser(std::make_unique<web::TabBrowser>());
+  game->driver = std::make_unique<driver::Driver>(game->engine, *game->content, driver::DriverOptions{o.dt, o.strict});
+  web::PageMode mode = o.autoplay ? web::PageMode::Autoplay : o.driver ? web::PageMode::Driver : web::PageMode::Play;
+  game->page = std::make_unique<web::GamePage>(game->engine, mode, o.dt);
+  std::string error;
+  if (!game->page->open(&error)) {
+    std::fprintf(stderr, "beamstrike: cannot draw: %s\n", error.c_str());
+    return false;
+  }
+  if (o.autoplay) {
+    autoplay::Autoplay::Options bot;
+    bot.print = [](std::string_view line) { bs_autoplay_line(std::string(line).c_str()); };
+    game->bot = std::make_unique<autoplay::Autoplay>(game->engine, bot);
+    game->bot->start();
+  }
+  game->page->run(game->bot.get());
+  return true;
+}
+
+}  // namespace
+
+// window.beamstrike.command(line): the answer the headless driver gives to that line, as one line of JSON ("" for
+// a blank line or a comment).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_command(const char* line) {
+  game->answer.clear();
+  if (game->driver->finished()) return R"({"error":"the driver has quit"})";
+  if (auto a = game->driver->handle(line, ++game->commandLines))
+    game->answer = a->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return game->answer.c_str();
+}
+
+// The render scale the page picked, for the benchmarks.
+extern "C" EMSCRIPTEN_KEEPALIVE double bs_render_scale() { return game && game->page ? game->page->renderScale() : 0; }
+
+int main() {
+  web::PageOptions options = web::parsePageOptions(web::takePageString(bs_page_options()));
+  if (!start(options)) {
+    std::fprintf(stderr, "beamstrike: the game did not start\n");
+    return 1;
+  }
+  return 0;  // the page's loop goes on
+}

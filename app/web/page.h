@@ -1,0 +1,33 @@
+#pragma once
+// The calls between the game and its page (app/web/js/library_page.js): what the page knows (its address's
+// options, the safe area, the store it read) and what only the page can do (open a tab, write the database, play
+// sound, show a notice).
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" {
+// A string the page made with malloc; takePageString frees it.
+char* bs_page_options();    // the address's query, "?autoplay&seed=3" or ""
+char* bs_store_snapshot();  // the store's keys as a JSON object
+void bs_store_put(const char* key, int32_t value);
+void bs_store_flush();      // commits what is still pending before the page hides
+void bs_open_page(const char* address);
+void bs_audio_resume(int on);  // sound on (the page is shown and touched) or off (hidden)
+int bs_audio_sample_rate();    // 0 when the page has no Web Audio
+void bs_autoplay_line(const char* line);
+void bs_autoplay_done(int allWon);
+// The canvas's size in CSS pixels, the device's pixel ratio and the safe area's insets in CSS pixels.
+void bs_canvas_metrics(double* cssWidth, double* cssHeight, double* ratio, double* insets /* top right bottom left */);
+void bs_set_canvas_size(int width, int height);
+}
+
+namespace bs::web {
+
+inline std::string takePageString(char* text) {
+  std::string s = text ? text : "";
+  free(text);
+  return s;
+}
+
+}  // namespace bs::web

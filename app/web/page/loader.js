@@ -1,0 +1,113 @@
+// Starts the game: the service worker that keeps it offline, the download with its bar, the store read in full,
+// then the game's own script. Once it runs, window.beamstrike.command(line) answers as the headless driver does.
+(function () {
+  'use strict';
+  // Written when the site is built: the version, the service worker's cache name and the files' sizes.
+  var BUILD = /*BUILD*/{};
+
+  var fill = document.getElementById('loading-fill');
+  var text = document.getElementById('loading-text');
+  var page = window.beamstrike = window.beamstrike || {};
+  page.version = BUILD.version;
+  page.ready = new Promise(function (resolve, reject) { page.started = resolve; page.failed = reject; });
+
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('no offline copy: ' + e); });
+  }
+
+  // The safe area (notches, rounded corners, the home bar) in CSS pixels: top, right, bottom, left.
+  var probe = document.createElement('div');
+  probe.id = 'safe-area-probe';
+  document.body.appendChild(probe);
+  window.beamstrikeSafeArea = function () {
+    var s = getComputedStyle(probe);
+    return [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map(function (v) { return parseFloat(v) || 0; });
+  };
+
+  // The first touch, click or key: sound may start, and on a phone the game goes fullscreen and landscape where
+  // the browser allows it.
+  function firstGesture() {
+    window.removeEventListener('pointerdown', firstGesture, true);
+    window.removeEventListener('keydown', firstGesture, true);
+    if (window.beamstrikeSound) window.beamstrikeSound.start();
+    var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    var root = document.documentElement;
+    if (coarse && root.requestFullscreen && !document.fullscreenElement) {
+      root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+      }).catch(function () { /* the browser said no: the game plays in the page as it is */ });
+    }
+  }
+  window.addEventListener('pointerdown', firstGesture, true);
+  window.addEventListener('keydown', firstGesture, true);
+  // No long-press menu, no dragging of the page's pictures.
+  window.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  window.addEventListener('dragstart', function (e) { e.preventDefault(); });
+
+  var sizes = BUILD.sizes || {};
+  var total = (sizes['beamstrike.wasm'] || 0) + (sizes['beamstrike.data'] || 0) || 1;
+  var received = { 'beamstrike.wasm': 0, 'beamstrike.data': 0 };
+  function progress() {
+    var got = received['beamstrike.wasm'] + received['beamstrike.data'];
+    var part = Math.min(1, got / total);
+    fill.style.width = (part * 100).toFixed(1) + '%';
+    text.textContent = 'Loading… ' + Math.round(part * 100) + '%';
+  }
+
+  function download(name) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var chunks = [];
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(received[name]);
+            var at = 0;
+            chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+            return bytes.buffer;
+          }
+          chunks.push(step.value);
+          received[name] += step.value.length;
+          progress();
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  function fail(why) {
+    text.textContent = 'The game could not start: ' + why;
+    console.error('beamstrike: ' + why);
+    page.failed(new Error(String(why)));
+  }
+
+  Promise.all([download('beamstrike.wasm'), download('beamstrike.data'), window.beamstrikeStore.open()])
+    .then(function (got) {
+      var wasm = got[0], data = got[1];
+      window.Module = {
+        canvas: document.getElementById('canvas'),
+        instantiateWasm: function (imports, done) {
+          WebAssembly.instantiate(wasm, imports).then(function (r) { done(r.instance, r.module); }, fail);
+          return {};
+        },
+        getPreloadedPackage: function () { return data; },
+        print: function (line) { console.log(line); },
+        printErr: function (line) { console.error(line); },
+        postRun: [function () {
+          document.getElementById('loading').classList.add('done');
+          page.command = function (line) { return Module.ccall('bs_command', 'string', ['string'], [line]); };
+          page.renderScale = function () { return Module._bs_render_scale(); };
+          page.started();
+        }],
+        onAbort: fail,
+      };
+      var script = document.createElement('script');
+      script.src = 'beamstrike.js';
+      script.onerror = function () { fail('beamstrike.js did not load'); };
+      document.body.appendChild(script);
+    })
+    .catch(function (e) { fail(e && e.message ? e.message : e); });
+})();

@@ -1,0 +1,46 @@
+#pragma once
+// The page's touches, mouse and keys into the same input router as the desktop window's (through
+// <emscripten/html5.h>): every finger is a pointer of its own, so one thumb walks, the other looks and a third
+// finger fires at once; the mouse clicks the buttons and, once the pointer is locked in a mission, looks; WASD or
+// the arrows walk, Escape pauses (as does leaving the pointer lock while playing), Space jumps.
+#include <emscripten/html5.h>
+
+#include "app/window/input_router.h"
+
+namespace bs {
+class Engine;
+}
+
+namespace bs::web {
+
+class PageInput {
+ public:
+  PageInput(Engine& engine, InputRouter& router) : engine_(engine), router_(router) {}
+  // Listens on the canvas and the window.
+  void listen();
+  // Once a frame, after the canvas was sized: CSS pixels to the drawing buffer's, and the pointer lock asked for
+  // or let go as the game goes into play and out of it.
+  void tick(float pixelsPerCssPixel);
+  // The page was hidden or lost focus: nothing stays held.
+  void releaseAll();
+
+  // For the html5 callbacks.
+  bool touch(int type, const EmscriptenTouchEvent& e);
+  bool mouse(int type, const EmscriptenMouseEvent& e);
+  bool key(int type, const EmscriptenKeyboardEvent& e);
+  void pointerLockChanged(bool locked);
+
+ private:
+  Vec2 toPixels(double cssX, double cssY) const {
+    return {static_cast<float>(cssX) * scale_, static_cast<float>(cssY) * scale_};
+  }
+  void updateKeys();
+
+  Engine& engine_;
+  InputRouter& router_;
+  float scale_ = 1;
+  bool locked_ = false;
+  bool forward_ = false, back_ = false, left_ = false, right_ = false;
+};
+
+}  // namespace bs::web

@@ -1,0 +1,20 @@
+#pragma once
+// The options of the page's address, the browser's stand-in for a command line: "?autoplay", "?driver",
+// "seed=N", "dt=S", "strict", joined by '&' ("?driver&seed=3&dt=0.02"). Anything else is ignored.
+#include <cstdint>
+#include <string_view>
+
+namespace bs::web {
+
+struct PageOptions {
+  bool autoplay = false;
+  bool driver = false;
+  bool strict = false;
+  bool seedGiven = false;
+  uint64_t seed = 1;
+  float dt = 1.0f / 60.0f;
+};
+
+PageOptions parsePageOptions(std::string_view query);
+
+}  // namespace bs::web

@@ -1,0 +1,20 @@
+#pragma once
+// What the input router adds to the picture over the game's own UI: the pressed button, the floating joystick
+// and the mirrored layout. The desktop window and the browser page draw the same.
+#include "app/render/gl_renderer.h"
+#include "app/window/input_router.h"
+
+namespace bs {
+
+inline render::UiOverlay touchOverlay(const InputRouter& router) {
+  render::UiOverlay overlay;
+  overlay.pressed = router.pressedButton();
+  overlay.joystick = router.joystickActive();
+  overlay.joystickBase = router.joystickBase();
+  overlay.joystickKnob = router.joystickKnob();
+  overlay.joystickRadius = router.joystickRadius();
+  overlay.mirrored = router.mirrored();
+  return overlay;
+}
+
+}  // namespace bs

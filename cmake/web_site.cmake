@@ -1,0 +1,40 @@
+# Lays out the site beside the built game (cmake -P): the page's files copied, the loader told the version and the
+# files' sizes, and the service worker given its file list and a cache name made of the version and a digest of
+# every file it caches, so each build replaces the last one whole.
+#   -DSOURCE=app/web/page -DSITE=build/web/site -DVERSION=x.y.z
+file(GLOB page_files RELATIVE ${SOURCE} ${SOURCE}/*)
+foreach(name IN LISTS page_files)
+  configure_file(${SOURCE}/${name} ${SITE}/${name} COPYONLY)
+endforeach()
+file(READ ${SITE}/manifest.webmanifest manifest)
+string(REPLACE "@VERSION@" "${VERSION}" manifest "${manifest}")
+file(WRITE ${SITE}/manifest.webmanifest "${manifest}")
+
+set(game beamstrike.js beamstrike.wasm beamstrike.data)
+set(sizes "")
+foreach(name IN LISTS game)
+  file(SIZE ${SITE}/${name} size)
+  string(APPEND sizes "\"${name}\": ${size}, ")
+endforeach()
+string(REGEX REPLACE ", $" "" sizes "${sizes}")
+file(READ ${SITE}/loader.js loader)
+string(REPLACE "/*BUILD*/{}" "{\"version\": \"${VERSION}\", \"sizes\": {${sizes}}}" loader "${loader}")
+file(WRITE ${SITE}/loader.js "${loader}")
+
+# Everything but the service worker itself, which the browser checks for updates on its own.
+file(GLOB_RECURSE cached RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM cached sw.js)
+list(SORT cached)
+set(digest_input "")
+set(list "\"./\"")
+foreach(name IN LISTS cached)
+  file(SHA256 ${SITE}/${name} sum)
+  string(APPEND digest_input "${name} ${sum}\n")
+  string(APPEND list ", \"${name}\"")
+endforeach()
+string(SHA256 digest "${digest_input}")
+string(SUBSTRING ${digest} 0 12 digest)
+file(READ ${SITE}/sw.js worker)
+string(REPLACE "/*CACHE*/'beamstrike'" "'beamstrike-${VERSION}-${digest}'" worker "${worker}")
+string(REPLACE "/*FILES*/[]" "[${list}]" worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")
