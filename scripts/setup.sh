@@ -13,12 +13,17 @@ packages=(
   xvfb xdotool x11-apps netpbm  # the window test: an X server without a screen, clicks, and reading its pixels
   python3-minimal              # tools/make_levels.py, which writes the missions into the gameplay scenes
   python3                      # the JSON the benchmark table and the fuzzer's content seeds are made from
+  emscripten                   # the phone build: WebAssembly and WebGL2
+  chromium                     # the phone build's tests and benchmarks, headless
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Node.js and npm run the phone build's tests (playwright-core); any Node.js of 18 or later will do, Debian's or
+# one that came with the machine.
+command -v npm >/dev/null || missing+=(nodejs npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "installing: ${missing[*]}"

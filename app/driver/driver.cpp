@@ -238,7 +238,7 @@ Json Driver::get(const Command& c) {
   Json children = Json::array();
   for (GameObject* child : o.transform().children()) children.push_back(child->name());
   const Transform& t = o.transform();
-  return Json{{"path", o.path()},
+  Json answer{{"path", o.path()},
               {"name", o.name()},
               {"tag", o.tag()},
               {"layer", o.layer()},
@@ -249,6 +249,14 @@ Json Driver::get(const Command& c) {
               {"scale", vec(t.lossyScale())},
               {"children", std::move(children)},
               {"components", std::move(components)}};
+  // A UI element shown now: where it is on the screen, as "tap" takes points (0..1, origin top-left), so that a
+  // finger, a mouse or another program can land on it at any screen size.
+  constexpr Vec2 kScreen{1280, 720};
+  for (const UiElement& e : layoutUi(scene(), kScreen))
+    if (e.object == &o)
+      answer["screen"] = Json::array({number(e.rect.x0 / kScreen.x), number(1 - e.rect.y1 / kScreen.y),
+                                      number(e.rect.x1 / kScreen.x), number(1 - e.rect.y0 / kScreen.y)});
+  return answer;
 }
 
 Json Driver::set(const Command& c) {

@@ -1,5 +1,6 @@
 // The driver's commands against a scene built from content in this process, where a test can see what the
 // handlers did.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/driver/driver.h"
@@ -183,6 +184,20 @@ TEST_F(DriverTest, GetShowsAnObjectWithEveryRegisteredField) {
             Json::parse(R"([{"target": "/Counter", "component": "Counter", "method": "hit"},
                             {"target": "/Counter", "component": "Counter", "method": "pick", "arg": 3}])"));
   EXPECT_EQ(run("get /Canvas/Hidden")["activeSelf"], false);
+}
+
+TEST_F(DriverTest, GetTellsWhereAShownElementIsOnTheScreenAsTapTakesPoints) {
+  Json screen = run("get /Canvas/Play")["screen"];
+  ASSERT_EQ(screen.size(), 4u);
+  EXPECT_LT(screen[0].get<double>(), screen[2].get<double>());
+  EXPECT_LT(screen[1].get<double>(), screen[3].get<double>());
+  // Its middle is where a tap finds it; just outside its left edge a tap finds something else.
+  double midX = (screen[0].get<double>() + screen[2].get<double>()) / 2;
+  double midY = (screen[1].get<double>() + screen[3].get<double>()) / 2;
+  EXPECT_EQ(run(fmt::format("tap {} {}", midX, midY))["button"], "/Canvas/Play");
+  EXPECT_NE(run(fmt::format("tap {} {}", screen[0].get<double>() - 0.01, midY))["button"], "/Canvas/Play");
+  EXPECT_FALSE(run("get /Canvas/Hidden").contains("screen"));
+  EXPECT_FALSE(run("get /Holder").contains("screen"));
 }
 
 TEST_F(DriverTest, EnabledIsReadAndWrittenLikeAField) {

@@ -1,0 +1,81 @@
+// What the phone build's tests share: the built site served on 127.0.0.1, the game opened on the phone's profile,
+// the driver's commands on the running page, and taps by a real finger on what the screen shows.
+import { fileURLToPath } from 'node:url';
+import { dirname, join } from 'node:path';
+import { existsSync } from 'node:fs';
+import { serve } from './server.mjs';
+import { launchPhone, openGame } from './browser.mjs';
+
+export const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
+export const SITE = process.env.BEAMSTRIKE_SITE || join(ROOT, 'build', 'web', 'site');
+
+export async function serveSite(options) {
+  if (!existsSync(join(SITE, 'index.html'))) throw new Error(`no phone build in ${SITE} (scripts/web_build.sh makes it)`);
+  return serve(SITE, options);
+}
+
+// A browser, the site and the game on one page; close() ends all three.
+export async function startGame({ query = '', profile = '', site = null, extraFlags = [] } = {}) {
+  const server = site || (await serveSite());
+  const { context } = await launchPhone({ profile, extraFlags });
+  const { page, lines } = await openGame(context, server.url + query);
+  return {
+    server, context, page, lines,
+    command: (line) => command(page, line),
+    close: async () => {
+      await context.close();
+      await context.browserInstance?.close();
+      if (!site) await server.close();
+    },
+  };
+}
+
+// The driver's answer to `line` on the running page, parsed.
+export async function command(page, line) {
+  const answer = await page.evaluate((l) => window.beamstrike.command(l), line);
+  return answer ? JSON.parse(answer) : null;
+}
+
+export async function sceneOf(page) {
+  return (await command(page, 'scene')).scene;
+}
+
+export async function waitForScene(page, name, timeout = 30000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const scene = await sceneOf(page);
+    if (scene === name) return;
+    if (Date.now() > until) throw new Error(`still in "${scene}" after ${timeout} ms, waiting for "${name}"`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The middle of a shown UI element, in the page's CSS pixels.
+export async function centreOf(page, path) {
+  const got = await command(page, `get ${JSON.stringify(path)}`);
+  if (!got.screen) throw new Error(`${path} is not on the screen: ${JSON.stringify(got)}`);
+  const [x0, y0, x1, y1] = got.screen;
+  const size = await page.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    return { width: box.width, height: box.height };
+  });
+  return { x: ((x0 + x1) / 2) * size.width, y: ((y0 + y1) / 2) * size.height };
+}
+
+// A finger's tap on the element at `path`, as a player's: a touch down and up on the screen at its middle.
+export async function tapElement(page, path) {
+  const at = await centreOf(page, path);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// Runs `fn` until it returns a truthy value, every `every` ms, for at most `timeout` ms.
+export async function eventually(fn, { timeout = 20000, every = 100, what = 'the condition' } = {}) {
+  const until = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await fn();
+    if (last) return last;
+    if (Date.now() > until) throw new Error(`${what} did not hold within ${timeout} ms (last: ${JSON.stringify(last)})`);
+    await new Promise((r) => setTimeout(r, every));
+  }
+}
