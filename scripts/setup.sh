@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, if any are missing.
+# Installs the Debian packages the game needs to build, run and test, if any are missing; other scripts name the
+# few more they need after it (scripts/setup.sh PACKAGE...).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   python3-minimal              # tools/make_levels.py, which writes the missions into the gameplay scenes
   python3                      # the JSON the benchmark table and the fuzzer's content seeds are made from
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
