@@ -1,4 +1,5 @@
-// The version string the program reports.
+#include "app/game_version.h"
+
 namespace bs {
-const char* gameVersion() { return "0.1.0"; }
+const char* gameVersion() { return BS_VERSION; }
 }  // namespace bs

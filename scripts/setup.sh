@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, if any are missing.
+# Installs the Debian packages the game needs to build, run and test, if any are missing; other scripts name the
+# few more they need after it (scripts/setup.sh PACKAGE...).
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,7 @@ packages=(
   emscripten                   # the phone build: WebAssembly and WebGL2
   chromium                     # the phone build's tests and benchmarks, headless
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,84 +1,110 @@
 #!/usr/bin/env python3
-"""Draws the game's icon as PNG files: a beam striking through a gun sight on the night-blue of the menus.
+"""Draws the game's icon, at each size asked for, into a hicolor icon theme's layout.
 
-    make_icons.py OUT_DIR [SIZE ...]
+The icon: a crosshair on a dark olive tile, struck at its centre by a beam from the lower left. Each shape is a
+signed distance in the tile's own units (0 to 1), so every size is drawn straight from the shapes, edges smoothed
+over one pixel, and small sizes keep their lines at least a pixel wide. The output depends only on the sizes.
 
-writes OUT_DIR/icon-SIZE.png for each size (default 192 and 512) and OUT_DIR/icon-512-maskable.png, whose emblem
-keeps inside the middle 80% that home screens may crop to a circle. Pure Python (zlib), so any machine builds it.
+    python3 tools/make_icons.py OUT SIZE...    writes OUT/<SIZE>x<SIZE>/apps/beamstrike.png for each SIZE
 """
+
+import argparse
 import math
-import os
 import struct
-import sys
 import zlib
+from pathlib import Path
 
-BACKGROUND = (16, 20, 24)
-RING = (127, 212, 255)
-BEAM = (255, 244, 214)
-GLOW = (255, 140, 40)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
-
-
-def pixel(x, y, emblem):
-    """Colour at (x, y) in -1..1 (y up); `emblem` is the emblem's radius in the same units."""
-    c = BACKGROUND
-    r = math.hypot(x, y) / emblem
-    # The sight: a ring with four ticks.
-    ring = abs(r - 0.78)
-    c = mix(c, RING, 1.0 - (ring - 0.045) / 0.02)
-    for ax, ay in ((x, y), (y, x)):
-        if abs(ax) / emblem < 0.035 and 0.45 < abs(ay) / emblem < 0.98:
-            c = mix(c, RING, 1.0)
-    # The beam: a diagonal streak, hot at its core, glowing orange around it, fading toward its ends.
-    d = abs(x - y) / math.sqrt(2) / emblem
-    along = (x + y) / math.sqrt(2) / emblem
-    fade = max(0.0, 1.0 - abs(along) / 1.15)
-    c = mix(c, GLOW, (1.0 - d / 0.16) * fade * 0.9)
-    c = mix(c, BEAM, (1.0 - d / 0.055) * fade)
-    # The strike: a bright point where the beam meets the middle.
-    c = mix(c, BEAM, 1.0 - r / 0.16)
-    return c
+TILE_TOP = (52, 66, 46)  # the tile's olive, lighter at the top
+TILE_BOTTOM = (20, 28, 22)
+TILE_CORNER = 0.18
+SIGHT = (214, 222, 196)  # the crosshair's khaki
+SIGHT_RADIUS = 0.29
+SIGHT_WIDTH = 0.04
+TICKS = (0.17, 0.42)  # from and to, out from the centre along each axis
+BEAM_FROM = (0.06, 0.94)
+BEAM_GLOW = (90, 230, 255)
+BEAM_CORE = (235, 252, 255)
 
 
-def png(size, emblem):
-    rows = bytearray()
-    samples = ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))  # four per pixel: smooth edges
-    for j in range(size):
-        rows.append(0)
-        for i in range(size):
-            acc = [0.0, 0.0, 0.0]
-            for sx, sy in samples:
-                x = (i + sx) / size * 2 - 1
-                y = 1 - (j + sy) / size * 2
-                p = pixel(x, y, emblem)
-                for k in range(3):
-                    acc[k] += p[k]
-            rows.extend(int(round(v / len(samples))) for v in acc)
+def clamp(x, lo=0.0, hi=1.0):
+    return lo if x < lo else hi if x > hi else x
+
+
+def rounded_square(x, y):
+    """Distance to the tile: a square of the whole icon with rounded corners."""
+    qx = abs(x - 0.5) - (0.5 - TILE_CORNER)
+    qy = abs(y - 0.5) - (0.5 - TILE_CORNER)
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - TILE_CORNER
+
+
+def segment(x, y, ax, ay, bx, by):
+    """Distance to the segment from a to b."""
+    dx, dy = bx - ax, by - ay
+    t = clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy))
+    return math.hypot(x - ax - t * dx, y - ay - t * dy)
+
+
+def sight(x, y, width):
+    """Distance to the crosshair's edge: its ring and four ticks, each `width` wide."""
+    ring = abs(math.hypot(x - 0.5, y - 0.5) - SIGHT_RADIUS)
+    near, far = TICKS
+    ticks = min(
+        segment(x, y, 0.5 - far, 0.5, 0.5 - near, 0.5),
+        segment(x, y, 0.5 + near, 0.5, 0.5 + far, 0.5),
+        segment(x, y, 0.5, 0.5 - far, 0.5, 0.5 - near),
+        segment(x, y, 0.5, 0.5 + near, 0.5, 0.5 + far),
+    )
+    return min(ring, ticks) - width / 2
+
+
+def over(under, colour, alpha):
+    """`colour` at `alpha` laid over the premultiplied pixel `under`."""
+    r, g, b, a = under
+    return (colour[0] * alpha + r * (1 - alpha), colour[1] * alpha + g * (1 - alpha),
+            colour[2] * alpha + b * (1 - alpha), alpha + a * (1 - alpha))
+
+
+def pixel(x, y, size):
+    px = 1.0 / size  # one pixel in the tile's units
+    cover = lambda d: clamp(0.5 - d / px)  # how much of the pixel a shape at distance d covers
+    tile = cover(rounded_square(x, y))
+    top = tuple(TILE_BOTTOM[i] + (TILE_TOP[i] - TILE_BOTTOM[i]) * (1 - y) for i in range(3))
+    p = over((0, 0, 0, 0), top, tile)
+    p = over(p, SIGHT, tile * cover(sight(x, y, max(SIGHT_WIDTH, 1.2 * px))))
+    beam = segment(x, y, *BEAM_FROM, 0.5, 0.5)
+    flash = math.hypot(x - 0.5, y - 0.5)
+    glow = clamp(1 - beam / 0.07) ** 2 * 0.8 + clamp(1 - flash / 0.16) ** 2
+    p = over(p, BEAM_GLOW, tile * clamp(glow))
+    p = over(p, BEAM_CORE, tile * cover(min(beam - max(0.022, 0.6 * px), flash - 0.05)))
+    r, g, b, a = p
+    if a <= 0:
+        return (0, 0, 0, 0)
+    return tuple(int(round(clamp(c / a, 0, 255))) for c in (r, g, b)) + (int(round(a * 255)),)
+
+
+def png(size, rows):
+    """An RGBA PNG of `size` x `size` from rows of (r, g, b, a) pixels."""
+    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
 
     def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def main(argv):
-    if len(argv) < 2:
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
-    out = argv[1]
-    sizes = [int(s) for s in argv[2:]] or [192, 512]
-    os.makedirs(out, exist_ok=True)
-    files = [(f"icon-{s}.png", s, 0.95) for s in sizes] + [("icon-512-maskable.png", 512, 0.75)]
-    for name, size, emblem in files:
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(png(size, emblem))
-    return 0
+def main():
+    parser = argparse.ArgumentParser(description="Draws the game's icon at each size.")
+    parser.add_argument("out", type=Path)
+    parser.add_argument("sizes", type=int, nargs="+")
+    args = parser.parse_args()
+    for size in args.sizes:
+        rows = [[pixel((i + 0.5) / size, (j + 0.5) / size, size) for i in range(size)] for j in range(size)]
+        path = args.out / f"{size}x{size}" / "apps" / "beamstrike.png"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(png(size, rows))
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main()

@@ -10,12 +10,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/autoplay/run.h"
 #include "app/browser/system_browser.h"
 #include "app/driver/content_dir.h"
 #include "app/driver/driver.h"
 #include "app/driver/line_source.h"
+#include "app/game_version.h"
 #include "app/settings/controls.h"
 #include "app/store/sqlite_store.h"
 #include "app/type_list.h"
@@ -87,6 +90,7 @@ int runRealTime(int fd, driver::Driver& d) {
 int runProgram(int argc, char** argv) {
   Options o;
   CLI::App cli{"beamstrike: a first-person military shooter for touch screens"};
+  cli.set_version_flag("--version", std::string("beamstrike ") + gameVersion());
   cli.add_flag("--headless", o.headless, "No window and no audio; frames run only when a command asks for them");
   cli.add_option("--dt", o.dt, "Frame time in seconds of the driver's frames (default 1/60)")->check(CLI::Range(1e-4f, 1.0f));
   cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1 headless, else the clock)");
@@ -114,6 +118,18 @@ int runProgram(int argc, char** argv) {
   }
   o.seedGiven = cli.count("--seed") > 0;
 
+  // The content named on the command line, else the one shipped beside the program; before anything is opened, so
+  // a program that cannot start leaves no settings file behind.
+  std::string folder = o.content.empty() ? driver::shippedContentDir() : o.content;
+  if (folder.empty()) {
+    std::vector<std::string> places = driver::shippedContentPlaces();
+    std::fprintf(stderr, "beamstrike: cannot find the game's content (a folder with project.json)%s\n",
+                 places.empty() ? ": cannot tell where the program is" : "; looked in:");
+    for (const std::string& place : places) std::fprintf(stderr, "  %s\n", place.c_str());
+    std::fprintf(stderr, "beamstrike: reinstall the game, or name the content folder with --content DIR\n");
+    return 1;
+  }
+
   bs::log().echoToStderr(true);
   uint64_t seed = o.seedGiven || o.headless
                       ? o.seed
@@ -126,7 +142,6 @@ int runProgram(int argc, char** argv) {
   std::unique_ptr<Store> store = openStore(o.store);
   engine.setStore(store.get());
 
-  std::string folder = o.content.empty() ? driver::shippedContentDir() : o.content;
   std::unique_ptr<content::Content> content;
   try {
     content = std::make_unique<content::Content>(engine, folder);

@@ -24,6 +24,9 @@ namespace {
 
 using namespace bs;
 
+// Where the site's data file puts the content (cmake/web.cmake packs it there).
+constexpr const char* kContentDir = "/content";
+
 // The page keeps all of this for as long as it is open.
 struct Game {
   Engine engine;
@@ -46,7 +49,7 @@ bool start(const web::PageOptions& o) {
   registerAllTypes(game->engine.types());
   game->engine.setStore(&game->store);
   try {
-    game->content = std::make_unique<content::Content>(game->engine, BS_CONTENT_DIR);
+    game->content = std::make_unique<content::Content>(game->engine, kContentDir);
     game->content->install();
     game->content->checkAll();
   } catch (const std::exception& e) {

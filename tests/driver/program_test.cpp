@@ -264,6 +264,48 @@ TEST_F(BrokenContent, CheckReportsItAndSoundContentPasses) {
   EXPECT_NE(bad.errors.find("Second.json:1:14: syntax error"), std::string::npos) << bad.errors;
 }
 
+// The program copied elsewhere: it finds content only beside itself, in the order the places are named.
+class MovedProgram : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    program = dir + "/bin/beamstrike";
+    fs::create_directories(dir + "/bin");
+    fs::copy_file(kBinary, program);
+  }
+  Outcome check() { return collect(program + " --check --store " + store + " 2>" + dir + "/stderr.txt"); }
+  std::string program;
+};
+
+TEST_F(MovedProgram, WithoutContentBesideItNamesThePlacesItLookedInAndStops) {
+  Outcome o = check();
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.errors.find("cannot find the game's content (a folder with project.json); looked in:\n  " + dir +
+                          "/bin/content\n  " + dir + "/share/beamstrike/content\n"),
+            std::string::npos)
+      << o.errors;
+  EXPECT_FALSE(fs::exists(store)) << "a program that cannot start opened its store";
+}
+
+TEST_F(MovedProgram, FindsTheContentOfAnInstalledPrefixOrAnUnpackedArchive) {
+  for (const std::string& place : {dir + "/share/beamstrike/content", dir + "/bin/content"}) {
+    fs::create_directories(place);
+    fs::copy(kFixtureContent, place, fs::copy_options::recursive);
+    Outcome o = check();
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_NE(o.errors.find("content in " + place + " is sound"), std::string::npos) << o.errors;
+  }
+}
+
+TEST_F(MovedProgram, ReportsTheProjectVersion) {
+  Outcome o = collect(program + " --version > " + dir + "/version.txt 2>" + dir + "/stderr.txt");
+  std::ifstream in(dir + "/version.txt");
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(line, "beamstrike " BS_PROJECT_VERSION);
+}
+
 TEST_F(ProgramTest, WithoutHeadlessOrADisplayItRunsInRealTimeAndEndsWithItsInput) {
   const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
   Outcome o = collect("printf 'scene\\n' | " + noDisplay + kBinary + " --store " + store + " 2>" + dir + "/stderr.txt");
