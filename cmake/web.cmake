@@ -72,3 +72,12 @@ add_custom_command(OUTPUT ${BS_SITE}/sw.js
   DEPENDS beamstrike ${BS_PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake ${CMAKE_SOURCE_DIR}/tools/make_icons.py
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${BS_SITE}/sw.js)
+
+# The site as one archive that any static web host serves as it is (unpacked at the host's root or in a folder).
+set(BS_WEB_ARCHIVE ${CMAKE_BINARY_DIR}/beamstrike-web-${PROJECT_VERSION}.tar.gz)
+add_custom_command(OUTPUT ${BS_WEB_ARCHIVE}
+  COMMAND ${CMAKE_COMMAND} -E tar czf ${BS_WEB_ARCHIVE} -- .
+  WORKING_DIRECTORY ${BS_SITE}
+  DEPENDS ${BS_SITE}/sw.js
+  VERBATIM)
+add_custom_target(web_archive ALL DEPENDS ${BS_WEB_ARCHIVE})
