@@ -28,6 +28,8 @@ export const FLAGS = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
   '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
   '--autoplay-policy=no-user-gesture-required',
+  // No name but the local server's resolves: a page the game opens (the studio's pages) can never leave the machine.
+  '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost',
 ];
 
 // A browser with a profile of its own: `profile` is a folder (kept between launches: a reload, a killed
