@@ -1,0 +1,51 @@
+// Missions played through the real program, headless, at the moments play stands still or hands over: the
+// ultra beam across a pause, the coded door, the first mission's intro. Each conversation starts on a fresh store.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "conversation.h"
+
+namespace bs::test {
+namespace {
+
+using content::Json;
+
+std::size_t count(Conversation& game, const std::string& type) { return game.say("find " + type)["paths"].size(); }
+
+// Mission 2 with the beam gun bought and chosen, its controls handed over.
+void startMissionTwoWithTheBeamGun(Conversation& game) {
+  game.say("setkey gun4 4");
+  game.say("setkey gunnumber 4");
+  game.say("setkey btn 4");
+  game.say("setkey Levelnumber 1");
+  game.say("load GamePlay");
+  game.say("run 1");
+}
+
+TEST(FrozenPlayScenario, TheUltraBeamAddsNoProjectilesOrStreaksWhilePausedAndFiresOnAfterwards) {
+  Conversation game;
+  startMissionTwoWithTheBeamGun(game);
+  ASSERT_EQ(game.say("press /Canvas/FireControls/Set4/Ultra")["result"], "ran");
+  game.say("run 2");  // the beam is on from 1.8 s after the press
+  // The frame of the press still had its game time; from the next one on the game stands still.
+  ASSERT_EQ(game.say("call Pause.pause")["ran"], true);
+  game.say("step 1");
+  // The shots strike the wall ahead within a few frames, so only the last few are in flight.
+  const std::size_t shots = count(game, "BasicBullet");
+  const std::size_t streaks = count(game, "ShotParticle_Scale");
+  ASSERT_GT(shots, 0u) << "the rapid fire was on";
+  ASSERT_GT(streaks, 0u) << "the muzzle was spraying streaks";
+  game.say("run 30");
+  EXPECT_EQ(count(game, "BasicBullet"), shots) << "half a minute paused";
+  EXPECT_EQ(count(game, "ShotParticle_Scale"), streaks);
+
+  // Half a second on, the shots from before the pause are long spent: what flies was fired after it.
+  game.say("call Pause.continu");
+  game.say("run 0.5");
+  EXPECT_GT(count(game, "BasicBullet"), 0u) << "the rapid fire goes on after resuming";
+  EXPECT_GT(count(game, "ShotParticle_Scale"), 0u);
+}
+
+}  // namespace
+}  // namespace bs::test
