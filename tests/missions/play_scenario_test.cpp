@@ -1,7 +1,9 @@
-// Missions played through the real program, headless, at the moments play stands still or hands over: the
-// ultra beam across a pause, the coded door, the first mission's intro. Each conversation starts on a fresh store.
+// Missions played through the real program, headless, at the moments that once went wrong in play: the ultra beam
+// across a pause, beams among the shooters' own projectiles, the coded door, the first mission's intro. Each
+// conversation starts on a fresh store.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "conversation.h"
@@ -13,6 +15,15 @@ using content::Json;
 
 std::size_t count(Conversation& game, const std::string& type) { return game.say("find " + type)["paths"].size(); }
 
+struct Point {
+  float x, y, z;
+};
+Point positionOf(Conversation& game, const std::string& path) {
+  Json p = game.say("get " + path)["position"];
+  return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+}
+float distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+
 // Mission 2 with the beam gun bought and chosen, its controls handed over.
 void startMissionTwoWithTheBeamGun(Conversation& game) {
   game.say("setkey gun4 4");
@@ -23,7 +34,7 @@ void startMissionTwoWithTheBeamGun(Conversation& game) {
   game.say("run 1");
 }
 
-TEST(FrozenPlayScenario, TheUltraBeamAddsNoProjectilesOrStreaksWhilePausedAndFiresOnAfterwards) {
+TEST(PlayScenario, TheUltraBeamAddsNoProjectilesOrStreaksWhilePausedAndFiresOnAfterwards) {
   Conversation game;
   startMissionTwoWithTheBeamGun(game);
   ASSERT_EQ(game.say("press /Canvas/FireControls/Set4/Ultra")["result"], "ran");
@@ -45,6 +56,20 @@ TEST(FrozenPlayScenario, TheUltraBeamAddsNoProjectilesOrStreaksWhilePausedAndFir
   game.say("run 0.5");
   EXPECT_GT(count(game, "BasicBullet"), 0u) << "the rapid fire goes on after resuming";
   EXPECT_GT(count(game, "ShotParticle_Scale"), 0u);
+}
+
+// The shooters' projectiles fly on the layer the beams' rays pass through, so a beam reaches what it is aimed at.
+TEST(PlayScenario, TheUltraBeamReachesDownTheLaneThroughItsOwnStream) {
+  Conversation game;
+  startMissionTwoWithTheBeamGun(game);
+  game.say("look -90 0");  // down the first lane, its far end some twenty metres off
+  game.say("step 1");
+  game.say("look 0 0");
+  ASSERT_EQ(game.say("press /Canvas/FireControls/Set4/Ultra")["result"], "ran");
+  game.say("run 3");
+  const std::string muzzle = "/Player/Head/Weapons/Weapon4/Muzzle";
+  float reach = distance(positionOf(game, muzzle), positionOf(game, muzzle + "/gero_beam/GeroBeamHit"));
+  EXPECT_GT(reach, 15.0f) << "the hit marker stands on the beam's first obstacle, not on the stream of shots";
 }
 
 }  // namespace
