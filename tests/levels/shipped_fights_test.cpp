@@ -31,6 +31,15 @@ class ShippedFights : public ::testing::Test, public ShippedGame {
     at("/Player").transform().setPosition(zone.transform().position());
     run(0.1f);
   }
+  // A copy of the projectile template `name` at `from`, pushed towards `to` as a gun of force `force` pushes it.
+  void shoot(const std::string& name, Vec3 from, Vec3 to, float force) {
+    std::string why;
+    GameObject* bullet = content->templates().forReference(name, why);
+    if (!bullet) throw std::runtime_error(why);
+    Vec3 aim = normalized(to - from);
+    GameObject& copy = scene().instantiate(*bullet, from, Quat::lookRotation(aim));
+    copy.get<Rigidbody>()->addForce(aim * force);
+  }
   std::vector<GameObject*> rootsNamed(const std::string& name) {
     std::vector<GameObject*> out;
     for (GameObject* root : scene().roots())
@@ -61,6 +70,45 @@ TEST_F(ShippedFights, ASoldiersBeamShotPassesItsOwnProjectile) {
     onThePlayer += length(spot - at("/Player").transform().position()) < 1.0f;
   }
   EXPECT_GE(onThePlayer, 3) << "the beams reach the player they are aimed at";
+}
+
+struct RowShot {
+  const char* bullet;  // the projectile template of a weapon
+  int32_t first;       // the hit points the first soldier on its way is left with
+  friend std::ostream& operator<<(std::ostream& os, const RowShot& c) { return os << c.bullet; }
+};
+
+class OneShotDownARow : public ShippedFights, public ::testing::WithParamInterface<RowShot> {};
+
+// Fired along mission 2's first squad, dormant in a row, one projectile crosses all four hit zones within one
+// physics step. The first zone on its way spends it.
+TEST_P(OneShotDownARow, OnlyTheFirstSoldierOnItsWayIsHit) {
+  startMission(kMissionTwo);
+  std::vector<Ref<EnemyMultiShooter>> row = autoplay::soldiersIn(at("/Missions/Mission2/Lane1"));
+  ASSERT_EQ(row.size(), 4u);
+  // From the far end of the row towards the near end, so that the soldier the zone table lists last is met first.
+  Vec3 first = autoplay::aimPoint(*row.back()), last = autoplay::aimPoint(*row.front());
+  shoot(GetParam().bullet, first + normalized(first - last) * 2.0f, last, 2000.0f);
+  run(0.2f);
+  std::vector<int32_t> left;
+  for (auto it = row.rbegin(); it != row.rend(); ++it) left.push_back((*it)->Enemy);
+  EXPECT_EQ(left, (std::vector<int32_t>{GetParam().first, 100, 100, 100}));
+  EXPECT_EQ(kills::killcount, GetParam().first == 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, OneShotDownARow,
+                         ::testing::Values(RowShot{"bullet4", 50}, RowShot{"bullet5", 0}, RowShot{"bullet", 80}));
+
+// The beam gun's projectile is told of the soldier's body it flew into even though the hit zone in front of the
+// body spent it.
+TEST_F(ShippedFights, TheBeamGunsProjectileStillNotesTheSoldierItStruck) {
+  startMission(kMissionTwo);
+  EnemyMultiShooter& soldier = *autoplay::soldiersIn(at("/Missions/Mission2/Lane1")).front();
+  Vec3 target = autoplay::aimPoint(soldier);
+  shoot("bullet5", target + soldier.transform().forward() * 3.0f, target, 2000.0f);
+  run(0.2f);
+  EXPECT_EQ(soldier.Enemy, 0);
+  EXPECT_EQ(bs::log().lines(), (std::vector<std::string>{"Hit", "enemy"}));
 }
 
 }  // namespace
