@@ -111,5 +111,50 @@ TEST_F(ShippedFights, TheBeamGunsProjectileStillNotesTheSoldierItStruck) {
   EXPECT_EQ(bs::log().lines(), (std::vector<std::string>{"Hit", "enemy"}));
 }
 
+struct DormantKill {
+  float zoneAfter;  // seconds from the kill to the player's walking into the zone
+  bool bodyGone;    // removed by then (3 s after the death)
+  friend std::ostream& operator<<(std::ostream& os, const DormantKill& c) { return os << c.zoneAfter << " s later"; }
+};
+
+class ShotDeadWhileDormant : public ShippedFights, public ::testing::WithParamInterface<DormantKill> {};
+
+// Mission 12's "SoldierActive12 2" wakes on the player only: a projectile flies through it and kills a soldier of
+// its squad before the squad ever wakes. The player walks in while the body lies there, or after it has gone.
+TEST_P(ShotDeadWhileDormant, StaysDeadCountsOnceAndTheRestOfTheSquadStillWakes) {
+  startMission(kMissionTwelve);
+  GameObject* zone = nullptr;
+  scene().forEachObject([&](GameObject& o) {
+    if (o.name() == "SoldierActive12 2" && o.get<SoldierActive>()) zone = &o;
+  });
+  ASSERT_NE(zone, nullptr);
+  SoldierActive& squad = *zone->get<SoldierActive>();
+  EnemyMultiShooter& victim = *squad.barrel[0]->get<EnemyMultiShooter>();
+  EnemyMultiShooter& mate = *squad.barrel[1]->get<EnemyMultiShooter>();
+  Vec3 target = autoplay::aimPoint(victim);
+  shoot("bullet5", target + victim.transform().forward() * 3.0f, target, 2000.0f);
+  run(0.2f);
+  ASSERT_EQ(victim.Enemy, 0);
+  ASSERT_EQ(kills::killcount, 1);
+  ASSERT_FALSE(mate.enabled()) << "the projectile did not wake the zone";
+
+  run(GetParam().zoneAfter);
+  bs::log().clear();
+  walkInto(*zone);
+  EXPECT_TRUE(mate.enabled()) << "the rest of the squad wakes";
+  EXPECT_EQ(squad.barrel[0].gone(), GetParam().bodyGone);
+  if (!GetParam().bodyGone) {
+    EXPECT_EQ(victim.Enemy, 0) << "not brought back by its start-up";
+  }
+  run(2.0f);  // the squad's first volley comes 1 s after waking
+  EXPECT_EQ(mate.Enemy, 100);
+  EXPECT_EQ(kills::killcount, 1);
+  EXPECT_EQ(kills::score, 50);
+  // Only the living soldier shoots at the player standing in the zone; nothing is left unwoken with an error.
+  EXPECT_EQ(bs::log().lines(), (std::vector<std::string>{"Active", "health"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ShotDeadWhileDormant, ::testing::Values(DormantKill{1.0f, false}, DormantKill{4.0f, true}));
+
 }  // namespace
 }  // namespace bs::test
