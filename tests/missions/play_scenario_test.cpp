@@ -72,5 +72,24 @@ TEST(PlayScenario, TheUltraBeamReachesDownTheLaneThroughItsOwnStream) {
   EXPECT_GT(reach, 15.0f) << "the hit marker stands on the beam's first obstacle, not on the stream of shots";
 }
 
+// The first mission opens on a 30-second intro; its countdown waits for the player to be given control.
+TEST(PlayScenario, MissionOnesCountdownStartsWhenTheIntroHandsOverControl) {
+  Conversation game;
+  game.say("setkey Levelnumber 0");
+  game.say("load GamePlay");
+  const std::string clock = "get /Missions/Mission1/Countdown timescript.timeLeft";
+  game.say("run 1");
+  const float full = game.say(clock)["value"].get<float>();
+  game.say("run 28.5");
+  EXPECT_EQ(game.say("get /Player")["activeSelf"], false) << "still the intro";
+  EXPECT_EQ(game.say(clock)["value"].get<float>(), full) << "the whole intro long";
+  game.say("run 1");  // the intro ends at 30 s
+  ASSERT_EQ(game.say("get /Player")["activeSelf"], true);
+  game.say("run 2");
+  EXPECT_NEAR(game.say(clock)["value"].get<float>(), full - 2.0f, 0.6f) << "counting down from the hand-over";
+  EXPECT_EQ(game.say("get /Canvas/TimeLabel Text.text")["value"],
+            "Time Left:" + std::to_string(static_cast<int>(std::lround(game.say(clock)["value"].get<float>()))));
+}
+
 }  // namespace
 }  // namespace bs::test
