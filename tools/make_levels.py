@@ -403,8 +403,9 @@ def coded_door(lay):
             ])]))
         stages.append(obj(stage, layer="UI", active=(k == 0), components=[
             comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0))], children=buttons))
+    # Above the pause menu (10): while the code is asked for, nothing under the panel can be tapped.
     panel_obj = obj("Panel", layer="UI", active=False, components=[
-        comp("Canvas", referenceResolution=vec(1280, 720), sortOrder=10),
+        comp("Canvas", referenceResolution=vec(1280, 720), sortOrder=20),
         comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
     ], children=[
         obj("Backdrop", layer="UI", components=[

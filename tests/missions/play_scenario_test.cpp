@@ -72,6 +72,39 @@ TEST(PlayScenario, TheUltraBeamReachesDownTheLaneThroughItsOwnStream) {
   EXPECT_GT(reach, 15.0f) << "the hit marker stands on the beam's first obstacle, not on the stream of shots";
 }
 
+void teleportTo(Conversation& game, Point p) {
+  game.say("teleport " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z));
+  game.say("step 2");
+}
+
+// Mission 6's coded door: the zone asks for the code once, and while the panel is up the pause button under it
+// cannot be tapped (resuming there would run the clock and the soldiers behind the panel).
+TEST(PlayScenario, TheCodedDoorAsksOnceAndNothingUnderItsPanelActs) {
+  Conversation game;
+  game.say("setkey Levelnumber 5");
+  game.say("load GamePlay");
+  game.say("run 1");
+  const Point start = positionOf(game, "/Player");
+  const Point door = positionOf(game, "/Missions/Mission6/DoorZone");
+  teleportTo(game, door);
+  ASSERT_EQ(game.say("statics")["timeScale"], 0.0) << "the zone froze play";
+  ASSERT_EQ(game.say("get /Missions/Mission6/Lock/Panel")["activeInHierarchy"], true);
+
+  Json tap = game.say("tap 0.5 0.07");  // where the pause button is
+  EXPECT_NE(tap["hit"], "/PauseMenu/PauseButton");
+  EXPECT_EQ(tap["ran"], false);
+  EXPECT_EQ(game.say("get /PauseMenu/PauseScreen")["activeSelf"], false);
+
+  for (const char* key : {"w", "a", "r", "s"}) ASSERT_EQ(game.say(std::string("call Code.") + key)["ran"], true);
+  ASSERT_EQ(game.say("statics")["timeScale"], 1.0) << "the code opened the door";
+
+  teleportTo(game, start);
+  teleportTo(game, door);  // back through the opened door
+  EXPECT_EQ(game.say("statics")["timeScale"], 1.0) << "play goes on";
+  EXPECT_EQ(game.say("get /Missions/Mission6/Lock/Panel")["activeInHierarchy"], false);
+  EXPECT_EQ(game.say("tap 0.5 0.07")["button"], "/PauseMenu/PauseButton") << "and the pause button is in reach again";
+}
+
 // The first mission opens on a 30-second intro; its countdown waits for the player to be given control.
 TEST(PlayScenario, MissionOnesCountdownStartsWhenTheIntroHandsOverControl) {
   Conversation game;
