@@ -18,8 +18,12 @@ namespace {
 bool isAdditive(const std::string& shader) { return shader != "alpha" && shader != "transparent"; }
 bool isUnlit(const std::string& shader) {
   return shader == "additive" || shader == "beam" || shader == "alpha" || shader == "transparent" ||
-         shader == "unlit";
+         shader == "unlit" || shader == "soft" || shader == "streak";
 }
+
+// A muzzle streak's width is its beam's scale: drawn at a quarter of it, a streak is a spark's trail beside a beam a
+// few centimetres across rather than a blade as wide as the beam's whole scale.
+constexpr float kStreakWidth = 0.25f;
 
 Color tinted(Color c, const Material& m) { return c * m.getColor("_Color", Color::white()); }
 
@@ -184,17 +188,27 @@ void WorldPass::addMesh(const MeshRenderer& r, Frame& f) {
   ++stats_.meshes;
   Color colour = tinted(Color::white(), r.material());
   if (isUnlit(r.shader)) {
-    // Effect meshes (the beam's ring) glow in their colour.
-    RibbonStyle style{EffectLook::Solid, isAdditive(r.shader), 0, 1};
+    // Effect meshes (the beam's ring) glow in their colour, softly toward their edges, and fade out over the life
+    // their effect reports.
+    float life = std::clamp(r.material().getFloat("_Life", 0.0f), 0.0f, 1.0f);
+    colour = colour * ((1.0f - life) * (1.0f - life));
+    RibbonStyle style{mesh.uv.size() == mesh.vertices.size() ? EffectLook::Soft : EffectLook::Solid,
+                      isAdditive(r.shader), 0, 1};
     for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
       Vec3 p[3];
+      Vec2 uv[3];
       bool ok = true;
       for (int k = 0; k < 3; ++k) {
         int32_t v = mesh.triangles[i + static_cast<std::size_t>(k)];
-        if (v < 0 || static_cast<std::size_t>(v) >= mesh.vertices.size()) ok = false;
-        else p[k] = t.transformPoint(mesh.vertices[static_cast<std::size_t>(v)]);
+        if (v < 0 || static_cast<std::size_t>(v) >= mesh.vertices.size()) {
+          ok = false;
+          continue;
+        }
+        auto at = static_cast<std::size_t>(v);
+        p[k] = t.transformPoint(mesh.vertices[at]);
+        uv[k] = at < mesh.uv.size() ? mesh.uv[at] : Vec2{};
       }
-      if (ok) effects_.addTriangle(p[0], p[1], p[2], colour, style);
+      if (ok) effects_.addTriangle(p[0], p[1], p[2], colour, style, uv);
     }
     return;
   }
@@ -232,6 +246,16 @@ void WorldPass::addLine(const LineRenderer& line) {
   }
   RibbonStyle style;
   style.additive = isAdditive(line.shader);
+  if (line.shader == "soft") style.look = EffectLook::Soft;
+  if (line.shader == "streak") {
+    // A muzzle streak: soft across, thinning to a point and fading toward its far end.
+    style.look = EffectLook::Soft;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      float k = static_cast<float>(i) / static_cast<float>(n - 1);
+      widths[i] *= kStreakWidth * (1.0f - k);
+      colours[i] = colours[i] * (1.0f - k);
+    }
+  }
   if (line.shader == "beam") {
     style.look = EffectLook::Beam;
     // The pattern's offset repeats every whole unit; only the fraction is sent, so it stays exact on the GPU.
