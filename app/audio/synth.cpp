@@ -1,5 +1,6 @@
 #include "app/audio/synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -31,6 +32,54 @@ std::vector<float> shot() {
     float t = seconds(i);
     low += (noise.next() - low) * 0.25f;  // softened noise
     s[i] = 0.55f * low * std::exp(-t * 28.0f) + 0.5f * std::sin(kTwoPi * 95.0f * t) * std::exp(-t * 22.0f);
+  }
+  return s;
+}
+
+// A gun's report: a crack of filtered noise over a thump, with a tail of rumble. Each gun is a row.
+struct Report {
+  float seconds;   // the whole sound
+  float crack;     // how fast the crack dies (per second)
+  float softness;  // 0..1: how much the noise is smoothed (a heavier gun, a duller crack)
+  float thumpHz;   // the body of the shot
+  float thumpDecay;
+  float tail;      // the rumble's loudness
+  float loudness;
+};
+std::vector<float> report(const Report& r) {
+  std::vector<float> s = silence(r.seconds);
+  Noise noise;
+  float low = 0, rumble = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    float n = noise.next();
+    low += (n - low) * (1.0f - r.softness);
+    rumble += (n - rumble) * 0.02f;
+    float body = std::sin(kTwoPi * r.thumpHz * t * (1.0f - 0.3f * t)) * std::exp(-t * r.thumpDecay);
+    float v = low * std::exp(-t * r.crack) + 0.6f * body + r.tail * rumble * std::exp(-t * 7.0f) * 6.0f;
+    s[i] = std::clamp(r.loudness * v * std::min(t / 0.0015f, 1.0f), -1.0f, 1.0f);
+  }
+  return s;
+}
+constexpr Report kPistol{0.25f, 45.0f, 0.55f, 150.0f, 30.0f, 0.1f, 0.5f};
+constexpr Report kRifle{0.4f, 30.0f, 0.45f, 110.0f, 20.0f, 0.25f, 0.55f};
+constexpr Report kShotgun{0.6f, 16.0f, 0.8f, 70.0f, 11.0f, 0.5f, 0.65f};
+constexpr Report kSniper{0.9f, 22.0f, 0.35f, 85.0f, 9.0f, 0.45f, 0.6f};
+std::vector<float> pistol() { return report(kPistol); }
+std::vector<float> rifle() { return report(kRifle); }
+std::vector<float> shotgun() { return report(kShotgun); }
+std::vector<float> sniper() { return report(kSniper); }
+
+// The beam SMG's shot: a short electric snap rising in pitch over a soft crack.
+std::vector<float> smg() {
+  std::vector<float> s = silence(0.18f);
+  Noise noise;
+  float phase = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    phase += (600.0f + 2400.0f * t / 0.18f) / static_cast<float>(kSampleRate);
+    float square = phase - std::floor(phase) < 0.5f ? 1.0f : -1.0f;
+    s[i] = (0.18f * square + 0.25f * noise.next()) * std::exp(-t * 26.0f) * std::min(t / 0.002f, 1.0f);
   }
   return s;
 }
@@ -104,7 +153,8 @@ struct Entry {
 };
 constexpr Entry kSounds[] = {
     {"shot", shot},          {"beam", beam},   {"enemyshot", enemyShot}, {"enemy", enemyShot},
-    {"enemyfire", enemyShot}, {"click", click}, {"music", music},
+    {"enemyfire", enemyShot}, {"click", click}, {"music", music}, {"pistol", pistol}, {"rifle", rifle},
+    {"shotgun", shotgun},     {"sniper", sniper}, {"smg", smg},
 };
 
 }  // namespace

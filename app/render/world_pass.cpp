@@ -9,6 +9,8 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/primitive_renderer.h"
+#include "platform/render/tracer.h"
+#include "platform/engine.h"
 #include "platform/scene/scene.h"
 
 namespace bs::render {
@@ -18,7 +20,7 @@ namespace {
 bool isAdditive(const std::string& shader) { return shader != "alpha" && shader != "transparent"; }
 bool isUnlit(const std::string& shader) {
   return shader == "additive" || shader == "beam" || shader == "alpha" || shader == "transparent" ||
-         shader == "unlit" || shader == "soft" || shader == "streak";
+         shader == "unlit" || shader == "soft" || shader == "streak" || shader == "muzzle";
 }
 
 // A muzzle streak's width is its beam's scale: drawn at a quarter of it, a streak is a spark's trail beside a beam a
@@ -47,6 +49,7 @@ bool isWide(const GpuMesh& mesh, const Mat4& model) {
 
 struct WorldPass::Frame {
   Lighting lighting;
+  double now = 0;  // the scene's game time
   Vec3 eye, right, up, forward;
   float pixelsPerUnit = 1;  // on screen, of something a unit across at a unit's depth
   std::vector<std::pair<std::size_t, LitInstance>> meshes;  // scratch mesh and its pose
@@ -266,11 +269,27 @@ void WorldPass::addLine(const LineRenderer& line) {
 }
 
 void WorldPass::addSprite(const SpriteRenderer& s) {
+  // A muzzle flash burns only in the first instants of its gun's shot.
+  float flash = s.shader == "muzzle" ? motions_.flash(s.gameObject()) : 1.0f;
+  if (flash <= 0) return;
   ++stats_.sprites;
   const Transform& t = s.transform();
   Vec3 ls = t.lossyScale();
   float size = std::max(std::fabs(ls.x), std::fabs(ls.y));
-  effects_.addBillboard(t.position(), size, tinted(s.color, s.material()), EffectLook::Glow, isAdditive(s.shader));
+  Vec3 at = s.shader == "muzzle" ? column(motions_.apply(s.gameObject(), trs(t.position(), t.rotation(), ls)), 3)
+                                 : t.position();
+  effects_.addBillboard(at, size * (0.6f + 0.4f * flash), tinted(s.color, s.material()) * flash, EffectLook::Glow,
+                        isAdditive(s.shader));
+}
+
+void WorldPass::addTracer(const Tracer& t, double now) {
+  TracerVisuals::Streak s = tracers_.streak(t, now);
+  if (distance(s.tail, s.head) < 1e-3f) return;
+  ++stats_.lines;
+  Color tail = t.color;
+  tail.a = 0;
+  RibbonStyle style{EffectLook::Soft, true, 0, 1};
+  effects_.addRibbon({s.tail, s.head}, {t.width * 0.3f, t.width}, {tail, t.color}, style);
 }
 
 void WorldPass::addLight(const Light& l, Frame& f) {
@@ -293,6 +312,7 @@ void WorldPass::collect(GameObject& object, Frame& f, float dt) {
     else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) addMesh(*mesh, f);
     else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) addSprite(*sprite);
     else if (auto* light = dynamic_cast<Light*>(c)) addLight(*light, f);
+    else if (auto* tracer = dynamic_cast<Tracer*>(c)) addTracer(*tracer, f.now);
     else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
       for (const VisualParticle& p : particles_.update(*system, dt)) {
         float life = p.age / p.lifetime;
@@ -319,6 +339,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   camera->aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   const Transform& ct = camera->transform();
   Frame f;
+  f.now = scene.engine().clock().time;
   f.eye = ct.position();
   f.right = ct.right();
   f.up = ct.up();
@@ -333,6 +354,12 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   motions_.begin(scene);
   scene.forEachObject([&](GameObject& object) { collect(object, f, dt); });
   particles_.endFrame();
+  tracers_.endFrame(scene, f.now, dt);
+  for (const Spark& p : tracers_.sparks()) {
+    float left = 1.0f - p.age / p.lifetime;
+    effects_.addBillboard(p.position, p.size * (0.5f + 0.5f * left), p.color * left, EffectLook::Glow, true);
+    ++stats_.particles;
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -14,6 +14,7 @@
 #include "app/render/lit_pass.h"
 #include "app/render/motion.h"
 #include "app/render/particle_visuals.h"
+#include "app/render/tracers.h"
 #include "platform/render/camera.h"
 
 namespace bs {
@@ -22,6 +23,7 @@ class MeshRenderer;
 class SpriteRenderer;
 class Light;
 class PrimitiveRenderer;
+class Tracer;
 }  // namespace bs
 
 namespace bs::render {
@@ -63,12 +65,14 @@ class WorldPass {
   void addLine(const LineRenderer& line);
   void addSprite(const SpriteRenderer& s);
   void addLight(const Light& l, Frame& f);
+  void addTracer(const Tracer& t, double now);
   GpuMesh& capsule(float heightOverDiameter, int detail);
   GpuMesh& scratchMesh(std::size_t index);
 
   LitPass lit_;
   EffectPass effects_;
   ParticleVisuals particles_;
+  TracerVisuals tracers_;
   FrameMotions motions_;  // clips drawn as motions of the shapes under their objects
   GpuMesh box_, sphere_[kDetails], cylinder_[kDetails];
   std::map<std::pair<int, int>, GpuMesh> capsules_;  // by proportions and detail

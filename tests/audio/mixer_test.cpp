@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "app/audio/mixer.h"
 #include "app/audio/synth.h"
@@ -100,3 +104,20 @@ TEST(Synth, AnUnknownClipHasNoSound) {
 
 }  // namespace
 }  // namespace bs::audio
+
+// The five guns of the garage each sound a shot of their own, and every clip the templates name is a sound.
+TEST(Synth, EachWeaponHasItsOwnShot) {
+  std::set<const std::vector<float>*> shots;
+  for (const char* weapon : {"weapon_pistol", "weapon_rifle", "weapon_shotgun", "weapon_sniper", "weapon_beam_smg"}) {
+    SCOPED_TRACE(weapon);
+    std::ifstream file(std::string(BS_CONTENT_DIR) + "/templates/" + weapon + ".json");
+    nlohmann::json muzzle = nlohmann::json::parse(file)["children"][1];
+    ASSERT_EQ(muzzle["name"], "Muzzle");
+    std::string clip;
+    for (const auto& c : muzzle["components"])
+      if (c["type"] == "AudioSource") clip = c["fields"]["clip"];
+    const std::vector<float>* sound = bs::audio::synthesisedSound(clip);
+    ASSERT_NE(sound, nullptr) << clip;
+    EXPECT_TRUE(shots.insert(sound).second) << clip << " is another gun's sound";
+  }
+}
