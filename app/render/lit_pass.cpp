@@ -64,8 +64,58 @@ uniform float uFogDensity;
 uniform vec4 uLightPosRange[8];
 uniform vec3 uLightColor[8];
 out vec4 fragColor;
+#if SURFACE > 0
+float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+// The face's own two axes in metres: a floor's x and z, a wall's along and up.
+vec2 faceCoords(vec3 p, vec3 n) {
+  vec3 a = abs(n);
+  return a.y > 0.7 ? p.xz : (a.x > a.z ? p.zy : p.xy);
+}
+#endif
 void main() {
   vec3 light = vBase;
+  vec4 base = vColor;
+#if SURFACE == 1
+  // Concrete blocks 1 m by 0.5 m in a running bond, each a shade of its own, in mortar.
+  vec2 uv = faceCoords(vWorld, vNormal) * vec2(1.0, 2.0);
+  uv.x += 0.5 * mod(floor(uv.y), 2.0);
+  vec2 f = fract(uv);
+  float mortar = step(min(min(f.x, 1.0 - f.x) * 2.0, min(f.y, 1.0 - f.y)), 0.035);
+  base.rgb *= mix(0.88 + 0.16 * hash(floor(uv)), 0.68, mortar);
+#elif SURFACE == 2
+  // Paving slabs a metre square with dark joints, each slab a little lighter or darker.
+  vec2 uv = faceCoords(vWorld, vNormal);
+  vec2 f = fract(uv);
+  float joint = step(min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)), 0.02);
+  base.rgb *= mix(0.9 + 0.14 * hash(floor(uv)), 0.62, joint);
+#elif SURFACE == 3
+  // Planks 15 cm wide with dark gaps, each with its own grain shade.
+  vec2 uv = faceCoords(vWorld, vNormal);
+  float plank = uv.y / 0.15;
+  float gap = step(0.44, abs(fract(plank) - 0.5));
+  float grain = 0.06 * sin(uv.x * 23.0 + hash(vec2(floor(plank), 1.0)) * 40.0);
+  base.rgb *= mix(0.85 + 0.2 * hash(vec2(floor(plank), 7.0)) + grain, 0.45, gap);
+#elif SURFACE == 4
+  // Steel panels 60 cm high with seams, and a fine brushed streak.
+  vec2 uv = faceCoords(vWorld, vNormal);
+  float seam = step(abs(fract(uv.y / 0.6) - 0.5), 0.015) + step(abs(fract(uv.x / 1.2) - 0.5), 0.008);
+  base.rgb *= mix(0.92 + 0.08 * hash(vec2(floor(uv.y * 40.0), 3.0)), 0.55, min(seam, 1.0));
+#elif SURFACE == 5
+  // A camouflage net: knotted cords 12 cm apart with scraps of cloth tied on; the rest is holes.
+  vec2 uv = faceCoords(vWorld, vNormal) / 0.12;
+  vec2 f = abs(fract(uv) - 0.5);
+  float cord = step(0.42, max(f.x, f.y));
+  float scrap = step(0.62, hash(floor(uv * 0.5)));
+  if (cord + scrap < 0.5) discard;
+  base.rgb *= mix(0.75, 1.15, scrap) * (0.85 + 0.3 * hash(floor(uv * 0.25)));
+#elif SURFACE == 6
+  // Open ground: patches of grass and earth a few metres across.
+  vec2 uv = faceCoords(vWorld, vNormal) / 3.0;
+  vec2 i = floor(uv), f = fract(uv);
+  f = f * f * (3.0 - 2.0 * f);
+  float n = mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), f.x), f.y);
+  base.rgb *= 0.82 + 0.3 * n;
+#endif
   int count = int(vLights & 15u);
   for (int k = 0; k < count; ++k) {
     int i = int((vLights >> (4u + 3u * uint(k))) & 7u);
@@ -74,13 +124,13 @@ void main() {
     float falloff = clamp(1.0 - dist / max(uLightPosRange[i].w, 0.001), 0.0, 1.0);
     light += uLightColor[i] * falloff * falloff * max(dot(vNormal, d / max(dist, 0.0001)), 0.0);
   }
-  vec3 c = vColor.rgb * light;
+  vec3 c = base.rgb * light;
 #ifdef FOG_PER_PIXEL
   float fog = 1.0 - exp(-uFogDensity * length(uEye - vWorld));
 #else
   float fog = vFog;
 #endif
-  fragColor = vec4(mix(c, uFog, fog) * vColor.a, vColor.a);
+  fragColor = vec4(mix(c, uFog, fog) * base.a, base.a);
 }
 )";
 
@@ -89,22 +139,31 @@ constexpr int kFloatsPerInstance = 17;  // the model matrix's rows, colour, the 
 
 }  // namespace
 
+Surface surfaceNamed(const std::string& name) {
+  static const char* const kNames[kSurfaces] = {"", "wall", "floor", "crate", "metal", "net", "ground"};
+  for (int i = 1; i < kSurfaces; ++i)
+    if (name == kNames[i]) return static_cast<Surface>(i);
+  return Surface::Plain;
+}
+
 bool LitPass::init(std::string* error) {
-  for (int k = 0; k < 2; ++k) {
-    std::string head = k == kFogPerPixel ? "#version 300 es\n#define FOG_PER_PIXEL 1\n" : "#version 300 es\n";
-    Program& p = programs_[k];
-    p.id = buildProgram((head + kVertex).c_str(), (head + kFragment).c_str(), error);
-    if (!p.id) return false;
-    p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
-    p.uEye = glGetUniformLocation(p.id, "uEye");
-    p.uToSun = glGetUniformLocation(p.id, "uToSun");
-    p.uSun = glGetUniformLocation(p.id, "uSun");
-    p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
-    p.uFog = glGetUniformLocation(p.id, "uFog");
-    p.uFogDensity = glGetUniformLocation(p.id, "uFogDensity");
-    p.uLightPosRange = glGetUniformLocation(p.id, "uLightPosRange");
-    p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
-  }
+  for (int k = 0; k < 2; ++k)
+    for (int surface = 0; surface < kSurfaces; ++surface) {
+      std::string head = std::string("#version 300 es\n") + (k == kFogPerPixel ? "#define FOG_PER_PIXEL 1\n" : "") +
+                         "#define SURFACE " + std::to_string(surface) + "\n";
+      Program& p = programs_[k][surface];
+      p.id = buildProgram((head + kVertex).c_str(), (head + kFragment).c_str(), error);
+      if (!p.id) return false;
+      p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
+      p.uEye = glGetUniformLocation(p.id, "uEye");
+      p.uToSun = glGetUniformLocation(p.id, "uToSun");
+      p.uSun = glGetUniformLocation(p.id, "uSun");
+      p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
+      p.uFog = glGetUniformLocation(p.id, "uFog");
+      p.uFogDensity = glGetUniformLocation(p.id, "uFogDensity");
+      p.uLightPosRange = glGetUniformLocation(p.id, "uLightPosRange");
+      p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
+    }
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &instanceBuffer_);
@@ -126,8 +185,9 @@ bool LitPass::init(std::string* error) {
 }
 
 LitPass::~LitPass() {
-  for (Program& p : programs_)
-    if (p.id) glDeleteProgram(p.id);
+  for (auto& row : programs_)
+    for (Program& p : row)
+      if (p.id) glDeleteProgram(p.id);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
@@ -183,7 +243,8 @@ void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
     colour[i * 3 + 1] = lights_[i].color.g;
     colour[i * 3 + 2] = lights_[i].color.b;
   }
-  for (const Program& p : programs_) {
+  for (const auto& row : programs_)
+    for (const Program& p : row) {
     glUseProgram(p.id);
     glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProjection.data());
     glUniform3f(p.uEye, lighting.eye.x, lighting.eye.y, lighting.eye.z);
@@ -207,9 +268,10 @@ uint32_t LitPass::lightsReaching(Vec3 centre, float radius) const {
   return list | count;
 }
 
-void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel) {
+void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel,
+                   Surface surface) {
   if (instances.empty() || mesh.indexCount == 0) return;
-  glUseProgram(programs_[fogPerPixel ? kFogPerPixel : kFogPerVertex].id);
+  glUseProgram(programs_[fogPerPixel ? kFogPerPixel : kFogPerVertex][static_cast<int>(surface)].id);
   staging_.resize(instances.size() * kFloatsPerInstance);
   float* out = staging_.data();
   for (const LitInstance& inst : instances) {

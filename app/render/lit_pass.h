@@ -32,6 +32,13 @@ struct Lighting {
   std::vector<PointLight> lights;  // the nearest kMaxPointLights are used
 };
 
+// What a solid shape is made of: its colour drawn with a pattern of that material, worked out from the world
+// position on each face (so a pattern keeps its size in metres whatever the shape's size), nothing downloaded.
+enum class Surface : int { Plain = 0, Wall, Floor, Crate, Metal, Net, Ground, Count };
+inline constexpr int kSurfaces = static_cast<int>(Surface::Count);
+// The surface a PrimitiveRenderer names ("wall", "floor", "crate", "metal", "net", "ground"); anything else is plain.
+Surface surfaceNamed(const std::string& name);
+
 struct LitInstance {
   Mat4 model;
   Color color;
@@ -56,7 +63,8 @@ class LitPass {
 
   void begin(const Mat4& viewProjection, const Lighting& lighting);
   // Draws every instance of one mesh in one call, in the order given.
-  void draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel);
+  void draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel,
+            Surface surface = Surface::Plain);
 
  private:
   // The lights of this frame (the indices into the uniform arrays) whose reach touches a sphere, packed for the
@@ -69,7 +77,7 @@ class LitPass {
           uLightPosRange = -1, uLightColor = -1;
   };
   static constexpr int kFogPerVertex = 0, kFogPerPixel = 1;
-  Program programs_[2];
+  Program programs_[2][kSurfaces];
   GLuint vao_ = 0, instanceBuffer_ = 0;
   std::vector<PointLight> lights_;  // this frame's, nearest the eye first
   std::vector<float> staging_;

@@ -131,19 +131,21 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
     case PrimitiveShape::Cylinder: mesh = &cylinder_[detail]; break;
     case PrimitiveShape::Capsule: mesh = &capsule(ratio, detail); break;
   }
-  addShape(*mesh, s.x * s.y * s.z < 0, p.color.a < 0.999f, instance, f);
+  addShape(*mesh, s.x * s.y * s.z < 0, p.color.a < 0.999f, surfaceNamed(p.surface), instance, f);
 }
 
-void WorldPass::addShape(const GpuMesh& mesh, bool mirrored, bool blended, const LitInstance& instance, Frame& f) {
+void WorldPass::addShape(const GpuMesh& mesh, bool mirrored, bool blended, Surface surface,
+                         const LitInstance& instance, Frame& f) {
   float distance = lengthSquared(column(instance.model, 3) - f.eye);
   bool wide = isWide(mesh, instance.model);
   for (Batch& b : batches_)
-    if (b.mesh == &mesh && b.mirrored == mirrored && b.blended == blended && b.wide == wide) {
+    if (b.mesh == &mesh && b.mirrored == mirrored && b.blended == blended && b.wide == wide &&
+        b.surface == surface) {
       b.nearest = b.instances.empty() ? distance : std::min(b.nearest, distance);
       b.instances.push_back(instance);
       return;
     }
-  batches_.push_back({&mesh, mirrored, blended, wide, distance, {instance}});
+  batches_.push_back({&mesh, mirrored, blended, wide, surface, distance, {instance}});
 }
 
 void WorldPass::drawShapes(const Frame& f) {
@@ -173,7 +175,7 @@ void WorldPass::drawShapes(const Frame& f) {
       glDepthMask(GL_FALSE);
     }
     glFrontFace(b->mirrored ? GL_CW : GL_CCW);
-    lit_.draw(*b->mesh, b->instances, b->wide);
+    lit_.draw(*b->mesh, b->instances, b->wide, b->surface);
     std::size_t before = sent;
     sent += b->instances.size() * static_cast<std::size_t>(b->mesh->indexCount / 3);
     if (before < triangles / 2 && sent >= triangles / 2) glFlush();

@@ -51,6 +51,7 @@ class WorldPass {
     bool mirrored = false;  // a negative scale turns the faces the other way round
     bool blended = false;   // see-through: drawn after everything solid
     bool wide = false;      // big enough to need its fog per pixel
+    Surface surface = Surface::Plain;
     float nearest = 0;      // the squared distance from the eye to the nearest of them
     std::vector<LitInstance> instances;
   };
@@ -59,7 +60,8 @@ class WorldPass {
   int detailFor(Vec3 centre, float radius, const Frame& f) const;
   void collect(GameObject& object, Frame& f, float dt);
   void addPrimitive(const PrimitiveRenderer& p, Frame& f);
-  void addShape(const GpuMesh& mesh, bool mirrored, bool blended, const LitInstance& instance, Frame& f);
+  void addShape(const GpuMesh& mesh, bool mirrored, bool blended, Surface surface, const LitInstance& instance,
+                Frame& f);
   void drawShapes(const Frame& f);
   void addMesh(const MeshRenderer& r, Frame& f);
   void addLine(const LineRenderer& line);
