@@ -185,6 +185,27 @@ void WorldPass::drawShapes(const Frame& f) {
   glDisable(GL_CULL_FACE);
 }
 
+void WorldPass::drawShadowMap(Frame& f) {
+  // The sun looks down on a square around the eye, a little ahead of it; its centre moves in whole texels, so
+  // that the shadows' edges hold still while the eye walks.
+  Vec3 ahead = f.eye + normalized(Vec3{f.forward.x, 0, f.forward.z}) * (0.35f * kShadowReach);
+  Quat sun = Quat::lookRotation(-f.lighting.toSun, std::fabs(f.lighting.toSun.y) > 0.99f ? Vec3::forward() : Vec3::up());
+  Mat4 view = viewMatrix({0, 0, 0}, sun);
+  float texel = 2.0f * kShadowReach / static_cast<float>(kShadowMapSize);
+  Vec4 c = view * Vec4{ahead.x, ahead.y, ahead.z, 1};
+  Vec3 centre{std::round(c.x / texel) * texel, std::round(c.y / texel) * texel, c.z};
+  constexpr float kDepth = 80.0f;  // metres of the scene the sun's picture holds, before and behind the square
+  Mat4 shift = trs(-centre, Quat{}, Vec3::one());
+  f.lighting.sunViewProj = orthographic(kShadowReach, kShadowReach, -kDepth, kDepth) * shift * view;
+  f.lighting.shadows = true;
+  lit_.beginShadowMap(f.lighting.sunViewProj);
+  glDisable(GL_CULL_FACE);  // both sides cast: the map's shapes are closed, and run-time meshes face either way
+  for (auto& [index, instance] : f.meshes) lit_.drawDepth(scratch_[index], {instance});
+  for (const Batch& b : batches_)
+    if (!b.blended && b.surface != Surface::Net) lit_.drawDepth(*b.mesh, b.instances);
+  lit_.endShadowMap();
+}
+
 void WorldPass::addMesh(const MeshRenderer& r, Frame& f) {
   Ref<MeshFilter> filter = r.gameObject().get<MeshFilter>();
   if (!filter || !filter->hasMesh()) return;
@@ -367,6 +388,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  if (quality_.shadows) drawShadowMap(f);
   lit_.begin(viewProj, f.lighting);
   // Run-time meshes may face either way; the closed shapes hide their own back faces.
   for (auto& [index, instance] : f.meshes) lit_.draw(scratch_[index], {instance}, isWide(scratch_[index], instance.model));

@@ -31,6 +31,12 @@ namespace bs::render {
 // The colour behind menus, which have no camera.
 inline constexpr Color kMenuBackground{0.06f, 0.07f, 0.09f, 1.0f};
 
+// How much the picture costs: the sun's shadows (the phone build turns them off by itself when frames run late,
+// before it draws fewer pixels; see app/web/render_scale.h).
+struct GraphicsQuality {
+  bool shadows = true;
+};
+
 struct WorldStats {
   int primitives = 0, meshes = 0, lines = 0, particles = 0, sprites = 0, lights = 0;
 };
@@ -42,6 +48,8 @@ class WorldPass {
   // Clears the picture to the camera's background and draws the scene. `dt` advances the particles.
   void draw(const Scene& scene, int width, int height, float dt);
   const WorldStats& stats() const { return stats_; }
+  void setQuality(const GraphicsQuality& q) { quality_ = q; }
+  const GraphicsQuality& quality() const { return quality_; }
 
  private:
   struct Frame;
@@ -63,6 +71,7 @@ class WorldPass {
   void addShape(const GpuMesh& mesh, bool mirrored, bool blended, Surface surface, const LitInstance& instance,
                 Frame& f);
   void drawShapes(const Frame& f);
+  void drawShadowMap(Frame& f);
   void addMesh(const MeshRenderer& r, Frame& f);
   void addLine(const LineRenderer& line);
   void addSprite(const SpriteRenderer& s);
@@ -81,6 +90,7 @@ class WorldPass {
   std::vector<Batch> batches_;                       // kept from frame to frame, so their storage is reused
   std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)
   WorldStats stats_;
+  GraphicsQuality quality_;
 };
 
 }  // namespace bs::render

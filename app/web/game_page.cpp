@@ -133,6 +133,7 @@ void GamePage::playFrames(double nowMs) {
 void GamePage::draw() {
   if (lost_ || !renderer_) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  renderer_->setQuality({scale_.shadows()});
   renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, touchOverlay(router_));
 }
 
