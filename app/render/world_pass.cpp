@@ -50,6 +50,7 @@ bool isWide(const GpuMesh& mesh, const Mat4& model) {
 struct WorldPass::Frame {
   Lighting lighting;
   double now = 0;  // the scene's game time
+  float halfHeight = 1, aspect = 1;  // the tangent of half the field of view up, and width over height
   Vec3 eye, right, up, forward;
   float pixelsPerUnit = 1;  // on screen, of something a unit across at a unit's depth
   std::vector<std::pair<std::size_t, LitInstance>> meshes;  // scratch mesh and its pose
@@ -58,7 +59,7 @@ struct WorldPass::Frame {
 };
 
 bool WorldPass::init(std::string* error) {
-  if (!lit_.init(error) || !effects_.init(error)) return false;
+  if (!lit_.init(error) || !effects_.init(error) || !sky_.init(error)) return false;
   box_ = lit_.upload(boxMesh());
   for (int d = 0; d < kDetails; ++d) {
     sphere_[d] = lit_.upload(sphereMesh(kShapeDetails[d].segments, kShapeDetails[d].sphereRings));
@@ -164,7 +165,15 @@ void WorldPass::drawShapes(const Frame& f) {
   for (const Batch* b : order) triangles += b->instances.size() * static_cast<std::size_t>(b->mesh->indexCount / 3);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  // The sky goes behind the solid shapes and before the see-through ones, which show it through them.
+  bool skyDrawn = false;
+  auto drawSky = [&] {
+    glFrontFace(GL_CCW);
+    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting.fog, f.lighting.toSun);
+    skyDrawn = true;
+  };
   for (Batch* b : order) {
+    if (b->blended && !skyDrawn) drawSky();
     auto away = [&](const LitInstance& i) { return lengthSquared(column(i.model, 3) - f.eye); };
     std::stable_sort(b->instances.begin(), b->instances.end(), [&](const LitInstance& x, const LitInstance& y) {
       return b->blended ? away(x) > away(y) : away(x) < away(y);
@@ -181,6 +190,7 @@ void WorldPass::drawShapes(const Frame& f) {
     if (before < triangles / 2 && sent >= triangles / 2) glFlush();
     b->instances.clear();
   }
+  if (!skyDrawn) drawSky();
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
 }
@@ -392,6 +402,8 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   lit_.begin(viewProj, f.lighting);
   // Run-time meshes may face either way; the closed shapes hide their own back faces.
   for (auto& [index, instance] : f.meshes) lit_.draw(scratch_[index], {instance}, isWide(scratch_[index], instance.model));
+  f.halfHeight = std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+  f.aspect = camera->aspect;
   drawShapes(f);
   glFlush();  // the shapes are rasterised while the effects and the HUD are built and sent
 

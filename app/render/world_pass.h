@@ -14,6 +14,7 @@
 #include "app/render/lit_pass.h"
 #include "app/render/motion.h"
 #include "app/render/particle_visuals.h"
+#include "app/render/sky_pass.h"
 #include "app/render/tracers.h"
 #include "platform/render/camera.h"
 
@@ -81,6 +82,7 @@ class WorldPass {
   GpuMesh& scratchMesh(std::size_t index);
 
   LitPass lit_;
+  SkyPass sky_;
   EffectPass effects_;
   ParticleVisuals particles_;
   TracerVisuals tracers_;
