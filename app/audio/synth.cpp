@@ -147,6 +147,84 @@ std::vector<float> music() {
   return s;
 }
 
+// The missions' loop: eight seconds at 120 beats a minute, a pulsing low drone under a tom on every beat and a
+// hat between them, in a minor key. Every note ends inside its beat, so the loop joins without a click.
+std::vector<float> missionMusic() {
+  std::vector<float> s = silence(8.0f);
+  const float beat = 0.5f;
+  const float roots[4] = {41.2f, 41.2f, 49.0f, 36.71f};  // E, E, G, D
+  Noise noise;
+  float hiss = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    int beats = static_cast<int>(t / beat);
+    float tb = t - static_cast<float>(beats) * beat;
+    float root = roots[(beats / 4) % 4];
+    float edge = std::min(tb / 0.004f, 1.0f) * std::min((beat - tb) / 0.01f, 1.0f);
+    float saw = 2.0f * (root * t - std::floor(root * t + 0.5f));
+    float drone = (0.6f * saw + 0.4f * std::sin(kTwoPi * 2.0f * root * t)) * (0.5f + 0.5f * std::exp(-tb * 5.0f));
+    float tom = std::sin(kTwoPi * (90.0f - 40.0f * tb) * tb) * std::exp(-tb * 14.0f);
+    float n = noise.next();
+    hiss += (n - hiss) * 0.9f;
+    float th = tb - 0.25f;
+    float hat = th > 0 ? (n - hiss) * std::exp(-th * 60.0f) : 0.0f;
+    s[i] = (0.12f * drone + 0.3f * tom + 0.12f * hat) * edge;
+  }
+  return s;
+}
+
+// Wind over the compound: soft rushing noise that swells and falls twice in its six seconds.
+std::vector<float> ambience() {
+  std::vector<float> s = silence(6.0f);
+  Noise noise;
+  float low = 0, lower = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    low += (noise.next() - low) * 0.04f;
+    lower += (low - lower) * 0.05f;
+    float gust = 0.55f + 0.45f * std::sin(kTwoPi * t / 3.0f);
+    float fade = std::min({t / 0.05f, (6.0f - t) / 0.05f, 1.0f});  // the loop's join, drawn together at silence
+    s[i] = 0.9f * (low - 0.6f * lower) * gust * fade * 4.0f;
+  }
+  return s;
+}
+
+// A boot on hard ground: a short, dull thud of noise.
+std::vector<float> step() {
+  std::vector<float> s = silence(0.12f);
+  Noise noise;
+  float low = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    low += (noise.next() - low) * 0.12f;
+    s[i] = (1.6f * low + 0.25f * std::sin(kTwoPi * 70.0f * t)) * std::exp(-t * 40.0f) * std::min(t / 0.003f, 1.0f);
+  }
+  return s;
+}
+
+// The player hit: a short grunt, a falling buzz through an "uh" of two resonances.
+std::vector<float> pain() {
+  std::vector<float> s = silence(0.32f);
+  float phase = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+  // Two resonators (about 600 Hz and 1000 Hz) over a buzz that falls from 170 Hz to 110 Hz.
+  auto resonate = [](float x, float hz, float& a, float& b) {
+    float w = kTwoPi * hz / static_cast<float>(kSampleRate), r = 0.985f;
+    float y = x + 2.0f * r * std::cos(w) * a - r * r * b;
+    b = a;
+    a = y;
+    return y;
+  };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    phase += (170.0f - 60.0f * t / 0.32f) / static_cast<float>(kSampleRate);
+    float buzz = phase - std::floor(phase) < 0.12f ? 1.0f : 0.0f;
+    float v = 0.012f * resonate(buzz, 600.0f, a1, b1) + 0.008f * resonate(buzz, 1000.0f, a2, b2);
+    float envelope = std::min(t / 0.02f, 1.0f) * std::min((0.32f - t) / 0.08f, 1.0f);
+    s[i] = std::clamp(v * envelope, -1.0f, 1.0f);
+  }
+  return s;
+}
+
 struct Entry {
   std::string_view name;
   std::vector<float> (*make)();
@@ -154,7 +232,8 @@ struct Entry {
 constexpr Entry kSounds[] = {
     {"shot", shot},          {"beam", beam},   {"enemyshot", enemyShot}, {"enemy", enemyShot},
     {"enemyfire", enemyShot}, {"click", click}, {"music", music}, {"pistol", pistol}, {"rifle", rifle},
-    {"shotgun", shotgun},     {"sniper", sniper}, {"smg", smg},
+    {"shotgun", shotgun},     {"sniper", sniper}, {"smg", smg},       {"mission", missionMusic},
+    {"ambience", ambience},   {"step", step},     {"pain", pain},
 };
 
 }  // namespace

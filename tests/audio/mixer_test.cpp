@@ -65,6 +65,21 @@ TEST(Mixer, LoudSoundsTogetherAreClippedNotWrapped) {
   EXPECT_FLOAT_EQ(out[0], 1.0f);
 }
 
+TEST(Mixer, APanPlacesAVoiceBetweenTheSpeakersAtTheSameLoudness) {
+  struct Case {
+    float pan, left, right;
+  };
+  const std::vector<float> one(8, 1.0f);
+  for (Case c : {Case{-1, 1.41421f, 0}, Case{0, 1, 1}, Case{1, 0, 1.41421f}, Case{0.5f, 0.541196f, 1.306563f}}) {
+    SCOPED_TRACE(c.pan);
+    Mixer m;
+    m.play(&one, 1, false, c.pan);
+    std::vector<float> out = mixFrames(m, 1);
+    EXPECT_NEAR(out[0], std::min(c.left, 1.0f), 1e-4f);
+    EXPECT_NEAR(out[1], std::min(c.right, 1.0f), 1e-4f);
+  }
+}
+
 TEST(Mixer, NothingToPlayMakesNoVoice) {
   std::vector<float> empty;
   Mixer m;
