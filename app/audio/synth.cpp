@@ -189,18 +189,9 @@ std::vector<float> ambience() {
   return s;
 }
 
-// A boot on hard ground: a short, dull thud of noise.
-std::vector<float> step() {
-  std::vector<float> s = silence(0.12f);
-  Noise noise;
-  float low = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    float t = seconds(i);
-    low += (noise.next() - low) * 0.12f;
-    s[i] = (1.6f * low + 0.25f * std::sin(kTwoPi * 70.0f * t)) * std::exp(-t * 40.0f) * std::min(t / 0.003f, 1.0f);
-  }
-  return s;
-}
+// A boot on hard ground: a short, dull thud, a gun's report without its crack.
+constexpr Report kStep{0.12f, 40.0f, 0.88f, 70.0f, 40.0f, 0.0f, 1.2f};
+std::vector<float> step() { return report(kStep); }
 
 // The player hit: a short grunt, a falling buzz through an "uh" of two resonances.
 std::vector<float> pain() {
