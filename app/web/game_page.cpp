@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,6 +88,7 @@ bool GamePage::open(std::string* error) {
 
 void GamePage::run(autoplay::Autoplay* bot) {
   bot_ = bot;
+  botStartedMs_ = emscripten_get_now();
   emscripten_request_animation_frame_loop(onAnimationFrame, this);
 }
 
@@ -121,13 +124,16 @@ bool GamePage::animationFrame(double nowMs) {
 }
 
 void GamePage::playFrames(double nowMs) {
-  if (!bot_ || bot_->finished()) return;
+  if (!bot_ || botReported_) return;
   while (!bot_->finished() && !engine_.quitRequested() && emscripten_get_now() - nowMs < kBotSliceMs)
     engine_.frame(dt_);
-  if (bot_->finished() && !botReported_) {
-    botReported_ = true;
-    bs_autoplay_done(bot_->allWon() ? 1 : 0);
-  }
+  if (!bot_->finished() && !engine_.quitRequested()) return;
+  // The lines `beamstrike --headless --autoplay` ends with.
+  botReported_ = true;
+  if (!bot_->finished()) bs_autoplay_line((bot_->summary() + " (stopped before the end)").c_str());
+  double wall = (emscripten_get_now() - botStartedMs_) / 1000.0;
+  bs_autoplay_line(fmt::format("autoplay: {:.1f} s of wall time", wall).c_str());
+  bs_autoplay_done(bot_->allWon() ? 1 : 0);
 }
 
 void GamePage::draw() {

@@ -66,6 +66,7 @@ class GamePage {
   double cssToPixels_ = 1;
   double lastFrameMs_ = -1, lastPictureMs_ = -1;
   autoplay::Autoplay* bot_ = nullptr;
+  double botStartedMs_ = 0;
   bool botReported_ = false;
 };
 
