@@ -124,16 +124,29 @@ bool GamePage::animationFrame(double nowMs) {
 }
 
 void GamePage::playFrames(double nowMs) {
-  if (!bot_ || botReported_) return;
-  while (!bot_->finished() && !engine_.quitRequested() && emscripten_get_now() - nowMs < kBotSliceMs)
+  while (bot_ && !bot_->finished() && !engine_.quitRequested() && emscripten_get_now() - nowMs < kBotSliceMs)
     engine_.frame(dt_);
-  if (!bot_->finished() && !engine_.quitRequested()) return;
+  echoLog();
+  if (!bot_ || botReported_ || (!bot_->finished() && !engine_.quitRequested())) return;
   // The lines `beamstrike --headless --autoplay` ends with.
   botReported_ = true;
   if (!bot_->finished()) bs_autoplay_line((bot_->summary() + " (stopped before the end)").c_str());
   double wall = (emscripten_get_now() - botStartedMs_) / 1000.0;
   bs_autoplay_line(fmt::format("autoplay: {:.1f} s of wall time", wall).c_str());
   bs_autoplay_done(bot_->allWon() ? 1 : 0);
+}
+
+void GamePage::echoLog() {
+  const std::vector<std::string>& lines = log().lines();
+  std::size_t written = log().dropped() + lines.size();
+  if (written < echoed_) echoed_ = 0;  // the log was cleared
+  std::size_t fresh = std::min(written - echoed_, lines.size());
+  echoed_ = written;
+  if (fresh == 0) return;
+  std::string text;
+  for (auto line = lines.end() - static_cast<std::ptrdiff_t>(fresh); line != lines.end(); ++line) text += *line + '\n';
+  text.pop_back();
+  EM_ASM({ err(UTF8ToString($0)); }, text.c_str());
 }
 
 void GamePage::draw() {

@@ -8,6 +8,7 @@
 //   "?driver"           frames run only when window.beamstrike.command asks, as with `beamstrike --headless`;
 //                       the loop only draws;
 //   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,9 @@ class GamePage {
   void resize();
   void draw();
   void playFrames(double nowMs);
+  // The bot's page writes the log's new lines to the console a slice at a time, in one message: a message a line
+  // would cost the bot's run a tenth of its time.
+  void echoLog();
 
   Engine& engine_;
   PageMode mode_;
@@ -67,6 +71,7 @@ class GamePage {
   double lastFrameMs_ = -1, lastPictureMs_ = -1;
   autoplay::Autoplay* bot_ = nullptr;
   double botStartedMs_ = 0;
+  std::size_t echoed_ = 0;  // lines of the log written to the console
   bool botReported_ = false;
 };
 

@@ -43,7 +43,7 @@ struct Game {
 Game* game = nullptr;
 
 bool start(const web::PageOptions& o) {
-  log().echoToStderr(true);
+  log().echoToStderr(!o.autoplay);  // the bot's page echoes its log a slice of frames at a time
   // As `beamstrike --headless`, the driver's page plays on seed 1 unless told another.
   bs::random().reseed(o.seedGiven || o.driver ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
   setAds(makeAds("local"));
