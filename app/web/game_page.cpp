@@ -116,11 +116,24 @@ bool GamePage::animationFrame(double nowMs) {
   if (mode_ == PageMode::Play) engine_.frame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
   if (mode_ == PageMode::Autoplay) playFrames(nowMs);
   pageAudio().update(engine_);
-  if (mode_ != PageMode::Autoplay || lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs) {
+  if (pictureDue(nowMs)) {
     draw();
     lastPictureMs_ = nowMs;
+    drawn_ = {engine_.clock().frameCount, renderer_.get(), width_, height_};
   }
   return EM_TRUE;
+}
+
+bool GamePage::pictureDue(double nowMs) const {
+  switch (mode_) {
+    case PageMode::Play: return true;
+    // The driver's game changes only when a command runs frames; drawing the same picture again at every
+    // animation frame would keep a core busy in a software renderer for nothing.
+    case PageMode::Driver:
+      return drawn_ != Picture{engine_.clock().frameCount, renderer_.get(), width_, height_};
+    case PageMode::Autoplay: return lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs;
+  }
+  return true;
 }
 
 void GamePage::playFrames(double nowMs) {
