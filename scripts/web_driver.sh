@@ -3,8 +3,8 @@
 # output as `beamstrike --headless`, from the game running in headless Chromium on a phone's profile (landscape
 # 844×390 at a pixel ratio of 3, touch). Builds the phone build only if it is missing (or give --site DIR, or
 # BEAMSTRIKE_SITE, for a prebuilt one). Options: --store NAME (a browser profile kept between runs; absent or
-# :memory: a throw-away one), --seed N, --dt S, --strict, --script FILE, --autoplay. The page's log goes to
-# standard error.
+# :memory: a throw-away one), --seed N, --dt S, --strict, --script FILE, --ads none|local, --autoplay. The page's
+# log goes to standard error.
 #   echo -e "scene\nrun 4\nscene" | scripts/web_driver.sh
 #   scripts/web_driver.sh --autoplay
 set -euo pipefail

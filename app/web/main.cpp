@@ -46,7 +46,7 @@ bool start(const web::PageOptions& o) {
   log().echoToStderr(!o.autoplay);  // the bot's page echoes its log a slice of frames at a time
   // As `beamstrike --headless`, the driver's page plays on seed 1 unless told another.
   bs::random().reseed(o.seedGiven || o.driver ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
-  setAds(makeAds("local"));
+  setAds(makeAds(o.noAds ? "none" : "local"));
   game = new Game;
   registerAllTypes(game->engine.types());
   game->engine.setStore(&game->store);

@@ -7,7 +7,7 @@
 //   --store NAME   the browser profile: a folder kept between runs (a name is one under
 //                  $XDG_DATA_HOME/beamstrike/web-profiles/, anything with a '/' is a path); absent or ":memory:"
 //                  a throw-away one. The game's store lives in that profile's IndexedDB.
-//   --seed N, --dt S, --strict, --script FILE   as for the native program
+//   --seed N, --dt S, --strict, --script FILE, --ads none|local   as for the native program
 //   --autoplay     opens "?autoplay" instead: the bot plays the thirty missions and its lines are printed as
 //                  `beamstrike --headless --autoplay` prints them; the status is 0 when all thirty were won
 //   --site DIR     a built site other than build/web/site (also BEAMSTRIKE_SITE)
@@ -24,7 +24,7 @@ import { launchPhone } from './lib/browser.mjs';
 import { SITE } from './lib/game.mjs';
 
 const USAGE = 'usage: scripts/web_driver.sh [--store NAME] [--seed N] [--dt S] [--strict] [--script FILE] ' +
-  '[--autoplay] [--site DIR]';
+  '[--ads none|local] [--autoplay] [--site DIR]';
 
 class UsageError extends Error {}
 
@@ -40,13 +40,17 @@ const VALUES = {
     if (v.trim() === '' || !(dt >= 1e-4 && dt <= 1)) throw new UsageError(`--dt takes seconds in 0.0001..1, got "${v}"`);
     return v;
   },
+  '--ads': (v) => {
+    if (v !== 'none' && v !== 'local') throw new UsageError(`--ads takes none or local, got "${v}"`);
+    return v;
+  },
   '--script': (v) => v,
   '--site': (v) => v,
 };
 const FLAGS = ['--strict', '--autoplay', '--headless'];
 
 function parseArguments(argv) {
-  const options = { store: '', seed: '1', dt: '', strict: false, autoplay: false, script: '', site: SITE };
+  const options = { store: '', seed: '1', dt: '', ads: 'local', strict: false, autoplay: false, script: '', site: SITE };
   for (let i = 0; i < argv.length; ++i) {
     let [name, value] = argv[i].split(/=(.*)/s, 2);
     if (FLAGS.includes(name) && value === undefined) {
@@ -75,6 +79,7 @@ function profileFolder(name) {
 function query(options) {
   const parts = [options.autoplay ? 'autoplay' : 'driver', `seed=${options.seed}`];
   if (options.dt) parts.push(`dt=${options.dt}`);
+  if (options.ads !== 'local') parts.push(`ads=${options.ads}`);
   if (options.strict && !options.autoplay) parts.push('strict');
   return '?' + parts.join('&');
 }
