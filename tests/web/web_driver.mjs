@@ -121,7 +121,16 @@ function commandInPage(base64) {
   try {
     M.HEAPU8.set(bytes, line);
     const file = M.UTF8ToString(M._bs_screenshot_file(line, bytes.length));
-    if (file.includes('/')) M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+    // Every folder the picture's path names, in the page's file system (from "/", where ".." of "/" is "/"): the
+    // page always writes the picture, and the host's file system says whether it can be kept there.
+    const folder = [];
+    for (const part of file.split('/').slice(0, -1)) {
+      if (part === '..') folder.pop();
+      else if (part && part !== '.') {
+        folder.push(part);
+        try { M.FS.mkdir('/' + folder.join('/')); } catch { /* there already */ }
+      }
+    }
     const answer = M.UTF8ToString(M._bs_command_bytes(line, bytes.length));
     let picture = null;
     if (file && M.FS.analyzePath(file).exists) {
@@ -187,7 +196,6 @@ async function main(argv) {
   const server = await serveFor(options.site, profile);
   // No service worker: the driver runs the site as it is built, never a copy an older run cached in the profile.
   const { context } = await launchPhone({ profile, contextOptions: { serviceWorkers: 'block' } });
-  let status = 1;
   try {
     const page = context.pages()[0] || (await context.newPage());
     let stopped;
@@ -202,15 +210,15 @@ async function main(argv) {
     await page.goto(server.url + query(options));
     await Promise.race([page.evaluate(() => window.beamstrike.ready), failure]);
     if ((await page.evaluate(() => window.Module._bs_driver_status())) !== -1) throw new Error('the game did not start');
-    status = await Promise.race([options.autoplay ? autoplay(page) : drive(page, input), failure]);
+    const status = await Promise.race([options.autoplay ? autoplay(page) : drive(page, input), failure]);
     // Every write the game handed to the database is complete before the browser closes.
     await page.waitForFunction(() => !window.beamstrikeStore || window.beamstrikeStore.pending === 0, null, { timeout: 10000 });
+    return status;
   } finally {
     await context.close();
     await context.browserInstance?.close();
     await server.close();
   }
-  return status;
 }
 
 main(process.argv.slice(2)).then(
