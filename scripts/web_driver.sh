@@ -9,14 +9,16 @@
 #   scripts/web_driver.sh --autoplay
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-site="${BEAMSTRIKE_SITE:-$root/build/web/site}"
+built="$root/build/web/site"
+site="${BEAMSTRIKE_SITE:-$built}"
 for ((i = 1; i <= $#; ++i)); do
   case "${!i}" in
     --site) j=$((i + 1)); site="${!j:-}" ;;
     --site=*) site="${!i#--site=}" ;;
   esac
 done
-if [ ! -f "$site/index.html" ] || [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
+# The build makes the site here and fetches the browser tools' package; a prebuilt site elsewhere is taken as it is.
+if { [ "$site" = "$built" ] && [ ! -f "$site/index.html" ]; } || [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
   "$root/scripts/web_build.sh" >&2
 fi
 exec node "$root/tests/web/web_driver.mjs" "$@"
