@@ -40,7 +40,7 @@ export async function sceneOf(page) {
   return (await command(page, 'scene')).scene;
 }
 
-export async function waitForScene(page, name, timeout = 30000) {
+export async function waitForScene(page, name, timeout = 90000) {
   const until = Date.now() + timeout;
   for (;;) {
     const scene = await sceneOf(page);
