@@ -66,7 +66,7 @@ class ShippedScreens : public ::testing::Test {
 TEST_F(ShippedScreens, EveryButtonOnShowCanBeTouched) {
   store.writeInt(keys::kRateUs, 1);  // no rating prompt: the mission buttons are in view
   const std::pair<const char*, std::size_t> screens[] = {
-      {"MainMenu", 9}, {"GameComplete", 4}, {"GameOver", 4}, {"LevelSelection", 31}, {"Garage", 4}};
+      {"MainMenu", 9}, {"GameComplete", 4}, {"GameOver", 5}, {"LevelSelection", 31}, {"Garage", 4}};
   for (const auto& [name, buttons] : screens) {
     SCOPED_TRACE(name);
     open(name);
