@@ -73,6 +73,41 @@ std::vector<float> click() {
   return s;
 }
 
+// A short, bright tick: a shot of the player's that counted.
+std::vector<float> hitTick() {
+  std::vector<float> s = silence(0.06f);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    s[i] = 0.35f * std::sin(kTwoPi * 2600.0f * t) * std::exp(-t * 80.0f);
+  }
+  return s;
+}
+
+// A kill: two rising notes, a fifth apart, so it is told from a hit without looking.
+std::vector<float> killTick() {
+  std::vector<float> s = silence(0.22f);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    float f = t < 0.08f ? 1300.0f : 1950.0f;
+    float since = t < 0.08f ? t : t - 0.08f;
+    s[i] = 0.3f * std::sin(kTwoPi * f * t) * std::exp(-since * 22.0f) * std::min(since / 0.003f, 1.0f);
+  }
+  return s;
+}
+
+// The player struck: a dull, low thud with a short grunt of noise.
+std::vector<float> pain() {
+  std::vector<float> s = silence(0.25f);
+  Noise noise;
+  float low = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    low += (noise.next() - low) * 0.08f;
+    s[i] = (0.5f * std::sin(kTwoPi * (70.0f + 40.0f * std::exp(-t * 20.0f)) * t) + 0.6f * low) * std::exp(-t * 14.0f);
+  }
+  return s;
+}
+
 // Eight seconds at 120 beats a minute: a plucked bass line over soft chords. Every note fades to nothing inside its
 // own beat or bar, so the loop joins without a click.
 std::vector<float> music() {
@@ -105,6 +140,7 @@ struct Entry {
 constexpr Entry kSounds[] = {
     {"shot", shot},          {"beam", beam},   {"enemyshot", enemyShot}, {"enemy", enemyShot},
     {"enemyfire", enemyShot}, {"click", click}, {"music", music},
+    {"hit", hitTick},         {"kill", killTick}, {"pain", pain},
 };
 
 }  // namespace

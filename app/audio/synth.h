@@ -8,7 +8,8 @@ namespace bs::audio {
 inline constexpr int kSampleRate = 48000;
 
 // The samples of a sound by the clip name an AudioSource gives: "shot", "beam", "enemyshot" (also "enemy" and
-// "enemyfire"), "click" and "music" (a loop). nullptr for a name the game has no sound for.
+// "enemyfire"), "click", "music" (a loop), and the HUD's "hit", "kill" and "pain". nullptr for a name the game has
+// no sound for.
 const std::vector<float>* synthesisedSound(std::string_view clip);
 
 // The names synthesisedSound() knows, aliases included.
