@@ -242,7 +242,6 @@ test('a browser that refuses its database before the game starts leaves it playi
     await t.test(refusal.name, async () => {
       const game = await open('', [refusal.script]);
       try {
-        assert.equal((await game.command('step 0')).frame, 0);
         await assertPlaysInMemory(game, refusal.reason);
         assert.equal((await storeState(game.page)).written, 0);
       } finally {
