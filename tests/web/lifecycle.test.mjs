@@ -14,7 +14,8 @@ import { launchPhone } from './lib/browser.mjs';
 import { serveSite, startGame, command, tapElement, eventually } from './lib/game.mjs';
 import { openUnwatchedGame } from './lib/unwatched.mjs';
 
-const COUNTDOWN = '/Missions/Mission1/Countdown';
+// Mission 2: its countdown runs from the start (mission 1's waits for the end of its intro).
+const COUNTDOWN = '/Missions/Mission2/Countdown';
 const SILENCE_MS = 1000;  // a running sound context pulls about twenty blocks from the mixer in this time
 
 // The mission as the player knows it, read through the driver ("step 0" runs no frame).
@@ -95,6 +96,7 @@ for (const away of AWAY) {
       try {
         // A first touch lets the sound start, as on a phone; then mission 1, running, with its sound.
         await game.touchscreen.tap(5, 5);
+        assert.equal((await command(game, 'setkey Levelnumber 1')).value, 1);
         assert.equal((await command(game, 'load GamePlay')).scene, 'GamePlay');
         const start = await mission(game);
         await eventually(async () => (await mission(game)).countdown < start.countdown, { what: 'the countdown to run' });
@@ -190,6 +192,7 @@ test('a lost drawing context comes back drawing the same mission, which goes on 
     const game = await startGame({ site: server, query: '?driver' });
     try {
       const { page } = game;
+      assert.equal((await command(page, 'setkey Levelnumber 1')).value, 1);
       assert.equal((await command(page, 'load GamePlay')).scene, 'GamePlay');
       await command(page, 'step 100');
       const before = await mission(page);

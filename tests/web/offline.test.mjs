@@ -152,7 +152,7 @@ const updateEnds = (page) => page.evaluate(async () => {
 });
 
 const SPOILT = [
-  { what: 'a file of it missing on the server', spoil: (folder) => rmSync(join(folder, 'icons', 'icon-512.png')) },
+  { what: 'a file of it missing on the server', spoil: (folder) => rmSync(join(folder, 'icons', '512x512', 'apps', 'beamstrike.png')) },
   {
     what: 'a file changed on the server after the build listed it (another build being put up)',
     spoil: (folder) => appendFileSync(join(folder, 'page.css'), '\n/* the next build */\n'),
