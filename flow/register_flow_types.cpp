@@ -8,6 +8,7 @@
 #include "flow/panel_switch.h"
 #include "flow/pause.h"
 #include "flow/result_screens.h"
+#include "flow/weapon_stats.h"
 #include "flow/splash.h"
 #include "flow/type_writer.h"
 #include "platform/content/statics.h"
@@ -32,6 +33,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<Pause>("Pause");
   types.add<Complete>("Complete");
   types.add<GameOver>("GameOver");
+  types.add<WeaponStats>("WeaponStats");
   types.add<JumpScene>("JumpScene");
   types.add<TypeWriter>("TypeWriter");
   types.add<PanelSwitch>("PanelSwitch");

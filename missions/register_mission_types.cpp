@@ -4,6 +4,7 @@
 
 #include "missions/door_code.h"
 #include "missions/finish.h"
+#include "missions/hud.h"
 #include "missions/kills.h"
 #include "missions/position.h"
 #include "missions/soldier_active.h"
@@ -30,6 +31,7 @@ void registerMissionTypes(TypeRegistry& types) {
   registerStatic("kills.score", [] { return kills::score; });
   registerStatic("kills.killcount", [] { return kills::killcount; });
   types.add<timescript>("timescript");
+  types.add<Hud>("Hud");
   // Encounter zones: the zone's object name picks its row of the zone table.
   types.add<SoldierActive>("SoldierActive");
 }

@@ -39,7 +39,6 @@ void AudioSync::bodySounds(const Scene& scene, Mixer& mixer) {
     bodyScene_ = &scene;
     bodyAt_ = at;
     walked_ = 0;
-    health_ = health->Playerhealth;
   }
   Vec3 moved = at - bodyAt_;
   bodyAt_ = at;
@@ -50,8 +49,6 @@ void AudioSync::bodySounds(const Scene& scene, Mixer& mixer) {
     walked_ -= kStride;
     mixer.play(synthesisedSound("step"), 0.5f, false);
   }
-  if (health->Playerhealth < health_) mixer.play(synthesisedSound("pain"), 0.8f, false);
-  health_ = health->Playerhealth;
 }
 
 void AudioSync::update(const Scene* scene, float masterVolume, Mixer& mixer) {

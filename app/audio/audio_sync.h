@@ -2,7 +2,7 @@
 // Turns the scene's AudioSources into voices of the mixer, once a frame: a source that was played since the last
 // look (re)starts its sound, a stopped, hidden or destroyed one falls silent, and a new scene silences the old.
 // Heard from the main camera: a source to its right sounds from the right, and a far one more softly. The
-// player's body is heard too: a footfall every stride it walks, a grunt whenever its health falls.
+// player's body is heard too: a footfall every stride it walks.
 #include <unordered_map>
 
 #include "app/audio/mixer.h"
@@ -29,11 +29,10 @@ class AudioSync {
   };
   void bodySounds(const Scene& scene, Mixer& mixer);
   std::unordered_map<uint64_t, Tracked> sources_;
-  // The player's body as last heard: where it stood, how far it has walked since its last footfall, its health.
+  // The player's body as last heard: where it stood, how far it has walked since its last footfall.
   const Scene* bodyScene_ = nullptr;
   Vec3 bodyAt_{};
   float walked_ = 0;
-  int32_t health_ = 0;
 };
 
 }  // namespace bs::audio

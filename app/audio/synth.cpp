@@ -122,6 +122,41 @@ std::vector<float> click() {
   return s;
 }
 
+// A short, bright tick: a shot of the player's that counted.
+std::vector<float> hitTick() {
+  std::vector<float> s = silence(0.06f);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    s[i] = 0.35f * std::sin(kTwoPi * 2600.0f * t) * std::exp(-t * 80.0f);
+  }
+  return s;
+}
+
+// A kill: two rising notes, a fifth apart, so it is told from a hit without looking.
+std::vector<float> killTick() {
+  std::vector<float> s = silence(0.22f);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    float f = t < 0.08f ? 1300.0f : 1950.0f;
+    float since = t < 0.08f ? t : t - 0.08f;
+    s[i] = 0.3f * std::sin(kTwoPi * f * t) * std::exp(-since * 22.0f) * std::min(since / 0.003f, 1.0f);
+  }
+  return s;
+}
+
+// The player struck: a dull, low thud with a short grunt of noise.
+std::vector<float> pain() {
+  std::vector<float> s = silence(0.25f);
+  Noise noise;
+  float low = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    float t = seconds(i);
+    low += (noise.next() - low) * 0.08f;
+    s[i] = (0.5f * std::sin(kTwoPi * (70.0f + 40.0f * std::exp(-t * 20.0f)) * t) + 0.6f * low) * std::exp(-t * 14.0f);
+  }
+  return s;
+}
+
 // Eight seconds at 120 beats a minute: a plucked bass line over soft chords. Every note fades to nothing inside its
 // own beat or bar, so the loop joins without a click.
 std::vector<float> music() {
@@ -193,38 +228,16 @@ std::vector<float> ambience() {
 constexpr Report kStep{0.12f, 40.0f, 0.88f, 70.0f, 40.0f, 0.0f, 1.2f};
 std::vector<float> step() { return report(kStep); }
 
-// The player hit: a short grunt, a falling buzz through an "uh" of two resonances.
-std::vector<float> pain() {
-  std::vector<float> s = silence(0.32f);
-  float phase = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0;
-  // Two resonators (about 600 Hz and 1000 Hz) over a buzz that falls from 170 Hz to 110 Hz.
-  auto resonate = [](float x, float hz, float& a, float& b) {
-    float w = kTwoPi * hz / static_cast<float>(kSampleRate), r = 0.985f;
-    float y = x + 2.0f * r * std::cos(w) * a - r * r * b;
-    b = a;
-    a = y;
-    return y;
-  };
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    float t = seconds(i);
-    phase += (170.0f - 60.0f * t / 0.32f) / static_cast<float>(kSampleRate);
-    float buzz = phase - std::floor(phase) < 0.12f ? 1.0f : 0.0f;
-    float v = 0.012f * resonate(buzz, 600.0f, a1, b1) + 0.008f * resonate(buzz, 1000.0f, a2, b2);
-    float envelope = std::min(t / 0.02f, 1.0f) * std::min((0.32f - t) / 0.08f, 1.0f);
-    s[i] = std::clamp(v * envelope, -1.0f, 1.0f);
-  }
-  return s;
-}
-
 struct Entry {
   std::string_view name;
   std::vector<float> (*make)();
 };
 constexpr Entry kSounds[] = {
     {"shot", shot},          {"beam", beam},   {"enemyshot", enemyShot}, {"enemy", enemyShot},
-    {"enemyfire", enemyShot}, {"click", click}, {"music", music}, {"pistol", pistol}, {"rifle", rifle},
-    {"shotgun", shotgun},     {"sniper", sniper}, {"smg", smg},       {"mission", missionMusic},
-    {"ambience", ambience},   {"step", step},     {"pain", pain},
+    {"enemyfire", enemyShot}, {"click", click}, {"music", music},        {"hit", hitTick},
+    {"kill", killTick},       {"pain", pain},   {"pistol", pistol},      {"rifle", rifle},
+    {"shotgun", shotgun},     {"sniper", sniper}, {"smg", smg},          {"mission", missionMusic},
+    {"ambience", ambience},   {"step", step},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ struct UiOverlay {
   bool cursor = false;    // a pad's pointer, in window pixels
   Vec2 cursorAt{};
   float cursorRadius = 0;
+  const char* hint = nullptr;  // a line along the bottom: whether the mouse is captured, and how to change that
 };
 
 class GlRenderer {

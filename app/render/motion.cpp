@@ -54,6 +54,11 @@ MotionPose flinch(float p) {
   float k = kick(p, 0.25f);
   return {{0, 0, -0.04f * k}, turn(Vec3::right(), -5.0f * k)};
 }
+// Struck by the player: a harder jolt back and aside than its own shot gives, over quickly.
+MotionPose jolt(float p) {
+  float k = kick(p, 0.15f);
+  return {{0, 0, -0.1f * k}, turn(Vec3::right(), -12.0f * k) * turn(Vec3::forward(), 6.0f * k)};
+}
 // Dead: the body topples backwards over its heels, gathering speed (0.7 s), lies still, then sinks into the
 // ground before it is taken away.
 constexpr float kDeathSeconds = 2.5f;
@@ -86,6 +91,7 @@ const std::array kMotions{
     Motion{"SMGToSniper", 0.9f, false, false, kOrigin, dipRollingRight},
     Motion{"SniperToSMG", 0.9f, false, false, kOrigin, dipRollingLeft},
     Motion{"Standing_Fire_One_Shot", 0.4f, false, false, kOrigin, flinch, muzzleFlash},
+    Motion{"Hit_Reaction", 0.3f, false, false, kHeels, jolt},
     Motion{"Dead_2", kDeathSeconds, false, true, kHeels, fall},
     Motion{"Run_Forward_Weapon", 0.7f, true, false, kOrigin, bob},
     Motion{"door_open", 1.2f, false, true, kOrigin, sinkAway},

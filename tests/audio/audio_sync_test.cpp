@@ -88,9 +88,8 @@ TEST_F(AudioSyncTest, ASourceSoundsFromWhereItIsAroundTheCamera) {
   }
 }
 
-// The player's body: a footfall for every stride walked (not for being placed at a start point), a grunt when its
-// health falls.
-TEST_F(AudioSyncTest, ThePlayersBodySoundsItsFootfallsAndItsPain) {
+// The player's body: a footfall for every stride walked, not for being placed at a start point.
+TEST_F(AudioSyncTest, ThePlayersBodySoundsAFootfallEveryStride) {
   GameObject& body = engine.scene()->create("Player");
   PlayerHealth& health = body.add<PlayerHealth>();
   frame();
@@ -103,12 +102,8 @@ TEST_F(AudioSyncTest, ThePlayersBodySoundsItsFootfallsAndItsPain) {
     frame();
   }
   EXPECT_EQ(mixer.voiceCount(), static_cast<std::size_t>(4.0f / AudioSync::kStride));
-  std::size_t steps = mixer.voiceCount();
-  health.Playerhealth -= PlayerHealth::kEnemyShotDamage;
-  frame();
-  EXPECT_EQ(mixer.voiceCount(), steps + 1) << "no grunt for the hit";
-  frame();
-  EXPECT_EQ(mixer.voiceCount(), steps + 1) << "one grunt a hit";
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(mixer.voiceCount(), static_cast<std::size_t>(4.0f / AudioSync::kStride)) << "standing still is silent";
   PlayerHealth::resetStatics();
 }
 
