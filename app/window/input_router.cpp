@@ -7,7 +7,6 @@
 #include "platform/input/input.h"
 #include "platform/physics/scene/first_person.h"
 #include "platform/render/pointer.h"
-#include "platform/ui/layout.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
@@ -35,7 +34,7 @@ Button* InputRouter::buttonAt(Vec2 pixel, bool* caught) const {
   *caught = false;
   Scene* scene = engine_.scene();
   if (!scene || screen_.x <= 0 || screen_.y <= 0) return nullptr;
-  TapResult tap = tapAt(*scene, {pixel.x / screen_.x, pixel.y / screen_.y}, screen_, mirrored());
+  TapResult tap = tapAt(*scene, {pixel.x / screen_.x, pixel.y / screen_.y}, screen_, mirrored(), safe_);
   *caught = tap.hit != nullptr;
   return tap.button;
 }
@@ -140,7 +139,7 @@ void InputRouter::padLook(Vec2 stick, float dt) {
 bool InputRouter::holdButton(int64_t id, std::string_view name) {
   Scene* scene = engine_.scene();
   if (!scene) return false;
-  std::vector<UiElement> elements = layoutUi(*scene, screen_, mirrored());
+  std::vector<UiElement> elements = layoutUi(*scene, screen_, mirrored(), safe_);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (it->object->name() != name || !it->object->get<Button>()) continue;
     pointerPosition() = {0.5f, 0.5f};

@@ -1,6 +1,6 @@
 #pragma once
 // What the input router adds to the picture over the game's own UI: the pressed button, the floating joystick,
-// the mirrored layout and a pad's cursor. The desktop window and the browser page draw the same.
+// the mirrored layout, the safe area and a pad's cursor. The desktop window and the browser page draw the same.
 #include "app/render/gl_renderer.h"
 #include "app/window/gamepad.h"
 #include "app/window/input_router.h"
@@ -15,6 +15,7 @@ inline render::UiOverlay touchOverlay(const InputRouter& router) {
   overlay.joystickKnob = router.joystickKnob();
   overlay.joystickRadius = router.joystickRadius();
   overlay.mirrored = router.mirrored();
+  overlay.safeArea = router.safeArea();
   return overlay;
 }
 

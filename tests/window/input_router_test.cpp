@@ -264,6 +264,24 @@ TEST_F(InputRouterTest, LeftHandedMenusStayAsTheyAre) {
   EXPECT_EQ(gPressed, std::vector<std::string>{"1"});
 }
 
+TEST_F(InputRouterTest, WithASafeAreaFingersAndThePadFindTheButtonsWhereTheyAreDrawn) {
+  startPlaying();
+  button("Fire", {1180, 100}, {160, 160}, 5);  // bottom right
+  // Rounded corners of 160 pixels on the right and a home bar of 90 at the bottom: the UI is laid out over the
+  // 1120×630 left, which puts the button at x 962.5..1102.5, y 472.5..612.5 from the top.
+  router.setScreen({1280, 720}, {0, 160, 90, 0});
+  router.pointerDown(1, {1180, 620});  // where it stands on a screen without insets
+  router.pointerUp(1, {1180, 620});
+  frame();
+  EXPECT_TRUE(gPressed.empty());
+  router.pointerDown(2, {1032, 542});
+  router.pointerUp(2, {1032, 542});
+  ASSERT_TRUE(router.holdButton(InputRouter::kPadFire, "Fire"));
+  router.lift(InputRouter::kPadFire);
+  frame();
+  EXPECT_EQ(gPressed, (std::vector<std::string>{"5", "5"}));
+}
+
 TEST_F(InputRouterTest, APressOnAButtonDestroyedBeforeTheNextFrameIsDropped) {
   Button& b = button("Gone", {640, 360}, {200, 100}, 1);
   router.pointerDown(1, {640, 360});
