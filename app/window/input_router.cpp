@@ -17,6 +17,18 @@ uint64_t keyOf(const Button& b) { return (static_cast<uint64_t>(b.handle().gener
 
 }  // namespace
 
+void InputRouter::setScreen(Vec2 size, const Insets& safe) {
+  safe_ = safe;
+  if (size == screen_) return;
+  // The same places in the new pixels, so that a drag going on moves on from where the finger is, not by the jump.
+  Vec2 by{screen_.x > 0 ? size.x / screen_.x : 1, screen_.y > 0 ? size.y / screen_.y : 1};
+  auto rescale = [&](Vec2& p) { p = {p.x * by.x, p.y * by.y}; };
+  for (auto& [id, p] : pointers_) rescale(p.last);
+  rescale(joystickBase_);
+  rescale(joystickKnob_);
+  screen_ = size;
+}
+
 bool InputRouter::inPlay() const { return engine_.timeScale() > 0 && inMission(); }
 
 bool InputRouter::inMission() const {

@@ -39,11 +39,9 @@ class InputRouter {
   InputRouter(Engine& engine, PlayerInput& input) : engine_(engine), input_(input) {}
 
   // The drawable size in pixels; pointer positions are in the same pixels, origin top-left. `safe` is the screen's
-  // safe area (a phone's notch and rounded corners), which the UI is laid out inside.
-  void setScreen(Vec2 size, const Insets& safe = {}) {
-    screen_ = size;
-    safe_ = safe;
-  }
+  // safe area (a phone's notch and rounded corners), which the UI is laid out inside. A new size (a resized window,
+  // the page's render scale) keeps what fingers hold where it is on the screen.
+  void setScreen(Vec2 size, const Insets& safe = {});
   Vec2 screen() const { return screen_; }
   const Insets& safeArea() const { return safe_; }
   // Whether the scene is a mission: it has an active first-person body (paused or not).

@@ -141,6 +141,23 @@ TEST_F(InputRouterTest, OutsidePlayFingersNeitherMoveNorLook) {
   EXPECT_EQ(input().look, (Vec2{0, 0}));
 }
 
+TEST_F(InputRouterTest, AScreenResizedDuringADragKeepsWhatTheFingersHoldInPlace) {
+  startPlaying();
+  router.pointerDown(1, {300, 500});  // the joystick
+  router.pointerDown(2, {900, 300});  // the view
+  router.pointerMove(1, {300, 500 - router.joystickRadius() * 0.5f});
+  // The page draws at half the pixels to keep its frame rate: the same places on the screen, at half the numbers.
+  router.setScreen({640, 360});
+  EXPECT_EQ(router.joystickBase(), (Vec2{150, 250}));
+  EXPECT_NEAR(input().move.y, 0.5f, 1e-4f) << "still half ahead";
+  router.pointerMove(2, {450, 150});  // the view finger has not moved on the screen
+  EXPECT_EQ(input().look, (Vec2{0, 0}));
+  router.pointerMove(2, {486, 150});  // a tenth of the screen's height right
+  EXPECT_NEAR(input().look.x, router.dragDegreesPerScreen * 0.1f, 1e-3f);
+  router.pointerMove(1, {150, 250 - router.joystickRadius()});  // the radius, too, goes with the screen
+  EXPECT_NEAR(input().move.y, 1.0f, 1e-4f);
+}
+
 TEST_F(InputRouterTest, KeysMoveAtFullSpeedInEveryDirection) {
   struct Case {
     KeyMove keys;
