@@ -11,7 +11,6 @@
 #include "app/web/page.h"
 #include "app/web/page_audio.h"
 #include "app/window/pause_hook.h"
-#include "app/window/touch_overlay.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -101,7 +100,9 @@ void GamePage::resize() {
     height_ = h;
     bs_set_canvas_size(w, h);
   }
-  router_.setScreen({static_cast<float>(width_), static_cast<float>(height_)});
+  auto px = [&](double css) { return static_cast<float>(css * cssToPixels_); };
+  router_.setScreen({static_cast<float>(width_), static_cast<float>(height_)},
+                    {px(insets[0]), px(insets[1]), px(insets[2]), px(insets[3])});
   input_.tick(static_cast<float>(cssToPixels_));
 }
 
@@ -110,7 +111,11 @@ bool GamePage::animationFrame(double nowMs) {
   lastFrameMs_ = nowMs;
   if (mode_ != PageMode::Autoplay) scale_.frame(seconds);
   resize();
-  if (mode_ == PageMode::Play) engine_.frame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
+  // Held upright, the page covers the game with its "turn your phone" notice: a running mission pauses under it.
+  if (mode_ == PageMode::Play && bs_turn_notice_shown() && router_.inPlay()) focusLost();
+  float dt = static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame));
+  input_.frame(dt);
+  if (mode_ == PageMode::Play) engine_.frame(dt);
   if (mode_ == PageMode::Autoplay) playFrames(nowMs);
   pageAudio().update(engine_);
   if (mode_ != PageMode::Autoplay || lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs) {
@@ -133,7 +138,7 @@ void GamePage::playFrames(double nowMs) {
 void GamePage::draw() {
   if (lost_ || !renderer_) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, touchOverlay(router_));
+  renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, input_.overlay());
 }
 
 void GamePage::focusLost() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/window/pause_hook.h"
+#include "app/window/touch_overlay.h"
 #include "platform/engine.h"
 
 namespace bs::web {
@@ -48,10 +49,18 @@ void PageInput::tick(float pixelsPerCssPixel) {
   if (locked_ && !router_.inPlay()) emscripten_exit_pointerlock();
 }
 
+void PageInput::frame(float seconds) {
+  pagePads_.poll();
+  pad_.tick(seconds);
+}
+
 void PageInput::releaseAll() {
   forward_ = back_ = left_ = right_ = false;
   router_.releaseAll();
+  pad_.releaseAll();
 }
+
+render::UiOverlay PageInput::overlay() const { return touchOverlay(router_, pad_); }
 
 bool PageInput::touch(int type, const EmscriptenTouchEvent& e) {
   for (int i = 0; i < e.numTouches; ++i) {

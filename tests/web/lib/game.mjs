@@ -14,10 +14,12 @@ export async function serveSite(options) {
   return serve(SITE, options);
 }
 
-// A browser, the site and the game on one page; close() ends all three.
-export async function startGame({ query = '', profile = '', site = null, extraFlags = [] } = {}) {
+// A browser, the site and the game on one page; close() ends all three. `init` is a script run in the page before
+// its own (page.addInitScript's argument), to stand in for what the browser would have: a pad, a safe area.
+export async function startGame({ query = '', profile = '', site = null, extraFlags = [], init = null } = {}) {
   const server = site || (await serveSite());
   const { context } = await launchPhone({ profile, extraFlags });
+  if (init) await context.addInitScript(init);
   const { page, lines } = await openGame(context, server.url + query);
   return {
     server, context, page, lines,

@@ -81,3 +81,31 @@ export async function nextFrames(page, n = 1) {
     next(count);
   }), n);
 }
+
+// The screen as the player sees it, at CSS pixels: { width, height, at(x, y) -> [r, g, b] }. The page decodes its
+// own screenshot, so no picture library is needed here.
+export async function screenPixels(page) {
+  const png = await page.screenshot({ scale: 'css' });
+  const { width, height, data } = await page.evaluate(async (base64) => {
+    const picture = new Image();
+    picture.src = 'data:image/png;base64,' + base64;
+    await picture.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    const g = canvas.getContext('2d');
+    g.drawImage(picture, 0, 0);
+    return { width: canvas.width, height: canvas.height, data: Array.from(g.getImageData(0, 0, canvas.width, canvas.height).data) };
+  }, png.toString('base64'));
+  return {
+    width, height,
+    at: (x, y) => { const i = (Math.floor(y) * width + Math.floor(x)) * 4; return [data[i], data[i + 1], data[i + 2]]; },
+    // How many of the pixels in [x0, x1) × [y0, y1) `test` holds for.
+    count(x0, y0, x1, y1, test) {
+      let n = 0;
+      for (let y = Math.max(0, Math.floor(y0)); y < Math.min(height, y1); ++y)
+        for (let x = Math.max(0, Math.floor(x0)); x < Math.min(width, x1); ++x) if (test(this.at(x, y))) ++n;
+      return n;
+    },
+  };
+}
