@@ -1,9 +1,9 @@
 // Playing mission 1 with fingers, as on a phone: the right thumb drags the view, the left thumb holds the floating
 // joystick and walks, and a third finger taps the HUD's fire button, all at once, through the browser's own
-// multi-touch input while the game runs in real time.
+// multi-touch input while the game runs in real time. And with a keyboard and a mouse, as on a computer.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startGame, centreOf, eventually } from './lib/game.mjs';
+import { startGame, centreOf, eventually, command } from './lib/game.mjs';
 import { touchScreen, playMission1, pose, distance, turned, bullets, nextFrames } from './lib/touch.mjs';
 
 const WALK = 1, LOOK = 2, FIRE = 3;  // the fingers
@@ -64,6 +64,36 @@ test('a joystick drag walks and a fire tap shoots while a look drag turns, all a
     assert.ok(distance(walked.position, start.position) > 1, `the body walked: ${start.position} -> ${walked.position}`);
     assert.ok(walked.position[0] - start.position[0] > 1, 'down the lane it was turned to');
     assert.deepEqual(game.lines.filter((l) => /pageerror|error/i.test(l)), []);
+  } finally {
+    await game.close();
+  }
+});
+
+test('keys walk, a click on the view locks the mouse to look, and Escape lets it go and pauses', { timeout: 180000 }, async () => {
+  const game = await startGame();
+  try {
+    const { page } = game;
+    await playMission1(page);
+    const start = await pose(page);
+    await page.keyboard.down('KeyD');  // sideways to the right: down the first lane
+    await eventually(async () => (await pose(page)).position[0] - start.position[0] > 1, { what: 'D to walk right' });
+    await page.keyboard.up('KeyD');
+    const stopped = await pose(page);
+    await nextFrames(page, 3);
+    assert.ok(distance((await pose(page)).position, stopped.position) < 0.2, 'and to stop when let go');
+
+    await page.mouse.click(300, 150);  // on the view, away from the HUD's buttons
+    await eventually(() => page.evaluate(() => document.pointerLockElement === document.getElementById('canvas')),
+      { what: 'the pointer to be locked' });
+    const before = await pose(page);
+    await page.mouse.move(400, 150, { steps: 5 });
+    await nextFrames(page, 2);
+    const mouseDegreesPerPixel = 0.15;  // the input router's
+    assert.ok(Math.abs(turned(before.yaw, (await pose(page)).yaw) - 100 * mouseDegreesPerPixel) < 1, 'the mouse turned the view');
+
+    await page.keyboard.press('Escape');
+    await eventually(() => page.evaluate(() => document.pointerLockElement === null), { what: 'the lock to go' });
+    await eventually(async () => (await command(page, 'statics')).timeScale === 0, { what: 'the mission to pause' });
   } finally {
     await game.close();
   }
