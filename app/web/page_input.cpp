@@ -26,6 +26,13 @@ EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void* data
 
 bool is(const char* code, const char* name) { return std::strcmp(code, name) == 0; }
 
+// Whether the browser holds the pointer locked now. Its pointerlockchange event can come after the first moves
+// under the lock, which would otherwise be taken as moves of a free pointer and not turn the view.
+bool pointerLocked() {
+  EmscriptenPointerlockChangeEvent status;
+  return emscripten_get_pointerlock_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isActive;
+}
+
 }  // namespace
 
 void PageInput::listen() {
@@ -78,7 +85,7 @@ bool PageInput::touch(int type, const EmscriptenTouchEvent& e) {
 }
 
 bool PageInput::mouse(int type, const EmscriptenMouseEvent& e) {
-  if (locked_) {
+  if (pointerLocked()) {
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
       router_.mouseLook({static_cast<float>(e.movementX), static_cast<float>(e.movementY)});
     return true;

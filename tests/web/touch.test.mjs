@@ -89,7 +89,8 @@ test('keys walk, a click on the view locks the mouse to look, and Escape lets it
     await page.mouse.move(400, 150, { steps: 5 });
     await nextFrames(page, 2);
     const mouseDegreesPerPixel = 0.15;  // the input router's
-    assert.ok(Math.abs(turned(before.yaw, (await pose(page)).yaw) - 100 * mouseDegreesPerPixel) < 1, 'the mouse turned the view');
+    const after = await pose(page);
+    assert.ok(Math.abs(turned(before.yaw, after.yaw) - 100 * mouseDegreesPerPixel) < 1, `the mouse turned the view: yaw ${before.yaw} -> ${after.yaw}`);
 
     await page.keyboard.press('Escape');
     await eventually(() => page.evaluate(() => document.pointerLockElement === null), { what: 'the lock to go' });
