@@ -163,8 +163,9 @@ void GamePage::echoLog() {
 }
 
 void GamePage::draw() {
-  if (lost_ || !renderer_) return;
+  if (!renderer_) return;  // no context to draw with (lost, and not back yet)
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  renderer_->setQuality({scale_.shadows()});
   renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, touchOverlay(router_));
 }
 
@@ -188,13 +189,16 @@ void GamePage::hidden(bool isHidden) {
 }
 
 void GamePage::contextLost() {
-  lost_ = true;
+  // The old renderer's programs, buffers and textures went with the context; letting it go now frees their names
+  // (deleting them on a lost context does nothing in the browser), and a picture asked for meanwhile says there is
+  // no context instead of drawing into nothing.
+  renderer_.reset();
   log().write("page: the drawing context was lost; the game goes on and is drawn again when it comes back");
 }
 
 void GamePage::contextRestored() {
-  // Everything the old renderer made went with the context: a new one makes it all again.
-  renderer_.reset();
+  // The same context, empty: a new renderer makes everything again. It needs nothing beyond WebGL2 itself, so no
+  // extension has to be asked for again.
   emscripten_webgl_make_context_current(context_);
   auto fresh = std::make_unique<render::GlRenderer>();
   std::string error;
@@ -203,7 +207,6 @@ void GamePage::contextRestored() {
     return;
   }
   renderer_ = std::move(fresh);
-  lost_ = false;
   log().write("page: the drawing context is back");
 }
 

@@ -66,7 +66,6 @@ class GamePage {
   RenderScale scale_;
   std::unique_ptr<render::GlRenderer> renderer_;
   int context_ = 0;
-  bool lost_ = false;
   bool hidden_ = false;
   int width_ = 0, height_ = 0;
   double cssToPixels_ = 1;
