@@ -12,6 +12,7 @@
 #include "flow/level.h"
 #include "flow/mission_setup.h"
 #include "flow/progress_keys.h"
+#include "platform/browser/browser.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/store/memory_store.h"
@@ -203,6 +204,20 @@ bool overlap(const render::PixelRect& a, const render::PixelRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// The letters of `object`'s label inside its own rectangle and on the screen.
+bool inkOnShowFits(const GameObject& object) {
+  for (const Ink& ink : inkOnShow(object.scene())) {
+    if (ink.path != object.path()) continue;
+    for (const UiElement& e : layoutUi(object.scene(), kScreen)) {
+      if (e.object != &object) continue;
+      float top = kScreen.y - e.rect.y1;
+      return ink.box.x >= e.rect.x0 && ink.box.x + ink.box.width <= e.rect.x1 && ink.box.y >= top &&
+             ink.box.y + ink.box.height <= top + e.rect.height();
+    }
+  }
+  return false;
+}
+
 // However much cash there is, on every page, no two labels share a pixel and none leaves the screen ("CASH" and a
 // four-digit amount once ran into each other).
 TEST_F(ShippedScreens, TheGaragesLabelsNeverRunIntoEachOther) {
@@ -257,6 +272,35 @@ TEST_F(ShippedScreens, TheGarageOffersOnlyWhatIsNotOwnedAndMarksTheEquippedWeapo
   EXPECT_EQ(onPage(1, "Price")->get<Text>()->text, "OWNED");
   EXPECT_FALSE(onPage(1, "Buy1")->activeSelf());
   EXPECT_TRUE(onPage(1, "Select1")->get<Button>()->interactable);
+}
+
+// An opener that can never start, as on a device with no browser.
+class NoOpener final : public Browser {
+ protected:
+  bool launch(const std::string&) override { return false; }
+};
+
+// Every web-page button of the screens that have one: when the page cannot be opened, the screen says so for a
+// few seconds instead of doing nothing visible.
+TEST_F(ShippedScreens, APageThatCannotBeOpenedIsToldOnScreen) {
+  const std::pair<const char*, const char*> buttons[] = {
+      {"MainMenu", "/Canvas/Follow"}, {"MainMenu", "/Canvas/Privacy"}, {"GameComplete", "/Canvas/Follow"},
+      {"GameOver", "/Canvas/Follow"}};
+  setBrowser(std::make_unique<NoOpener>());
+  for (const auto& [scene, path] : buttons) {
+    SCOPED_TRACE(std::string(scene) + " " + path);
+    open(scene);
+    GameObject& notice = *engine.scene()->find("/Canvas/PageNotice/Box");
+    EXPECT_FALSE(notice.activeSelf());
+    ASSERT_EQ(component<Button>(path).press(), PressResult::Ran);
+    engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(notice.activeSelf());
+    EXPECT_EQ(notice.get<Text>()->text, "The page could not be opened. No program on this device could open it.");
+    EXPECT_TRUE(inkOnShowFits(notice));
+    for (int i = 0; i < 4 * 60 + 5; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_FALSE(notice.activeSelf()) << "gone after a few seconds";
+  }
+  setBrowser(nullptr);
 }
 
 }  // namespace
