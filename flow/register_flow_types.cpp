@@ -5,6 +5,7 @@
 #include "flow/level.h"
 #include "flow/main_menu.h"
 #include "flow/mission_setup.h"
+#include "flow/page_notice.h"
 #include "flow/panel_switch.h"
 #include "flow/pause.h"
 #include "flow/result_screens.h"
@@ -37,6 +38,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<JumpScene>("JumpScene");
   types.add<TypeWriter>("TypeWriter");
   types.add<PanelSwitch>("PanelSwitch");
+  types.add<PageNotice>("PageNotice");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; });
 }

@@ -96,6 +96,14 @@ class Loop {
       : engine_(engine), w_(w), router_(engine, input()), pad_(engine, router_), sdlPads_(pad_),
         controlsFile_(controlsFile) {
     if (!controlsFile_.empty()) router_.controls = loadControls(controlsFile_);
+    engine_.setMusicOn(router_.controls.music);
+  }
+
+  // The menu's music buttons change the engine's choice; the file keeps it for the next start.
+  void keepMusic() {
+    if (engine_.musicOn() == router_.controls.music) return;
+    router_.controls.music = engine_.musicOn();
+    if (!controlsFile_.empty()) saveControls(controlsFile_, router_.controls);
   }
 
   // Handles one event; false when the window is to close.
@@ -223,6 +231,7 @@ class Loop {
       last = now;
       pad_.tick(dt);
       engine_.frame(dt);
+      keepMusic();
       if (engine_.quitRequested()) return 0;
       if (sound.isOpen())
         sound.withMixer([&](audio::Mixer& m) { soundSync.update(engine_.scene(), engine_.masterVolume(), m); });
