@@ -11,10 +11,6 @@
   page.version = BUILD.version;
   page.ready = new Promise(function (resolve, reject) { page.started = resolve; page.failed = reject; });
 
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('no offline copy: ' + e); });
-  }
-
   // The safe area (notches, rounded corners, the home bar) in CSS pixels: top, right, bottom, left.
   var probe = document.createElement('div');
   probe.id = 'safe-area-probe';
@@ -84,6 +80,14 @@
     page.failed(new Error(String(why)));
   }
 
+  // The service worker once the game's files are in (the script is the last): its copy of them is then a check
+  // with the server each, not a second download racing the first.
+  function keepOffline() {
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('no offline copy: ' + e); });
+    }
+  }
+
   Promise.all([download('beamstrike.wasm'), download('beamstrike.data'), window.beamstrikeStore.open()])
     .then(function (got) {
       var wasm = got[0], data = got[1];
@@ -107,6 +111,7 @@
       var script = document.createElement('script');
       script.src = 'beamstrike.js';
       script.onerror = function () { fail('beamstrike.js did not load'); };
+      script.onload = keepOffline;
       document.body.appendChild(script);
     })
     .catch(function (e) { fail(e && e.message ? e.message : e); });

@@ -7,8 +7,9 @@ var FILES = /*FILES*/[];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // Straight from the server, not from the browser's HTTP cache, so an update never mixes two builds.
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'reload' }); }));
+    // Each file checked with the server, so an update never mixes two builds; a file the page has just downloaded
+    // is only confirmed (a 304 with no body), so the first visit downloads every file once.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'no-cache' }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
