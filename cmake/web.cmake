@@ -40,6 +40,16 @@ target_compile_definitions(bs_app PUBLIC BS_CONTENT_DIR="/content")
 
 set(BS_SITE ${CMAKE_BINARY_DIR}/site)
 set(BS_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The phone downloads the font on its first visit: only the glyphs the label atlas bakes go into the data file
+# (about 17 KB instead of 740 KB), found at the path the desktop reads the whole font from. The script checks that
+# every one of them draws as in the whole font. Debian's python3, whose python3-fonttools it uses.
+set(BS_PHONE_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${BS_PHONE_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/subset_font.py ${BS_FONT} ${BS_PHONE_FONT}
+  DEPENDS ${BS_FONT} ${CMAKE_SOURCE_DIR}/tools/subset_font.py
+  VERBATIM)
+add_custom_target(phone_font DEPENDS ${BS_PHONE_FONT})
 file(GLOB_RECURSE BS_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
 file(GLOB BS_WEB_LIBRARIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/js/library_*.js)
 
@@ -53,15 +63,16 @@ set(link_options
     -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-    # The content and the font are packed into beamstrike.data and found at the paths the desktop uses.
+    # The content and the phone's font are packed into beamstrike.data and found at the paths the desktop uses.
     "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
     "--exclude-file=*.md"
-    "--preload-file=${BS_FONT}@${BS_FONT}")
+    "--preload-file=${BS_PHONE_FONT}@${BS_FONT}")
 foreach(library IN LISTS BS_WEB_LIBRARIES)
   list(APPEND link_options "--js-library=${library}")
 endforeach()
 target_link_options(beamstrike PRIVATE ${link_options})
-set_property(TARGET beamstrike APPEND PROPERTY LINK_DEPENDS ${BS_CONTENT_FILES} ${BS_WEB_LIBRARIES})
+add_dependencies(beamstrike phone_font)
+set_property(TARGET beamstrike APPEND PROPERTY LINK_DEPENDS ${BS_CONTENT_FILES} ${BS_WEB_LIBRARIES} ${BS_PHONE_FONT})
 
 # The page around the game: the shell, its scripts, the manifest, the icons and the service worker, whose cache is
 # named after the version and the built files, so that an update replaces every old file at once.
