@@ -65,7 +65,9 @@ bool GamePage::open(std::string* error) {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
-  attributes.antialias = EM_TRUE;
+  // No multisampling: at a phone's pixel density the render scale spends the same fill rate better, and in
+  // software (the benchmarks' SwiftShader) four samples a pixel halve the frame rate of the heaviest moment.
+  attributes.antialias = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   context_ = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context_ <= 0) {
