@@ -1,6 +1,7 @@
 #include "app/web/game_page.h"
 
 #include <emscripten.h>
+#include <emscripten/console.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kLongestFrame = 0.1;        // after a stall the game slows down rather than jumping ahead
 constexpr double kBotSliceMs = 200;          // the bot's frames per animation frame, in wall time
 constexpr double kBotPictureEveryMs = 250;   // and how often its game is drawn meanwhile
+constexpr int kBotFramesPerClockReading = 16;  // reading the clock is a call out to the page, a tenth of a frame
 
 GamePage* thePage = nullptr;
 
@@ -113,6 +115,7 @@ bool GamePage::animationFrame(double nowMs) {
   if (mode_ != PageMode::Autoplay) scale_.frame(seconds);
   resize();
   if (mode_ == PageMode::Play) engine_.frame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
+  if (mode_ == PageMode::Heaviest) engine_.frame(dt_);
   if (mode_ == PageMode::Autoplay) playFrames(nowMs);
   pageAudio().update(engine_);
   if (mode_ != PageMode::Autoplay || lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs) {
@@ -124,18 +127,40 @@ bool GamePage::animationFrame(double nowMs) {
 
 void GamePage::playFrames(double nowMs) {
   if (!bot_ || bot_->finished()) return;
-  while (!bot_->finished() && !engine_.quitRequested() && emscripten_get_now() - nowMs < kBotSliceMs)
+  for (int n = 0; !bot_->finished() && !engine_.quitRequested(); ++n) {
+    if (n % kBotFramesPerClockReading == 0 && emscripten_get_now() - nowMs >= kBotSliceMs) break;
     engine_.frame(dt_);
+  }
+  echoLogSlice();
   if (bot_->finished() && !botReported_) {
     botReported_ = true;
+    bs_moment("autoplay done");
     bs_autoplay_done(bot_->allWon() ? 1 : 0);
   }
+}
+
+void GamePage::echoLogSlice() {
+  const Log& lines = log();
+  std::size_t written = lines.dropped() + lines.lines().size();
+  if (written < echoed_) echoed_ = 0;  // the log was cleared
+  std::string text;
+  for (std::size_t i = std::max(echoed_, lines.dropped()); i < written; ++i) {
+    if (!text.empty()) text += '\n';
+    text += lines.lines()[i - lines.dropped()];
+  }
+  echoed_ = written;
+  if (!text.empty()) emscripten_console_error(text.c_str());
 }
 
 void GamePage::draw() {
   if (lost_ || !renderer_) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, touchOverlay(router_));
+  ++framesDrawn_;
+  if (engine_.scene() && engine_.scene()->name() != drawnScene_) {
+    drawnScene_ = engine_.scene()->name();
+    bs_moment(("first frame " + drawnScene_).c_str());
+  }
 }
 
 void GamePage::focusLost() {

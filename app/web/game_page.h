@@ -7,7 +7,9 @@
 //   play (the default)  frames follow the animation-frame clock, as the desktop window's follow the display;
 //   "?driver"           frames run only when window.beamstrike.command asks, as with `beamstrike --headless`;
 //                       the loop only draws;
-//   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then.
+//   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then;
+//   "?heaviest"         the heaviest moment of a mission (bench/heaviest_moment.h), one fixed step of the game a
+//                       frame as at 60 frames a second, drawn as fast as the browser gives frames: its benchmark.
 #include <memory>
 #include <string>
 
@@ -25,7 +27,7 @@ class Autoplay;
 
 namespace bs::web {
 
-enum class PageMode { Play, Driver, Autoplay };
+enum class PageMode { Play, Driver, Autoplay, Heaviest };
 
 class GamePage {
  public:
@@ -44,6 +46,7 @@ class GamePage {
 
   render::GlRenderer* renderer() { return renderer_.get(); }
   double renderScale() const { return scale_.scale(); }
+  int framesDrawn() const { return framesDrawn_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -51,6 +54,9 @@ class GamePage {
   void resize();
   void draw();
   void playFrames(double nowMs);
+  // The bot's frames write hundreds of log lines a second, and a console call for each costs more than the frames
+  // when developer tools listen (as in the tests and benchmarks): the lines of a slice go to the console as one.
+  void echoLogSlice();
 
   Engine& engine_;
   PageMode mode_;
@@ -67,6 +73,9 @@ class GamePage {
   double lastFrameMs_ = -1, lastPictureMs_ = -1;
   autoplay::Autoplay* bot_ = nullptr;
   bool botReported_ = false;
+  std::size_t echoed_ = 0;  // log lines written before this one are on the console
+  int framesDrawn_ = 0;
+  std::string drawnScene_;  // the scene of the last frame drawn: the page notes the first frame of each
 };
 
 // The page's game, for the screenshot and the driver's calls from the page.

@@ -20,6 +20,9 @@ void bs_autoplay_done(int allWon);
 // The canvas's size in CSS pixels, the device's pixel ratio and the safe area's insets in CSS pixels.
 void bs_canvas_metrics(double* cssWidth, double* cssHeight, double* ratio, double* insets /* top right bottom left */);
 void bs_set_canvas_size(int width, int height);
+// The page's clock (milliseconds since the navigation began) at a moment the benchmarks time, the first time it
+// comes: window.beamstrike.moments["first frame MainMenu"], ["autoplay started"], ["autoplay done"].
+void bs_moment(const char* name);
 }
 
 namespace bs::web {

@@ -1,6 +1,7 @@
 #pragma once
 // The options of the page's address, the browser's stand-in for a command line: "?autoplay", "?driver",
-// "seed=N", "dt=S", "strict", joined by '&' ("?driver&seed=3&dt=0.02"). Anything else is ignored.
+// "?heaviest" (the benchmark's heaviest mission moment), "seed=N", "dt=S", "strict", joined by '&'
+// ("?driver&seed=3&dt=0.02"). Anything else is ignored.
 #include <cstdint>
 #include <string_view>
 
@@ -9,6 +10,7 @@ namespace bs::web {
 struct PageOptions {
   bool autoplay = false;
   bool driver = false;
+  bool heaviest = false;
   bool strict = false;
   bool seedGiven = false;
   uint64_t seed = 1;

@@ -62,6 +62,13 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < 4; ++i) HEAPF64[(insets >> 3) + i] = safe[i];
   },
 
+  bs_moment: function (name) {
+    var page = window.beamstrike = window.beamstrike || {};
+    var moments = page.moments = page.moments || {};
+    var key = UTF8ToString(name);
+    if (!(key in moments)) moments[key] = performance.now();
+  },
+
   bs_set_canvas_size: function (width, height) {
     Module.canvas.width = width;
     Module.canvas.height = height;

@@ -40,11 +40,17 @@ export async function sceneOf(page) {
   return (await command(page, 'scene')).scene;
 }
 
+// The scene is current once it has loaded, but its components start in the frame after: it counts as there once
+// the page has drawn a frame of it after that (the mission selection's rating prompt shows in its start).
 export async function waitForScene(page, name, timeout = 30000) {
   const until = Date.now() + timeout;
   for (;;) {
     const scene = await sceneOf(page);
-    if (scene === name) return;
+    if (scene === name) {
+      const drawn = await page.evaluate(() => window.beamstrike.framesDrawn());
+      await page.waitForFunction((n) => window.beamstrike.framesDrawn() >= n + 2, drawn, { timeout });
+      return;
+    }
     if (Date.now() > until) throw new Error(`still in "${scene}" after ${timeout} ms, waiting for "${name}"`);
     await page.waitForTimeout(100);
   }
