@@ -19,7 +19,7 @@ class RenderScale {
  public:
   static constexpr double kStartPixels = 1.6e6;   // about 1600×1000: what a phone's GPU keeps at 60 frames a second
   static constexpr double kShortestSide = 300;     // never blurrier than this many pixels on the short side
-  static constexpr double kWanted = 55;            // frames a second below which the picture is drawn smaller
+  static constexpr double kWanted = 58;            // below this a second draws the picture smaller: 60 less jitter
   static constexpr double kRefreshRate = 60;       // the display's: a late frame waits for its next refresh
   static constexpr double kLeastKept = 0.5;        // of the pixels, in one step
   static constexpr double kMostKept = 0.85;        // a step takes at least this much off, or it would not show
