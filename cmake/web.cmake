@@ -56,6 +56,10 @@ file(GLOB BS_WEB_LIBRARIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/js/libr
 add_executable(beamstrike ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
 target_link_libraries(beamstrike PRIVATE bs_app)
 set_target_properties(beamstrike PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BS_SITE})
+# Size against speed, measured on the first visit's download (gzip) and the bot's thirty missions in the browser
+# (tests/web/bench.mjs): the Release type's -O3, at compile and link, gives 0.46 MB of WebAssembly; -Oz and -Os save
+# 80 KB of it but play at half the speed; -O2, -flto and -msimd128 change neither by more than the machine's swings.
+# The script stays as emscripten writes it (32 KB): Closure would take an npm package and Java for a few KB.
 set(link_options
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
