@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr double kLongestFrame = 0.1;        // after a stall the game slows down rather than jumping ahead
-constexpr double kBotSliceMs = 200;          // the bot's frames per animation frame, in wall time
+constexpr double kBotSliceMs = 200;          // the bot's frames per task, in wall time
 constexpr double kBotPictureEveryMs = 250;   // and how often its game is drawn meanwhile
 constexpr int kBotFramesPerClockReading = 16;  // reading the clock is a call out to the page, a tenth of a frame
 
@@ -32,6 +32,7 @@ GamePage* thePage = nullptr;
 GamePage& of(void* data) { return *static_cast<GamePage*>(data); }
 
 EM_BOOL onAnimationFrame(double now, void* data) { return of(data).animationFrame(now); }
+void onBotSlice(void* data) { of(data).botSlice(); }
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
   of(data).hidden(e->hidden);
   return EM_FALSE;
@@ -91,6 +92,7 @@ bool GamePage::open(std::string* error) {
 void GamePage::run(autoplay::Autoplay* bot) {
   bot_ = bot;
   emscripten_request_animation_frame_loop(onAnimationFrame, this);
+  if (mode_ == PageMode::Autoplay && bot_) bs_soon(onBotSlice, this);
 }
 
 void GamePage::resize() {
@@ -116,7 +118,6 @@ bool GamePage::animationFrame(double nowMs) {
   resize();
   if (mode_ == PageMode::Play) engine_.frame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
   if (mode_ == PageMode::Heaviest) engine_.frame(dt_);
-  if (mode_ == PageMode::Autoplay) playFrames(nowMs);
   pageAudio().update(engine_);
   if (mode_ != PageMode::Autoplay || lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs) {
     draw();
@@ -125,14 +126,16 @@ bool GamePage::animationFrame(double nowMs) {
   return EM_TRUE;
 }
 
-void GamePage::playFrames(double nowMs) {
-  if (!bot_ || bot_->finished()) return;
+void GamePage::botSlice() {
+  double began = emscripten_get_now();
   for (int n = 0; !bot_->finished() && !engine_.quitRequested(); ++n) {
-    if (n % kBotFramesPerClockReading == 0 && emscripten_get_now() - nowMs >= kBotSliceMs) break;
+    if (n % kBotFramesPerClockReading == 0 && emscripten_get_now() - began >= kBotSliceMs) break;
     engine_.frame(dt_);
   }
   echoLogSlice();
-  if (bot_->finished() && !botReported_) {
+  if (!bot_->finished() && !engine_.quitRequested()) {
+    bs_soon(onBotSlice, this);
+  } else if (bot_->finished() && !botReported_) {
     botReported_ = true;
     bs_moment("autoplay done");
     bs_autoplay_done(bot_->allWon() ? 1 : 0);

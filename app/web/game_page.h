@@ -39,6 +39,9 @@ class GamePage {
   void run(autoplay::Autoplay* bot);
   // One animation frame at `nowMs` (the page's clock).
   bool animationFrame(double nowMs);
+  // The bot's frames for a slice of wall time, in a task of its own; the next slice follows in the next task, and
+  // the page's animation frames come between (a picture now and then).
+  void botSlice();
   void hidden(bool isHidden);
   void focusLost();
   void contextLost();
@@ -53,7 +56,6 @@ class GamePage {
  private:
   void resize();
   void draw();
-  void playFrames(double nowMs);
   // The bot's frames write hundreds of log lines a second, and a console call for each costs more than the frames
   // when developer tools listen (as in the tests and benchmarks): the lines of a slice go to the console as one.
   void echoLogSlice();

@@ -23,6 +23,8 @@ void bs_set_canvas_size(int width, int height);
 // The page's clock (milliseconds since the navigation began) at a moment the benchmarks time, the first time it
 // comes: window.beamstrike.moments["first frame MainMenu"], ["autoplay started"], ["autoplay done"].
 void bs_moment(const char* name);
+// Calls `callback(data)` in a task of its own as soon as the page has done what is due.
+void bs_soon(void (*callback)(void*), void* data);
 }
 
 namespace bs::web {
