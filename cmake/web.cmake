@@ -58,7 +58,8 @@ target_link_libraries(beamstrike PRIVATE bs_app)
 set_target_properties(beamstrike PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BS_SITE})
 # Size against speed, measured on the first visit's download (gzip) and the bot's thirty missions in the browser
 # (tests/web/bench.mjs): the Release type's -O3, at compile and link, gives 0.46 MB of WebAssembly; -Oz and -Os save
-# 80 KB of it but play at half the speed; -O2, -flto and -msimd128 change neither by more than the machine's swings.
+# 80 KB of it but play at half the speed; -O2, -flto, -msimd128 and bulk memory with non-trapping conversions
+# change neither by more than the machine's swings (-flto saves 30 KB but makes every link redo the whole program).
 # The script stays as emscripten writes it (32 KB): Closure would take an npm package and Java for a few KB.
 set(link_options
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
