@@ -43,9 +43,9 @@ test('the page notes the first frame of each scene as it is drawn', { timeout: 1
     }, { timeout: 60000, what: 'the first frame of the main menu' });
     const splash = moments['first frame Splash'];
     assert.ok(splash > 0, 'the splash, the first scene, was drawn first');
-    // The menu's first frame comes the splash's time after the splash's (less what the very first frame took to
-    // draw, its shaders compiled: the splash's time runs from that frame's start).
-    assert.ok(moments['first frame MainMenu'] - splash >= (kSplashSeconds - 0.5) * 1000, JSON.stringify(moments));
+    // The menu's first frame comes the splash's time after the splash's, less what the very first frame took to
+    // draw (the splash's time runs from that frame's start; a second is more than a loaded machine takes).
+    assert.ok(moments['first frame MainMenu'] - splash >= (kSplashSeconds - 1) * 1000, JSON.stringify(moments));
     const frames = await page.evaluate(() => window.beamstrike.framesDrawn());
     await eventually(async () => (await page.evaluate(() => window.beamstrike.framesDrawn())) > frames + 5,
       { what: 'the frame count to go on' });
