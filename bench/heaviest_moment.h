@@ -11,8 +11,10 @@
 
 #include "app/type_list.h"
 #include "combat/enemy_shooter.h"
+#include "combat/multi_shooter.h"
 #include "effects/animators.h"
 #include "flow/progress_keys.h"
+#include "missions/timescript.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/physics/scene/first_person.h"
@@ -27,6 +29,7 @@ inline constexpr float kSoldierDistance = 18;
 // Measured from 6 s after the press, when the stream has filled its 5 seconds, until just before the beam ends.
 inline constexpr int kWarmFrames = 6 * 60;
 inline constexpr int kMeasuredFrames = 400;
+inline constexpr const char* kMuzzle = "/Player/Head/Weapons/Weapon4/Muzzle";  // the beam SMG's, its MultiShooter
 
 // Where the soldier i of eight stands: an arc ahead of the player, clear of the line of fire, so none of them dies.
 inline Vec3 arcOffset(int i, Vec3 aim) {
@@ -49,7 +52,7 @@ class HeaviestMoment {
     frames(30);
 
     Scene& scene = *engine_.scene();
-    GameObject& muzzle = *scene.find("/Player/Head/Weapons/Weapon4/Muzzle");
+    GameObject& muzzle = *scene.find(kMuzzle);
     GameObject& player = *scene.find("/Player");
     // High above the mission's map, whose colliders stay in the world, so that the stream flies free whatever the
     // map holds; the body holds still up there instead of falling.
@@ -81,12 +84,23 @@ class HeaviestMoment {
     frames(kWarmFrames);
   }
 
+  // Keeps the moment going for as long as it is drawn (the phone build's "?heaviest" page): the ultra beam's stop is
+  // put off, so the stream and the soldiers' volleys go on as in the measured frames, and the missions' countdowns
+  // (which would end the run in the game-over scene) are given an hour more.
+  void hold() {
+    engine_.scene()->find(kMuzzle)->get<MultiShooter>()->cancelInvoke("stopbeam");
+    engine_.scene()->forEachObject([](const GameObject& o) {
+      if (Ref<timescript> countdown = o.get<timescript>()) countdown->timeLeft += 3600;
+    });
+  }
+
   void frame() { engine_.frame(kDt); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
 
   Engine& engine() { return engine_; }
+  content::Content& content() { return *content_; }
   int count(std::string_view tag) const {
     int n = 0;
     engine_.scene()->forEachObject([&](const GameObject& o) { n += o.compareTag(tag); });

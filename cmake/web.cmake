@@ -39,12 +39,29 @@ target_link_libraries(bs_app PUBLIC bs_game)
 
 set(BS_SITE ${CMAKE_BINARY_DIR}/site)
 set(BS_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The phone downloads the font on its first visit: only the glyphs the label atlas bakes go into the data file
+# (about 17 KB instead of 740 KB), found at the path the desktop reads the whole font from. The script checks that
+# every one of them draws as in the whole font. Debian's python3, whose python3-fonttools it uses.
+set(BS_PHONE_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${BS_PHONE_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/subset_font.py ${BS_FONT} ${BS_PHONE_FONT}
+  DEPENDS ${BS_FONT} ${CMAKE_SOURCE_DIR}/tools/subset_font.py
+  VERBATIM)
+add_custom_target(phone_font DEPENDS ${BS_PHONE_FONT})
 file(GLOB_RECURSE BS_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
 file(GLOB BS_WEB_LIBRARIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/js/library_*.js)
 
 add_executable(beamstrike ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
 target_link_libraries(beamstrike PRIVATE bs_app)
+# The heaviest moment of the benchmarks (bench/heaviest_moment.h) finds the content where the data file puts it.
+target_compile_definitions(beamstrike PRIVATE BS_CONTENT_DIR="/content")
 set_target_properties(beamstrike PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BS_SITE})
+# Size against speed, measured on the first visit's download (gzip) and the bot's thirty missions in the browser
+# (tests/web/bench.mjs): the Release type's -O3, at compile and link, gives 0.46 MB of WebAssembly; -Oz and -Os save
+# 80 KB of it but play at half the speed; -O2, -flto, -msimd128 and bulk memory with non-trapping conversions
+# change neither by more than the machine's swings (-flto saves 30 KB but makes every link redo the whole program).
+# The script stays as emscripten writes it (32 KB): Closure would take an npm package and Java for a few KB.
 set(link_options
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
@@ -52,15 +69,16 @@ set(link_options
     -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-    # The content and the font are packed into beamstrike.data and found at the paths the desktop uses.
+    # The content and the phone's font are packed into beamstrike.data and found at the paths the desktop uses.
     "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
     "--exclude-file=*.md"
-    "--preload-file=${BS_FONT}@${BS_FONT}")
+    "--preload-file=${BS_PHONE_FONT}@${BS_FONT}")
 foreach(library IN LISTS BS_WEB_LIBRARIES)
   list(APPEND link_options "--js-library=${library}")
 endforeach()
 target_link_options(beamstrike PRIVATE ${link_options})
-set_property(TARGET beamstrike APPEND PROPERTY LINK_DEPENDS ${BS_CONTENT_FILES} ${BS_WEB_LIBRARIES})
+add_dependencies(beamstrike phone_font)
+set_property(TARGET beamstrike APPEND PROPERTY LINK_DEPENDS ${BS_CONTENT_FILES} ${BS_WEB_LIBRARIES} ${BS_PHONE_FONT})
 
 # The page around the game: the shell, its scripts, the manifest, the icons and the service worker, whose cache is
 # named after the version and the built files, so that an update replaces every old file at once.

@@ -1,30 +1,39 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark of the game (and the bot's whole game, timed), then prints a
 # table of medians with each goal beside it. The JSON of each program stays in <build>/bench/ for a closer look.
+# The phone build's rows (its first visit's transfer, the navigation to its first frame, the heaviest moment in
+# headless Chromium, the bot's game in the browser against the native program's) come from tests/web/bench.mjs.
 # The instruction count of the heaviest frame, which does not move with the machine's load, is
 # scripts/callgrind_heaviest.sh.
-#   scripts/bench.sh [--repetitions N]      (default 10; BENCH_BUILD_DIR picks another folder for the build)
+#   scripts/bench.sh [--repetitions N] [--web-only | --no-web]
+#   (default 10 repetitions, at most 5 for the whole-game and phone rows; BENCH_BUILD_DIR picks another folder
+#   for the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=10
+native=yes
+web=yes
 while [ $# -gt 0 ]; do
   case "$1" in
     --repetitions) repetitions=$2; shift 2 ;;
-    -h|--help) sed -n '2,4p' "$0"; exit 0 ;;
+    --web-only) native=no; shift ;;
+    --no-web) web=no; shift ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
+few=$(( repetitions < 5 ? repetitions : 5 ))
 
 scripts/setup.sh
 build=${BENCH_BUILD_DIR:-build/release}
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" >/dev/null
+if [ $native = yes ]; then cmake --build "$build" >/dev/null; else cmake --build "$build" --target beamstrike >/dev/null; fi
 out=$build/bench
 mkdir -p "$out"
 
 # The goals are for one core (the renderer's for two, as a phone gives it), so each program runs pinned.
 pin() { if command -v taskset >/dev/null; then taskset -c "$1" "${@:2}"; else "${@:2}"; fi; }
-for name in engine store physics effects scene_load render heaviest_frame; do
+[ $native = yes ] && for name in engine store physics effects scene_load render heaviest_frame; do
   program=$build/bench_$name
   [ -x "$program" ] || continue
   echo "running bench_$name" >&2
@@ -36,9 +45,9 @@ done
 
 # The bot's whole game headless, as fast as the frames go: wall seconds for all thirty missions.
 rm -f "$out/autoplay.txt"
-if "$build/beamstrike" --help 2>/dev/null | grep -q -- --autoplay; then
+if [ $native = yes ] && "$build/beamstrike" --help 2>/dev/null | grep -q -- --autoplay; then
   echo "running the bot's whole game" >&2
-  for run in $(seq 1 "$(( repetitions < 5 ? repetitions : 5 ))"); do
+  for run in $(seq 1 "$few"); do
     store=$(mktemp -d)
     pin 0 "$build/beamstrike" --autoplay --headless --store "$store/settings.db" 2>/dev/null |
       grep -o '[0-9.]* s of wall time' | grep -o '^[0-9.]*' >>"$out/autoplay.txt" || true
@@ -46,10 +55,23 @@ if "$build/beamstrike" --help 2>/dev/null | grep -q -- --autoplay; then
   done
 fi
 
-python3 - "$out" <<'PY'
+# The phone build, in headless Chromium pinned to two cores as the renderer row is; its bot against the native
+# program's on one core, in the same run.
+rm -f "$out/web.json"
+if [ $web = yes ]; then
+  scripts/web_build.sh >/dev/null
+  echo "running the phone build's benchmarks" >&2
+  program=$(realpath "$build/beamstrike") json=$(realpath "$out")/web.json
+  (cd tests/web && node bench.mjs --repetitions "$few" --cores 0,1 --native-core 0 --native "$program" --out "$json" \
+     >/dev/null)
+fi
+
+python3 - "$out" "$native" "$web" <<'PY'
 import json, os, statistics, sys
 
 out = sys.argv[1]
+shown_parts = {p for p, wanted in (("native", sys.argv[2]), ("web", sys.argv[3])) if wanted == "yes"}
+part = "native"
 medians = {}
 
 def plain(run_name):  # "BM_Frame_HeavyScene/min_time:2.000/real_time" -> "BM_Frame_HeavyScene"
@@ -57,7 +79,7 @@ def plain(run_name):  # "BM_Frame_HeavyScene/min_time:2.000/real_time" -> "BM_Fr
     return "/".join(parts)
 
 for file in os.listdir(out):
-    if file.endswith(".json"):
+    if file.endswith(".json") and file != "web.json":  # the phone build's, read below
         for b in json.load(open(os.path.join(out, file)))["benchmarks"]:
             if b.get("aggregate_name") == "median":
                 medians[plain(b["run_name"])] = b
@@ -88,7 +110,8 @@ def ratio(a, b):
 rows = []  # what, value, baseline, goal, met
 
 def row(what, value, baseline, goal, met):
-    rows.append((what, value, baseline, goal, "—" if met is None else ("yes" if met else "NO")))
+    if part in shown_parts:
+        rows.append((what, value, baseline, goal, "—" if met is None else ("yes" if met else "NO")))
 
 e, b = seconds("BM_DispatchUpdate_Engine/1000"), seconds("BM_DispatchUpdate_HandLoop/1000")
 row("dispatch to 1,000 components", e and f"{shown(e / 1000)} each ({shown(e)})", shown(b) + " hand loop",
@@ -140,6 +163,30 @@ walls = [float(x) for x in open(os.path.join(out, "autoplay.txt")).read().split(
     if os.path.exists(os.path.join(out, "autoplay.txt")) else []
 wall = statistics.median(walls) if walls else None
 row("the bot's whole game, 30 missions, headless", wall and f"{wall:.2f} s wall", "", "≤ 30 s", wall and wall <= 30)
+
+part = "web"
+web = json.load(open(os.path.join(out, "web.json"))) if os.path.exists(os.path.join(out, "web.json")) else {}
+def web_median(bench, key):
+    return web.get(bench, {}).get("median", {}).get(key)
+b = web_median("transfer", "bytes")
+files = web.get("transfer", {}).get("runs", [{}])[0].get("files", {})
+biggest = ", ".join(f"{path.lstrip('/')} {n / 1e3:.0f} kB" for path, n in sorted(files.items(), key=lambda f: -f[1])[:3])
+row("phone build: a first visit's transfer, gzip (page, game, data, icons, the service worker's copy)",
+    b and f"{b / 1e6:.2f} MB ({b:,.0f} bytes)", biggest, "≤ 1.5 MB", b and b <= 1.5e6)
+first, menu = web_median("navigation", "firstFrameMs"), web_median("navigation", "mainMenuMs")
+row("phone build: navigation to the first frame drawn (the splash), first visit, local server",
+    first and f"{first:.0f} ms", menu and f"main menu's first frame {menu / 1e3:.2f} s (the splash lasts 3.2 s)",
+    "≤ 1 s", first and first <= 1000)
+fps, scale = web_median("heaviest", "fps"), web_median("heaviest", "scale")
+w, h = web_median("heaviest", "width"), web_median("heaviest", "height")
+row("phone build: a mission's heaviest moment at 844×390 × 3, Chromium, SwiftShader on 2 cores",
+    fps and f"{fps:.1f} frames/s at the scale it picked, {scale:.3f} ({w:.0f}×{h:.0f})", "",
+    "≥ 60 frames/s: every refresh of the 60 Hz display (≥ 59 measured)", fps and fps >= 59)
+browser, native, r = (web_median("autoplay", k) for k in ("browser", "native", "ratio"))
+won = all(run.get("allWon") for run in web.get("autoplay", {}).get("runs", [])) if "autoplay" in web else None
+row("phone build: the bot's 30 missions in the browser (its 2 cores) against the native program (1 core)",
+    browser and f"{browser:.2f} s wall{'' if won else ', NOT all won'}", native and f"{native:.2f} s native, same run",
+    f"≤ 2× native{f' (here {r:.2f}×)' if r else ''}", r and won and r <= 2)
 
 widths = [max(len(str(r[i])) for r in rows + [("what", "median", "baseline", "goal", "met")]) for i in range(5)]
 for r in [("what", "median", "baseline", "goal", "met")] + rows:

@@ -15,6 +15,7 @@ packages=(
   python3-minimal              # tools/make_levels.py, which writes the missions into the gameplay scenes
   python3                      # the JSON the benchmark table and the fuzzer's content seeds are made from
   emscripten                   # the phone build: WebAssembly and WebGL2
+  python3-fonttools            # the phone build's font: only the glyphs the game draws (tools/subset_font.py)
   chromium                     # the phone build's tests and benchmarks, headless
 )
 packages+=("$@")

@@ -32,7 +32,7 @@ int run(Engine& engine, const RunOptions& options) {
     while (!bot.finished() && !engine.quitRequested()) engine.frame(options.dt);
   if (!bot.finished()) std::printf("%s (stopped before the end)\n", bot.summary().c_str());
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  std::printf("autoplay: %.1f s of wall time\n", wall);
+  std::printf("autoplay: %.2f s of wall time\n", wall);
   return bot.allWon() ? 0 : 1;
 }
 

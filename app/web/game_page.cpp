@@ -1,6 +1,7 @@
 #include "app/web/game_page.h"
 
 #include <emscripten.h>
+#include <emscripten/console.h>
 #include <emscripten/html5.h>
 
 #include <fmt/format.h>
@@ -23,14 +24,16 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr double kLongestFrame = 0.1;        // after a stall the game slows down rather than jumping ahead
-constexpr double kBotSliceMs = 200;          // the bot's frames per animation frame, in wall time
+constexpr double kBotSliceMs = 200;          // the bot's frames per task, in wall time
 constexpr double kBotPictureEveryMs = 250;   // and how often its game is drawn meanwhile
+constexpr int kBotFramesPerClockReading = 16;  // reading the clock is a call out to the page, a tenth of a frame
 
 GamePage* thePage = nullptr;
 
 GamePage& of(void* data) { return *static_cast<GamePage*>(data); }
 
 EM_BOOL onAnimationFrame(double now, void* data) { return of(data).animationFrame(now); }
+void onBotSlice(void* data) { of(data).botSlice(); }
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
   of(data).hidden(e->hidden);
   return EM_FALSE;
@@ -66,7 +69,9 @@ bool GamePage::open(std::string* error) {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
-  attributes.antialias = EM_TRUE;
+  // No multisampling: at a phone's pixel density the render scale spends the same fill rate better, and in
+  // software (the benchmarks' SwiftShader) four samples a pixel halve the frame rate of the heaviest moment.
+  attributes.antialias = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   context_ = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context_ <= 0) {
@@ -89,6 +94,7 @@ void GamePage::run(autoplay::Autoplay* bot) {
   bot_ = bot;
   botStartedMs_ = emscripten_get_now();
   emscripten_request_animation_frame_loop(onAnimationFrame, this);
+  if (mode_ == PageMode::Autoplay && bot_) bs_soon(onBotSlice, this);
 }
 
 void GamePage::resize() {
@@ -119,7 +125,7 @@ bool GamePage::animationFrame(double nowMs) {
   float dt = static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame));
   input_.frame(dt);
   if (mode_ == PageMode::Play) engine_.frame(dt);
-  if (mode_ == PageMode::Autoplay) playFrames(nowMs);
+  if (mode_ == PageMode::Heaviest) engine_.frame(dt_);
   pageAudio().update(engine_);
   if (pictureDue(nowMs)) {
     draw();
@@ -135,26 +141,36 @@ GamePage::Picture GamePage::showing() const {
 
 bool GamePage::pictureDue(double nowMs) const {
   switch (mode_) {
-    case PageMode::Play: return true;
+    case PageMode::Play:
+    case PageMode::Heaviest: return true;
     // The driver's game changes only when a command runs frames; drawing the same picture again at every
     // animation frame would keep a core busy in a software renderer for nothing.
-    case PageMode::Driver:
-      return drawn_ != showing();
+    case PageMode::Driver: return drawn_ != showing();
     case PageMode::Autoplay: return lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs;
   }
   return true;
 }
 
-void GamePage::playFrames(double nowMs) {
-  while (bot_ && !bot_->finished() && !engine_.quitRequested() && emscripten_get_now() - nowMs < kBotSliceMs)
+// The bot's frames in tasks of their own, one after the other, with the page's animation frames (its pictures)
+// between them.
+void GamePage::botSlice() {
+  double began = emscripten_get_now();
+  for (int n = 0; !bot_->finished() && !engine_.quitRequested(); ++n) {
+    if (n % kBotFramesPerClockReading == 0 && emscripten_get_now() - began >= kBotSliceMs) break;
     engine_.frame(dt_);
+  }
   echoLog();
-  if (!bot_ || botReported_ || (!bot_->finished() && !engine_.quitRequested())) return;
+  if (!bot_->finished() && !engine_.quitRequested()) {
+    bs_soon(onBotSlice, this);
+    return;
+  }
+  if (botReported_) return;
   // The lines `beamstrike --headless --autoplay` ends with.
   botReported_ = true;
   if (!bot_->finished()) bs_autoplay_line((bot_->summary() + " (stopped before the end)").c_str());
   double wall = (emscripten_get_now() - botStartedMs_) / 1000.0;
-  bs_autoplay_line(fmt::format("autoplay: {:.1f} s of wall time", wall).c_str());
+  bs_autoplay_line(fmt::format("autoplay: {:.2f} s of wall time", wall).c_str());
+  bs_moment("autoplay done");
   bs_autoplay_done(bot_->allWon() ? 1 : 0);
 }
 
@@ -176,6 +192,11 @@ void GamePage::draw() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   renderer_->setQuality({scale_.shadows()});
   renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, input_.overlay());
+  ++framesDrawn_;
+  if (engine_.scene() && engine_.scene()->name() != drawnScene_) {
+    drawnScene_ = engine_.scene()->name();
+    bs_moment(("first frame " + drawnScene_).c_str());
+  }
 }
 
 void GamePage::focusLost() {

@@ -7,7 +7,9 @@
 //   play (the default)  frames follow the animation-frame clock, as the desktop window's follow the display;
 //   "?driver"           frames run only when window.beamstrike.command asks, as with `beamstrike --headless`;
 //                       the loop only draws, and only a picture that changed;
-//   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then.
+//   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then;
+//   "?heaviest"         the heaviest moment of a mission (bench/heaviest_moment.h), one fixed step of the game a
+//                       frame as at 60 frames a second, drawn as fast as the browser gives frames: its benchmark.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,7 +29,7 @@ class Autoplay;
 
 namespace bs::web {
 
-enum class PageMode { Play, Driver, Autoplay };
+enum class PageMode { Play, Driver, Autoplay, Heaviest };
 
 class GamePage {
  public:
@@ -39,6 +41,9 @@ class GamePage {
   void run(autoplay::Autoplay* bot);
   // One animation frame at `nowMs` (the page's clock).
   bool animationFrame(double nowMs);
+  // The bot's frames for a slice of wall time, in a task of its own; the next slice follows in the next task, and
+  // the page's animation frames come between (a picture now and then).
+  void botSlice();
   void hidden(bool isHidden);
   void focusLost();
   void contextLost();
@@ -46,13 +51,13 @@ class GamePage {
 
   render::GlRenderer* renderer() { return renderer_.get(); }
   double renderScale() const { return scale_.scale(); }
+  int framesDrawn() const { return framesDrawn_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
  private:
   void resize();
   void draw();
-  void playFrames(double nowMs);
   bool pictureDue(double nowMs) const;
   // The bot's page writes the log's new lines to the console a slice at a time, in one message: a message a line
   // would cost the bot's run a tenth of its time.
@@ -85,6 +90,8 @@ class GamePage {
   double botStartedMs_ = 0;
   std::size_t echoed_ = 0;  // lines of the log written to the console
   bool botReported_ = false;
+  int framesDrawn_ = 0;
+  std::string drawnScene_;  // the scene of the last frame drawn: the page notes the first frame of each
 };
 
 // The page's game, for the screenshot and the driver's calls from the page.

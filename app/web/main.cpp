@@ -1,5 +1,6 @@
 // beamstrike in a phone's browser: the same start as the desktop program (the engine, the content checked, the
 // first scene), then the page's loop instead of the window's, and window.beamstrike.command for the driver.
+// "?heaviest" starts the benchmarks' heaviest mission moment instead of the game, held for as long as it is drawn.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "app/web/page_options.h"
 #include "app/web/page_store.h"
 #include "app/web/tab_browser.h"
+#include "bench/heaviest_moment.h"
 #include "platform/ads/local_ads.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -36,6 +38,7 @@ struct Game {
   Engine engine;
   web::PageStore store;
   std::unique_ptr<content::Content> content;
+  std::unique_ptr<bench::HeaviestMoment> heaviest;  // "?heaviest": the moment, with an engine and content of its own
   std::unique_ptr<driver::Driver> driver;
   std::unique_ptr<web::GamePage> page;
   std::unique_ptr<autoplay::Autoplay> bot;
@@ -45,12 +48,8 @@ struct Game {
 
 Game* game = nullptr;
 
-bool start(const web::PageOptions& o) {
-  log().echoToStderr(!o.autoplay);  // the bot's page echoes its log a slice of frames at a time
-  // As `beamstrike --headless`, the driver's page plays on seed 1 unless told another.
-  bs::random().reseed(o.seedGiven || o.driver ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
-  setAds(makeAds(o.noAds ? "none" : "local"));
-  game = new Game;
+// The game's own start: its content checked and its first scene.
+bool startGame() {
   registerAllTypes(game->engine.types());
   game->engine.setStore(&game->store);
   try {
@@ -66,22 +65,49 @@ bool start(const web::PageOptions& o) {
     std::fprintf(stderr, "beamstrike: cannot start: scene \"%s\" did not load\n", first.c_str());
     return false;
   }
+  return true;
+}
+
+bool startHeaviest() {
+  try {
+    game->heaviest = std::make_unique<bench::HeaviestMoment>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "beamstrike: the heaviest moment cannot be set up: %s\n", e.what());
+    return false;
+  }
+  game->heaviest->hold();
+  return true;
+}
+
+bool start(const web::PageOptions& o) {
+  log().echoToStderr(!o.autoplay);  // the bot's lines go to the console a slice at a time (GamePage)
+  // As `beamstrike --headless`, the driver's page plays on seed 1 unless told another.
+  bs::random().reseed(o.seedGiven || o.driver ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
+  setAds(makeAds(o.noAds ? "none" : "local"));
+  game = new Game;
+  if (!(o.heaviest ? startHeaviest() : startGame())) return false;
+  Engine& engine = o.heaviest ? game->heaviest->engine() : game->engine;
+  content::Content& content = o.heaviest ? game->heaviest->content() : *game->content;
   // Web pages open in a new tab; on the driver's page they are only logged, as headless.
   if (!o.driver) setBrowser(std::make_unique<web::TabBrowser>());
-  game->driver = std::make_unique<driver::Driver>(game->engine, *game->content, driver::DriverOptions{o.dt, o.strict});
-  web::PageMode mode = o.autoplay ? web::PageMode::Autoplay : o.driver ? web::PageMode::Driver : web::PageMode::Play;
-  game->page = std::make_unique<web::GamePage>(game->engine, mode, o.dt);
+  game->driver = std::make_unique<driver::Driver>(engine, content, driver::DriverOptions{o.dt, o.strict});
+  web::PageMode mode = o.heaviest   ? web::PageMode::Heaviest
+                       : o.autoplay ? web::PageMode::Autoplay
+                       : o.driver   ? web::PageMode::Driver
+                                    : web::PageMode::Play;
+  game->page = std::make_unique<web::GamePage>(engine, mode, o.heaviest ? bench::kDt : o.dt);
   std::string error;
   if (!game->page->open(&error)) {
     std::fprintf(stderr, "beamstrike: cannot draw: %s\n", error.c_str());
     return false;
   }
-  if (o.autoplay) {
+  if (mode == web::PageMode::Autoplay) {
     autoplay::Autoplay::Options bot;
     bot.lastMission = o.lastMission;
     bot.print = [](std::string_view line) { bs_autoplay_line(std::string(line).c_str()); };
     game->bot = std::make_unique<autoplay::Autoplay>(game->engine, bot);
     game->bot->start();
+    bs_moment("autoplay started");
   }
   game->page->run(game->bot.get());
   return true;
@@ -122,8 +148,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_screenshot_file(const char* line,
   return game->answer.c_str();
 }
 
-// The render scale the page picked, for the benchmarks.
+// The render scale the page picked and the frames it has drawn, for the benchmarks.
 extern "C" EMSCRIPTEN_KEEPALIVE double bs_render_scale() { return game && game->page ? game->page->renderScale() : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int bs_frames_drawn() { return game && game->page ? game->page->framesDrawn() : 0; }
 
 int main() {
   web::PageOptions options = web::parsePageOptions(web::takePageString(bs_page_options()));

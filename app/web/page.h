@@ -21,6 +21,11 @@ void bs_autoplay_done(int allWon);
 void bs_canvas_metrics(double* cssWidth, double* cssHeight, double* ratio, double* insets /* top right bottom left */);
 void bs_set_canvas_size(int width, int height);
 int bs_turn_notice_shown();  // 1 while the page asks to turn the phone (held upright)
+// The page's clock (milliseconds since the navigation began) at a moment the benchmarks time, the first time it
+// comes: window.beamstrike.moments["first frame MainMenu"], ["autoplay started"], ["autoplay done"].
+void bs_moment(const char* name);
+// Calls `callback(data)` in a task of its own as soon as the page has done what is due.
+void bs_soon(void (*callback)(void*), void* data);
 }
 
 namespace bs::web {

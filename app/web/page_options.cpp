@@ -18,6 +18,7 @@ PageOptions parsePageOptions(std::string_view query) {
     char* rest = nullptr;
     if (name == "autoplay") o.autoplay = true;
     else if (name == "driver") o.driver = true;
+    else if (name == "heaviest") o.heaviest = true;
     else if (name == "strict") o.strict = true;
     else if (name == "ads" && (value == "none" || value == "local")) o.noAds = value == "none";
     else if (name == "seed") {

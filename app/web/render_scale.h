@@ -1,11 +1,18 @@
 #pragma once
 // How many of the screen's device pixels the game draws, so that the frame rate holds on a phone: the picture
 // starts at no more than a budget of pixels; the first second of frames that comes in under the wanted rate turns
-// the sun's shadows off, and every later one draws the picture smaller; the browser stretches the canvas over the
-// screen. It never grows again until
-// the screen's size changes (growing back and forth would make the picture pump).
+// the sun's shadows off (the same pixels, without the sun's depth picture), and every later one draws the picture
+// smaller; the browser stretches the canvas over the screen. It never grows again until the screen's size changes
+// (growing back and forth would make the picture pump, and a display that shows 60 frames a second at most cannot
+// tell how much faster a frame could have been).
+//
+// Not needlessly blurry: the first second at a new size is not judged (the browser compiles the shaders then), a
+// second's rate leaves out its slowest frames (a mission loading, a garbage collection), and each step takes away
+// at most half of the pixels and no more than the rate shows to be too many, so the scale stops at the first step
+// that holds the rate instead of overshooting to the floor on one bad second.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace bs::web {
 
@@ -13,7 +20,12 @@ class RenderScale {
  public:
   static constexpr double kStartPixels = 1.6e6;   // about 1600×1000: what a phone's GPU keeps at 60 frames a second
   static constexpr double kShortestSide = 300;     // never blurrier than this many pixels on the short side
-  static constexpr double kWanted = 55;            // frames a second below which the picture is drawn smaller
+  static constexpr double kWanted = 58;            // below this a second draws the picture smaller: 60 less jitter
+  static constexpr double kRefreshRate = 60;       // the display's: a late frame waits for its next refresh
+  static constexpr double kLeastKept = 0.5;        // of the pixels, in one step
+  static constexpr double kMostKept = 0.85;        // a step takes at least this much off, or it would not show
+  static constexpr double kSlowestLeftOut = 0.05;  // of a second's frames, before its rate is taken
+  static constexpr double kStall = 0.5;            // a frame longer than this (a hidden page) says nothing of the load
 
   // The screen in device pixels; a new size starts the scale afresh.
   void screen(double width, double height) {
@@ -23,37 +35,56 @@ class RenderScale {
     double pixels = std::max(width * height, 1.0);
     floor_ = std::min(1.0, kShortestSide / std::max(std::min(width, height), 1.0));
     scale_ = std::clamp(std::sqrt(kStartPixels / pixels), floor_, 1.0);
-    frames_ = 0;
+    judged_ = false;
+    window_.clear();
     elapsed_ = 0;
   }
 
   // A frame came `seconds` after the one before. Over each second of frames, a rate below kWanted draws the
-  // picture smaller by as much as the rate was short (the cost of a frame goes with its pixels).
+  // picture smaller, the cost of a frame going with its pixels. A display shows a frame at a refresh, so a rate of
+  // 60/k says that a frame took more than k-1 refreshes but perhaps only just: keeping rate/(60 - rate) of the
+  // pixels, 1/(k-1), is what a frame of k-1 refreshes needs to fit in one, and never more than that is taken.
   void frame(double seconds) {
-    if (seconds <= 0 || seconds > 0.5) return;  // a stall (a hidden page, a debugger) says nothing of the load
-    ++frames_;
+    if (seconds <= 0 || seconds > kStall) return;
+    window_.push_back(seconds);
     elapsed_ += seconds;
     if (elapsed_ < 1.0) return;
-    double rate = frames_ / elapsed_;
-    frames_ = 0;
+    double rate = windowRate();
+    window_.clear();
     elapsed_ = 0;
+    if (!judged_) {  // the first second at this size
+      judged_ = true;
+      return;
+    }
     if (rate >= kWanted) return;
-    if (shadows_) {  // the cheaper picture first: the same pixels without the sun's depth picture
+    if (shadows_) {  // the cheaper picture first
       shadows_ = false;
       return;
     }
     if (scale_ <= floor_) return;
-    scale_ = std::max(floor_, scale_ * std::sqrt(rate / 60.0) * 0.95);
+    double kept = std::clamp(rate / (kRefreshRate - rate), kLeastKept, kMostKept);
+    scale_ = std::max(floor_, scale_ * std::sqrt(kept));
   }
 
   double scale() const { return scale_; }
+  double floor() const { return floor_; }
   bool shadows() const { return shadows_; }
 
  private:
+  // Frames a second over the window, its slowest frames left out.
+  double windowRate() {
+    std::sort(window_.begin(), window_.end());
+    auto out = static_cast<std::size_t>(std::floor(static_cast<double>(window_.size()) * kSlowestLeftOut));
+    double sum = 0;
+    for (std::size_t i = 0; i + out < window_.size(); ++i) sum += window_[i];
+    return static_cast<double>(window_.size() - out) / sum;
+  }
+
   double width_ = 0, height_ = 0;
   double scale_ = 1, floor_ = 0;
   bool shadows_ = true;
-  int frames_ = 0;
+  bool judged_ = false;
+  std::vector<double> window_;
   double elapsed_ = 0;
 };
 

@@ -42,8 +42,12 @@ void Content::install() {
 }
 
 Document Content::readScene(const std::string& name) const {
-  std::string file = (fs::path(folder_) / "scenes" / (name + ".json")).string();
+  std::string file = scenePath(name);
   return readDocument(file, shownPath(file));
+}
+
+std::string Content::scenePath(const std::string& name) const {
+  return (fs::path(folder_) / "scenes" / (name + ".json")).string();
 }
 
 std::unique_ptr<Scene> Content::buildScene(const Document& doc, const std::string& name, int buildIndex) {
@@ -67,7 +71,12 @@ std::unique_ptr<Scene> Content::buildScene(const Document& doc, const std::strin
 }
 
 std::unique_ptr<Scene> Content::loadScene(const std::string& name, int buildIndex) {
-  return buildScene(readScene(name), name, buildIndex);
+  std::string file = scenePath(name);
+  std::string shown = shownPath(file);
+  std::string text = readText(file, shown);
+  std::unique_ptr<const Document>& last = parsed_[name];
+  if (!last || last->text != text) last = std::make_unique<const Document>(parseDocument(shown, std::move(text)));
+  return buildScene(*last, name, buildIndex);
 }
 
 void Content::checkAll() {

@@ -4,6 +4,7 @@
 //
 // A scene file is {"objects": [ ...objects... ]}; the object format is in object_builder.h, the reference
 // formats in field_writer.h and the project settings in project.h. content/README.md has it all with examples.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,17 +38,22 @@ class Content {
   // Loading a scene in two steps, reading and building, so each can be timed.
   Document readScene(const std::string& name) const;
   std::unique_ptr<Scene> buildScene(const Document& doc, const std::string& name, int buildIndex);
+  // Both, as the engine loads a scene: a scene loads again at each visit (every mission, the menus between them),
+  // so its file is read each time but parsed only when its text is not the one parsed the time before.
   std::unique_ptr<Scene> loadScene(const std::string& name, int buildIndex);
 
   // Every template, then every scene of the build list, each built once and dropped. Throws the first error.
   void checkAll();
 
  private:
+  std::string scenePath(const std::string& name) const;
+
   Engine& engine_;
   std::string folder_;
   Project project_;
   TypeIndex types_;
   TemplateLibrary templates_;
+  std::map<std::string, std::unique_ptr<const Document>> parsed_;  // the scenes' last read files, by scene name
 };
 
 }  // namespace bs::content

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace bs::content {
 
@@ -202,15 +201,23 @@ Document parseDocument(std::string file, std::string text) {
 }
 
 Document readDocument(const std::string& path, const std::string& shownAs) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  return parseDocument(shownAs, readText(path, shownAs));
+}
+
+std::string readText(const std::string& path, const std::string& shownAs) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0) {
     ContentError error("", "cannot read the file");
     error.place(shownAs, 0, 0);
     throw error;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseDocument(shownAs, std::move(text).str());
+  // In one read: a stream copied into a string goes a few bytes at a time, which the browser build feels.
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  in.read(text.data(), size);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 std::string shownPath(const std::string& path) {

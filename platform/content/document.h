@@ -35,6 +35,8 @@ struct Document {
 Document parseDocument(std::string file, std::string text);
 // Reads and parses the file at `path`, shown in messages as `shownAs`.
 Document readDocument(const std::string& path, const std::string& shownAs);
+// Only reads it.
+std::string readText(const std::string& path, const std::string& shownAs);
 
 // Byte offset in `text` where the value at `pointer` starts, or std::string::npos. The text must be valid JSON.
 std::size_t locate(std::string_view text, std::string_view pointer);

@@ -1,5 +1,5 @@
 // The engine's scene loader built on content: loads by name and build index, and a broken scene leaves the
-// running one as it was with one log line that says why.
+// running one as it was with one log line that says why; a scene loaded again is built from its file as it is.
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
@@ -48,6 +48,22 @@ TEST_F(SceneLoader, AFailedLoadCanBeRetriedOnceTheFileIsMended) {
   EXPECT_FALSE(engine.loadNow("Other"));
   folder.write("scenes/Other.json", R"({"objects": []})");
   EXPECT_TRUE(engine.loadNow("Other"));
+}
+
+TEST_F(SceneLoader, EachLoadBuildsAFreshSceneFromTheFileAsItIsNow) {
+  // The file is parsed once while its text stays the same, but nothing built from it is shared between loads.
+  ASSERT_TRUE(engine.loadNow("Main"));
+  engine.scene()->find("/Menu")->get<Text>()->text = "changed in play";
+  ASSERT_TRUE(engine.loadNow("Main"));
+  EXPECT_EQ(engine.scene()->find("/Menu")->get<Text>()->text, "");
+  // An edit of the same length is an edit.
+  folder.write("scenes/Main.json", R"({"objects": [{"name": "Mane", "components": [{"type": "Text"}]}]})");
+  ASSERT_TRUE(engine.loadNow("Main"));
+  EXPECT_FALSE(engine.scene()->find("/Menu"));
+  EXPECT_TRUE(engine.scene()->find("/Mane"));
+  // And a broken edit is the error it is, not the scene parsed before.
+  folder.write("scenes/Main.json", R"({"objects": [{"name": "Mane", "components": [{"type": "Txet"}]}]})");
+  EXPECT_FALSE(engine.loadNow("Main"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { runNative, runWeb, firstDifference } from './lib/drivers.mjs';
 
-const WALL = /^autoplay: \d+\.\d s of wall time$/;
+const WALL = /^autoplay: \d+\.\d+ s of wall time$/;
 
 test('the bot wins all thirty missions in the browser with the native results', { timeout: 300000 }, async () => {
   const [native, web] = [await runNative(['--autoplay', '--store', ':memory:']), await runWeb(['--autoplay'])];

@@ -66,6 +66,25 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < 4; ++i) HEAPF64[(insets >> 3) + i] = safe[i];
   },
 
+  // Calls the game back in a task of its own, as soon as the page has done what is due (its animation frames come
+  // between two such tasks): a message to itself, which no timer's least delay holds back.
+  bs_soon: function (callback, data) {
+    if (!Module.soonChannel) {
+      var channel = Module.soonChannel = new MessageChannel();
+      channel.port1.onmessage = function (e) {
+        {{{ makeDynCall('vi', 'e.data[0]') }}}(e.data[1]);
+      };
+    }
+    Module.soonChannel.port2.postMessage([callback, data]);
+  },
+
+  bs_moment: function (name) {
+    var page = window.beamstrike = window.beamstrike || {};
+    var moments = page.moments = page.moments || {};
+    var key = UTF8ToString(name);
+    if (!(key in moments)) moments[key] = performance.now();
+  },
+
   bs_set_canvas_size: function (width, height) {
     Module.canvas.width = width;
     Module.canvas.height = height;

@@ -114,6 +114,7 @@
           document.getElementById('loading').classList.add('done');
           page.command = function (line) { return Module.ccall('bs_command', 'string', ['string'], [line]); };
           page.renderScale = function () { return Module._bs_render_scale(); };
+          page.framesDrawn = function () { return Module._bs_frames_drawn(); };
           page.started();
           keepOffline({ 'beamstrike.wasm': wasm, 'beamstrike.data': data });
         }],

@@ -42,11 +42,20 @@ export async function sceneOf(page) {
   return (await command(page, 'scene')).scene;
 }
 
+// The scene is current once it has loaded, but its components start in the frame after: it counts as there once
+// the page has drawn a frame of it after that (the mission selection's rating prompt shows in its start).
 export async function waitForScene(page, name, timeout = 90000) {
   const until = Date.now() + timeout;
   for (;;) {
     const scene = await sceneOf(page);
-    if (scene === name) return;
+    if (scene === name) {
+      // On the driver's page frames run (and are drawn) only on commands: the caller's next one starts the scene.
+      const driven = await page.evaluate(() => /[?&]driver\b/.test(location.search));
+      if (driven) return;
+      const drawn = await page.evaluate(() => window.beamstrike.framesDrawn());
+      await page.waitForFunction((n) => window.beamstrike.framesDrawn() >= n + 2, drawn, { timeout });
+      return;
+    }
     if (Date.now() > until) throw new Error(`still in "${scene}" after ${timeout} ms, waiting for "${name}"`);
     await page.waitForTimeout(100);
   }

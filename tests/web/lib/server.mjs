@@ -1,11 +1,13 @@
 // A static web server for the phone build's folder, as any host would serve it: the right types (WebAssembly must
 // come as application/wasm to be compiled while it downloads), gzip for whoever asks for it, and no caching of the
-// page's own files by the browser (the service worker keeps the offline copy). It counts the bytes it sends, for
-// the transfer-size benchmark.
+// page's own files by the browser without asking (the service worker keeps the offline copy), but an entity tag on
+// each, so that asking again for an unchanged file costs a 304 and no body. It counts the bytes it sends, for the
+// transfer-size benchmark.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { createHash } from 'node:crypto';
 
 export const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -30,14 +32,24 @@ export async function serve(root, { host = '127.0.0.1', port = 0, quiet = true }
       if (file !== normalize(root) && !file.startsWith(normalize(root) + sep)) throw Object.assign(new Error(), { code: 'ENOENT' });
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
       let body = await readFile(file);
+      const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+      const digest = createHash('sha1').update(body).digest('base64url');
+      const tag = `"${digest}${gzip ? '-gzip' : ''}"`;
       const headers = {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        ETag: tag,
+        Vary: 'Accept-Encoding',
       };
-      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        const key = file + ':' + body.length;
-        if (!gzipped.has(key)) gzipped.set(key, gzipSync(body, { level: 9 }));
-        body = gzipped.get(key);
+      if ((req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(tag)) {
+        res.writeHead(304, headers);
+        res.end();
+        stats.requests.push({ path, bytes: 0, status: 304 });
+        return;
+      }
+      if (gzip) {
+        if (!gzipped.has(digest)) gzipped.set(digest, gzipSync(body, { level: 9 }));
+        body = gzipped.get(digest);
         headers['Content-Encoding'] = 'gzip';
       }
       headers['Content-Length'] = body.length;
