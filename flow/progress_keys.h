@@ -3,6 +3,7 @@
 // integer; a key never written reads 0. The spelling (capital L of "Levelnumber", the rest lower case) is what
 // players' stores already hold, so it never changes.
 #include <string>
+#include <vector>
 
 namespace bs::keys {
 
@@ -32,5 +33,15 @@ inline constexpr int kLastGun = 4;
 inline std::string levelKey(int n) { return "lev" + std::to_string(n); }
 // Ownership flag of weapon slot k (1 to 4): "gun" and the digit k; bought when it holds k.
 inline std::string gunKey(int k) { return "gun" + std::to_string(k); }
+
+// Every key the game uses, in the order the driver's `keys` lists them (the store cannot list what it holds).
+inline std::vector<std::string> all() {
+  std::vector<std::string> names{kLevelNumber, kGunNumber, kBtn};
+  for (int n = kFirstLockedLevel; n <= kLastLevel; ++n) names.push_back(levelKey(n));
+  names.insert(names.end(), {kTotalScore, kGrandTotal});
+  for (int k = kFirstBoughtGun; k <= kLastGun; ++k) names.push_back(gunKey(k));
+  names.insert(names.end(), {kRateUs, kCont});
+  return names;
+}
 
 }  // namespace bs::keys

@@ -36,7 +36,8 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<TypeWriter>("TypeWriter");
   types.add<PanelSwitch>("PanelSwitch");
 
-  registerStatic("Complete.totalsum", [] { return Complete::totalsum; });
+  registerStatic("Complete.totalsum", [] { return Complete::totalsum; },
+                 [](int64_t v) { Complete::totalsum = static_cast<int32_t>(v); });
 }
 
 }  // namespace bs

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -19,6 +20,8 @@
 #include "app/driver/driver.h"
 #include "app/driver/line_source.h"
 #include "app/game_version.h"
+#include "app/replay/recorder.h"
+#include "app/replay/replay_files.h"
 #include "app/settings/controls.h"
 #include "app/store/sqlite_store.h"
 #include "app/type_list.h"
@@ -47,7 +50,12 @@ struct Options {
   bool autoplay = false;
   int soakRounds = 0;
   std::string ads = "local";
+  std::string record;
+  std::string replay;
 };
+
+// The window keeps this many of its newest runs beside the store when no --record folder is named.
+constexpr std::size_t kKeptRuns = 20;
 
 void answer(const content::Json& j) {
   std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
@@ -111,6 +119,12 @@ int runProgram(int argc, char** argv) {
                  "Let the bot play the thirty missions this many times in a row, pausing, dying and continuing on the "
                  "way, and print the resident memory after each round")
       ->check(CLI::Range(1, 1000));
+  cli.add_option("--record", o.record,
+                 "Write a replay of every mission run into this folder (default: the window keeps its newest 20 in "
+                 "a folder \"replays\" beside the store; headless records only with this option)");
+  cli.add_option("--replay", o.replay,
+                 "Play this replay headless and print its outcome as one line of JSON (with --headless)")
+      ->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -131,6 +145,8 @@ int runProgram(int argc, char** argv) {
   }
 
   bs::log().echoToStderr(true);
+  // A replay brings its own starting state and store keys; the player's store is never opened for it.
+  if (!o.replay.empty()) return replay::playFile(o.replay, folder);
   uint64_t seed = o.seedGiven || o.headless
                       ? o.seed
                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -141,6 +157,16 @@ int runProgram(int argc, char** argv) {
   registerAllTypes(engine.types());
   std::unique_ptr<Store> store = openStore(o.store);
   engine.setStore(store.get());
+  std::unique_ptr<replay::ReplayFolder> replays;
+  if (!o.record.empty()) replays = std::make_unique<replay::ReplayFolder>(o.record);
+  else if (!o.headless)
+    replays = std::make_unique<replay::ReplayFolder>(
+        (std::filesystem::path(o.store.empty() ? defaultStorePath() : o.store).parent_path() / "replays").string(),
+        kKeptRuns);
+  std::unique_ptr<replay::Recorder> recorder;
+  if (replays)
+    recorder = std::make_unique<replay::Recorder>(
+        engine, o.ads, [&](const replay::Replay& r, const std::string& bytes) { replays->write(r, bytes); });
 
   std::unique_ptr<content::Content> content;
   try {
