@@ -1,0 +1,147 @@
+// What replays cost. Goals: under 2 KB of file a minute of play, and under 1 µs of recording a frame.
+//
+// Size: the bot's whole game recorded (thirty runs, its aim turning the view in nearly every frame), and a touch
+// player's minute made up of what fingers do (a joystick held and moved now and then, a look drag of a third of a
+// second every two seconds, two fire taps a second, a frame time that varies as a phone's does). Baseline: the
+// same frames stored whole, every field of every frame, unpacked.
+//
+// Cost: the recorder's three looks at a frame of a running mission (its time, its input after the input step, its
+// end, with a checksum every second), with the view turning every frame as the bot turns it. Baseline: copying the
+// same input into an array, the least a recording can do.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/autoplay/autoplay.h"
+#include "app/replay/recorder.h"
+#include "app/type_list.h"
+#include "flow/progress_keys.h"
+#include "platform/content/content.h"
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/store/memory_store.h"
+
+namespace {
+
+using namespace bs;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr double kWholeFrameBytes = sizeof(float) * 9 + 2;  // every field, a press count and a checksum flag
+
+struct Game {
+  Engine engine;
+  MemoryStore store;
+  std::unique_ptr<content::Content> content;
+  Game() {
+    registerAllTypes(engine.types());
+    engine.setStore(&store);
+    content = std::make_unique<content::Content>(engine, BS_CONTENT_DIR);
+    content->install();
+  }
+};
+
+void report(benchmark::State& state, double bytes, double frames, double seconds) {
+  state.counters["bytes_per_minute"] = bytes / (seconds / 60);
+  state.counters["whole_frames_bytes_per_minute"] = kWholeFrameBytes * frames / (seconds / 60);
+  state.counters["minutes"] = seconds / 60;
+}
+
+void BM_ReplaySize_BotWholeGame(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    game.engine.loadNow("Splash");
+    double bytes = 0, frames = 0, seconds = 0;
+    replay::Recorder recorder(game.engine, "local", [&](const replay::Replay&, const std::string& file) {
+      bytes += static_cast<double>(file.size());
+    });
+    autoplay::Autoplay::Options options;
+    options.print = [](std::string_view) {};
+    autoplay::Autoplay bot(game.engine, options);
+    bot.start();
+    while (!bot.finished()) {
+      game.engine.frame(kDt);
+      if (recorder.recording()) {
+        seconds += kDt;
+        frames += 1;
+      }
+    }
+    report(state, bytes, frames, seconds);
+  }
+}
+BENCHMARK(BM_ReplaySize_BotWholeGame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One minute of a touch player, frame by frame.
+std::vector<replay::Frame> touchMinute() {
+  std::vector<replay::Frame> frames;
+  Random r(7);
+  Vec2 stick{0, 1};
+  for (int i = 0; i < 3600; ++i) {
+    replay::Frame f;
+    f.dt = kDt + static_cast<float>(r.rangeInt(-300, 300)) * 1e-6f;  // vsync seen through a phone's clock
+    if (i % 45 == 0) stick = {r.range(-1, 1), r.range(0.3f, 1)};    // the thumb moves now and then
+    f.move = stick;
+    if (i % 120 < 20) f.look = {r.range(-3, 3), r.range(-1, 1)};    // a drag of a third of a second
+    f.pointer = {0.8f, 0.2f};
+    f.aspect = 19.5f / 9;
+    if (i % 30 == 0) f.actions.push_back({412, 1, "", 0});          // a tap on fire
+    if (i % replay::kChecksumEvery == replay::kChecksumEvery - 1) f.checksum = r.rangeInt(0, INT32_MAX);
+    frames.push_back(f);
+  }
+  return frames;
+}
+
+void BM_ReplaySize_TouchPlayerMinute(benchmark::State& state) {
+  replay::Replay replay;
+  replay.version = "0.1.0";
+  replay.mission = 7;
+  replay.start.scene = "GamePlay";
+  replay.frames = touchMinute();
+  for (auto _ : state) {
+    std::string bytes = replay::encode(replay);
+    benchmark::DoNotOptimize(bytes.data());
+    report(state, static_cast<double>(bytes.size()), static_cast<double>(replay.frames.size()), replay.seconds());
+  }
+}
+BENCHMARK(BM_ReplaySize_TouchPlayerMinute)->Unit(benchmark::kMicrosecond);
+
+// A mission running with its recorder; the frames themselves do not run, only the recorder's part of them.
+struct Mission : Game {
+  Mission() { store.writeInt(keys::kLevelNumber, 6); }  // mission 7
+};
+
+void BM_ReplayRecord_Frame(benchmark::State& state) {
+  Mission game;
+  replay::Recorder recorder(game.engine, "local", {});
+  game.engine.loadNow("GamePlay");  // the run begins as the scene is about to awake
+  game.engine.frame(kDt);
+  float turn = 1;
+  for (auto _ : state) {
+    recorder.frameStarting(kDt);
+    input().look = {turn = -turn, 0.5f};
+    recorder.inputTaken();
+    recorder.frameEnded();
+  }
+  state.counters["recording"] = recorder.recording();
+}
+BENCHMARK(BM_ReplayRecord_Frame)->Iterations(2'000'000);
+
+void BM_ReplayRecord_CopyBaseline(benchmark::State& state) {
+  std::vector<replay::Frame> frames(2'000'000);
+  std::size_t i = 0;
+  float turn = 1;
+  for (auto _ : state) {
+    input().look = {turn = -turn, 0.5f};
+    replay::Frame& f = frames[i++ % frames.size()];
+    f.dt = kDt;
+    f.move = input().move;
+    f.look = input().look;
+    f.jump = input().jump;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ReplayRecord_CopyBaseline)->Iterations(2'000'000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
