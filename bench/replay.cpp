@@ -15,7 +15,7 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/replay/recorder.h"
-#include "app/type_list.h"
+#include "bench/shipped_game.h"
 #include "flow/progress_keys.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -29,17 +29,7 @@ using namespace bs;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr double kWholeFrameBytes = sizeof(float) * 9 + 2;  // every field, a press count and a checksum flag
 
-struct Game {
-  Engine engine;
-  MemoryStore store;
-  std::unique_ptr<content::Content> content;
-  Game() {
-    registerAllTypes(engine.types());
-    engine.setStore(&store);
-    content = std::make_unique<content::Content>(engine, BS_CONTENT_DIR);
-    content->install();
-  }
-};
+using Game = bench::ShippedGame;
 
 void report(benchmark::State& state, double bytes, double frames, double seconds) {
   state.counters["bytes_per_minute"] = bytes / (seconds / 60);
