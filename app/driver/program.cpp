@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "app/driver/driver.h"
 #include "app/driver/line_source.h"
 #include "app/game_version.h"
+#include "app/replay/bests.h"
 #include "app/replay/recorder.h"
 #include "app/replay/replay_files.h"
 #include "app/settings/controls.h"
@@ -157,16 +159,22 @@ int runProgram(int argc, char** argv) {
   registerAllTypes(engine.types());
   std::unique_ptr<Store> store = openStore(o.store);
   engine.setStore(store.get());
+  std::filesystem::path storeFolder = std::filesystem::path(o.store.empty() ? defaultStorePath() : o.store).parent_path();
   std::unique_ptr<replay::ReplayFolder> replays;
   if (!o.record.empty()) replays = std::make_unique<replay::ReplayFolder>(o.record);
-  else if (!o.headless)
-    replays = std::make_unique<replay::ReplayFolder>(
-        (std::filesystem::path(o.store.empty() ? defaultStorePath() : o.store).parent_path() / "replays").string(),
-        kKeptRuns);
+  else if (!o.headless) replays = std::make_unique<replay::ReplayFolder>((storeFolder / "replays").string(), kKeptRuns);
+  // Personal bests beside the store, kept whenever runs are recorded.
+  std::unique_ptr<replay::Bests> bests;
+  if (replays)
+    bests = std::make_unique<replay::Bests>((storeFolder / "bests").string());
   std::unique_ptr<replay::Recorder> recorder;
   if (replays)
-    recorder = std::make_unique<replay::Recorder>(
-        engine, o.ads, [&](const replay::Replay& r, const std::string& bytes) { replays->write(r, bytes); });
+    recorder = std::make_unique<replay::Recorder>(engine, o.ads, [&](const replay::Replay& r, const std::string& bytes) {
+      replays->write(r, bytes);
+      if (bests->consider(r, bytes))
+        bs::log().write(fmt::format("new best for mission {}: score {}, {:.1f} s left ({})", r.mission, r.outcome.score,
+                                    r.outcome.timeLeft, bests->best(r.mission)->file));
+    });
 
   std::unique_ptr<content::Content> content;
   try {

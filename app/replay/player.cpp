@@ -29,6 +29,8 @@ std::string differences(const Outcome& recorded, const Outcome& replayed) {
   number("score", recorded.score, replayed.score);
   number("kills", recorded.kills, replayed.kills);
   number("health", recorded.health, replayed.health);
+  if (recorded.timeLeft != replayed.timeLeft)
+    d.push_back(fmt::format("{:.2f} s left where the run had {:.2f} s", replayed.timeLeft, recorded.timeLeft));
   if (recorded.keysWritten != replayed.keysWritten)
     d.push_back(fmt::format("it wrote {} where the run wrote {}", keyList(replayed.keysWritten),
                             keyList(recorded.keysWritten)));

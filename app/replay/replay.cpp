@@ -355,6 +355,7 @@ std::string encode(const Replay& r, const std::string& frames, int64_t count) {
   p.svarint(r.outcome.score);
   p.svarint(r.outcome.kills);
   p.svarint(r.outcome.health);
+  p.raw(r.outcome.timeLeft);
   p.varint(r.outcome.keysWritten.size());
   for (const auto& [name, value] : r.outcome.keysWritten) {
     p.text(name);
@@ -423,6 +424,7 @@ Replay decode(std::string_view bytes, const std::string& file) {
   r.outcome.score = p.svarint();
   r.outcome.kills = p.svarint();
   r.outcome.health = p.svarint();
+  r.outcome.timeLeft = p.raw<float>();
   for (uint64_t n = p.varint(4096, "the keys written"); n > 0; --n) {
     std::string name = p.text();
     r.outcome.keysWritten.emplace_back(std::move(name), static_cast<int32_t>(p.svarint()));

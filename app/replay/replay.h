@@ -57,11 +57,12 @@ struct Start {
   std::vector<std::pair<std::string, int64_t>> statics;  // every process-wide static
 };
 
-// How the run ended: the screen it ended on, the running score and kill count, the player's health as the mission
-// scene last had it, and the store keys whose values differ from the start.
+// How the run ended: the screen it ended on, the running score and kill count, the player's health and the
+// mission's countdown as the mission scene last had them, and the store keys whose values differ from the start.
 struct Outcome {
   std::string screen;
   int64_t score = 0, kills = 0, health = 0;
+  float timeLeft = 0;
   std::vector<std::pair<std::string, int32_t>> keysWritten;
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };

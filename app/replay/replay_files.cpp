@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -121,6 +122,7 @@ int playFile(const std::string& file, const std::string& contentDir) {
                      {"score", o.score},
                      {"kills", o.kills},
                      {"health", o.health},
+                     {"timeLeft", std::round(static_cast<double>(o.timeLeft) * 100) / 100},
                      {"keys", std::move(keys)},
                      {"frames", player.framesPlayed()},
                      {"seconds", std::round(player.replay().seconds() * 100) / 100}};

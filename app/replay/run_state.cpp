@@ -96,6 +96,7 @@ RunWatch::RunWatch(Engine& engine, const Scene& scene) : engine_(engine), scene_
 bool RunWatch::afterFrame() {
   if (engine_.scene() != scene_) return true;
   health_ = staticValue(kHealth);
+  if (const timescript* t = countdown_.get()) timeLeft_ = t->timeLeft;
   return false;
 }
 
@@ -114,6 +115,11 @@ uint32_t RunWatch::checksum() {
       if (!player_ && o.compareTag("Player")) player_ = Ref<GameObject>(o);
     });
   if (GameObject* p = player_.get()) h.add(p->transform().position());
+  if (!countdown_ && scene)
+    scene->forEachObject([&](GameObject& o) {
+      if (countdown_ || !o.activeInHierarchy()) return;
+      if (Ref<timescript> t = o.get<timescript>(); t && t->enabled()) countdown_ = t;
+    });
   return h.value();
 }
 
@@ -123,7 +129,10 @@ Outcome RunWatch::outcome(const Start& start) const {
   o.screen = scene ? scene->name() : "";
   o.score = staticValue(kScore);
   o.kills = staticValue(kKills);
-  o.health = engine_.scene() == scene_ ? staticValue(kHealth) : health_;
+  bool inMission = engine_.scene() == scene_;
+  o.health = inMission ? staticValue(kHealth) : health_;
+  const timescript* t = countdown_.get();
+  o.timeLeft = inMission && t ? t->timeLeft : timeLeft_;
   Store& store = engine_.store();
   for (const auto& [key, before] : start.keys)
     if (int32_t now = store.readInt(key); now != before) o.keysWritten.emplace_back(key, now);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/replay/replay.h"
+#include "missions/timescript.h"
 #include "platform/engine.h"
 
 namespace bs::replay {
@@ -33,7 +34,9 @@ class RunWatch {
   Engine& engine_;
   const Scene* scene_;
   Ref<GameObject> player_;
+  Ref<timescript> countdown_;  // the running mission's, once it is on
   int64_t health_ = 0;
+  float timeLeft_ = 0;
 };
 
 }  // namespace bs::replay

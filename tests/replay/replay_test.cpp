@@ -112,6 +112,8 @@ TEST_P(EachRecordedMission, ReplaysToTheEndTheRunHad) {
   EXPECT_EQ(outcome["keys"], keys);
   EXPECT_EQ(outcome["frames"], recorded.frames.size());
   EXPECT_FALSE(fs::exists(dir + "/untouched.db")) << "a replay opens no store of the player's";
+  // The first won run of a mission is its personal best, kept beside the store.
+  EXPECT_EQ(replay::load(fmt::format("{}/bests/mission{:02}.bsreplay", dir, m)).outcome, recorded.outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(Thirty, EachRecordedMission, ::testing::Range(1, 31),
