@@ -132,7 +132,7 @@ class EffectsScene {
     GameObject& gero = t.create("GeroBeam");
     gero.add<BeamParam>();
     gero.add<GeroBeam>();
-    gero.add<LineRenderer>().positionCount = 16;
+    gero.add<LineRenderer>().positionCount = 17;
     GameObject& marker = t.create("GeroBeamHit", &gero);
     marker.add<GeroBeamHit>();
     t.create("GeroParticleA", &marker).add<ParticleSystem>();

@@ -18,8 +18,9 @@ std::optional<int32_t> damageOf(std::string_view tag) {
 
 void EnemyMultiShooter::start() {
   bulletAudio = get<AudioSource>();
-  Enemy = kHitPoints;
   if (row_->clearsKillCount) kills::killcount = 0;
+  if (dead_) return;  // killed while dormant
+  Enemy = kHitPoints;
   // Both fall due together, at 1, 3, 5 ... seconds.
   invokeRepeating("beamshot", kFirstShot, kShotPeriod);
   invokeRepeating("Fire", kFirstShot, kShotPeriod);
@@ -46,6 +47,7 @@ void EnemyMultiShooter::beamshot() {
 
 void EnemyMultiShooter::die() {
   // First of all it stops firing, whatever is missing further on.
+  dead_ = true;
   cancelInvoke("beamshot");
   cancelInvoke("Fire");
   destroy(enemy, kBodyRemoval);

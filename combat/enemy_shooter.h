@@ -7,6 +7,8 @@
 //   Active   (first enabled by an encounter zone): 100 hit points; a projectile and a beam shot at 1 s, then every 2 s
 //   Dead     (hit points landed on exactly 0): firing cancelled, "Dead_2", the kill counted; still absorbs hits
 //   Removed  (3 s after the death): the body is destroyed
+// A soldier shot dead while dormant stays dead when its zone wakes the squad: its start-up neither restores its hit
+// points nor starts it firing, so it dies, and counts, once.
 //
 // The death rule is equality: hits that pass 0 without landing on it leave the soldier alive below 0, and every
 // later hit only takes it further down, so it can no longer be killed in this scene. Hits of one tag always land
@@ -96,6 +98,7 @@ class EnemyMultiShooter : public Component {
   void die();
 
   const ShooterRow* row_;
+  bool dead_ = false;
   float bulletSpeed = 6000;
   Ref<AudioSource> bulletAudio;
 };

@@ -1,5 +1,6 @@
 #include "combat/player_health.h"
 
+#include <cmath>
 #include <string>
 
 #include "combat/tags.h"
@@ -7,6 +8,7 @@
 #include "flow/progress_keys.h"
 #include "platform/ads/ad_service.h"
 #include "platform/engine.h"
+#include "platform/time/clock.h"
 
 namespace bs {
 
@@ -34,17 +36,45 @@ void PlayerHealth::showhealth() {
   }
   engine().setMasterVolume(0);
   cont->setActive(true);  // play goes on behind the panel
+  offer_ = Offer::Open;
+  offerLeft_ = kOfferSeconds;
+  showOfferSeconds();
 }
+
+// An open offer counts down in game time (a pause holds it) and ends the run when the time is up.
+void PlayerHealth::update() {
+  if (offer_ != Offer::Open) return;
+  offerLeft_ -= time().deltaTime;
+  if (offerLeft_ <= 0.0f) {
+    decline();
+    return;
+  }
+  showOfferSeconds();
+}
+
+void PlayerHealth::showOfferSeconds() { contSeconds->text = std::to_string(static_cast<int>(std::ceil(offerLeft_))); }
 
 void PlayerHealth::Gameover() { loadScene("GameOver"); }
 
-void PlayerHealth::rewardcall() { ads().showRewarded(kContinueReward, &PlayerHealth::rewardCompleted); }
+void PlayerHealth::rewardcall() {
+  // A video under way keeps the offer open until it reports; it may report at once.
+  if (offer_ == Offer::Open) offer_ = Offer::VideoAsked;
+  ads().showRewarded(kContinueReward, &PlayerHealth::rewardCompleted);
+}
+
+// As the next death would end the run: sound back on, the game-over screen. The death was counted already.
+void PlayerHealth::decline() {
+  offer_ = Offer::None;
+  engine().setMasterVolume(1);
+  Gameover();
+}
 
 void PlayerHealth::rewardCompleted(int32_t rewardId) {
   if (rewardId == kContinueReward) PH->conti();
 }
 
 void PlayerHealth::conti() {
+  offer_ = Offer::None;
   cont->setActive(false);
   Playerhealth = kRestoredHealth;
   setBar(Playerhealth);

@@ -2,6 +2,7 @@
 
 #include "combat/shots.h"
 #include "platform/anim/animation.h"
+#include "platform/time/clock.h"
 
 namespace bs {
 
@@ -22,6 +23,10 @@ void Shooting::Fire() {
 }
 
 void UltraShooting::start() { bulletAudio = get<AudioSource>(); }
+
+void UltraShooting::update() {
+  if (time().deltaTime > 0.0f) Fire();
+}
 
 void UltraShooting::Fire() {
   fireProjectile(*this, bullet, bulletSpeed);

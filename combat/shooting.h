@@ -1,7 +1,9 @@
 #pragma once
 // The player's projectile guns. `Shooting` fires one projectile per press of a fire button and animates the four
 // parts of the gun model; its five fire methods are one shot under five names, so each weapon's button set can bind
-// its own. `UltraShooting` is the ultra beam's rapid fire: one projectile every frame while its object is active.
+// its own. `UltraShooting` is the ultra beam's rapid fire: one projectile every frame of game time while its object
+// is active. A frame in which no game time passes (paused, the door's code panel) fires nothing, so a pause of any
+// length adds no projectiles.
 #include "platform/audio/audio_source.h"
 #include "platform/scene/game_object.h"
 
@@ -43,7 +45,7 @@ class UltraShooting : public Component {
   Prefab bullet;
 
   void start() override;
-  void update() override { Fire(); }
+  void update() override;
   // A shot without the gun animations.
   void Fire();
 

@@ -19,7 +19,7 @@ void GeroBeam::start() {
   SHP_Emitter = transform().find("ShotParticle_Emitter")->get<ShotParticleEmitter>();
   Flash = transform().find("BeamFlash");
   F_Vec.resize(static_cast<std::size_t>(LRSize + 1));  // allocated once, shifted in place every frame
-  points_.resize(static_cast<std::size_t>(LRSize));
+  points_.resize(static_cast<std::size_t>(LRSize + 1));
   FlashSize = Flash->transform().localScale().x;
   for (Vec3& direction : F_Vec) direction = transform().forward();
 }
@@ -66,11 +66,12 @@ void GeroBeam::end() {
   }
 }
 
-// P(i) = position + c * (H(0) + ... + H(i - 1)): the 16 points span 15 segments.
+// P(i) = position + c * (H(0) + ... + H(i - 1)): the 17 points span the 16 segments the obstacle search casts
+// along, so the line reaches the full length, and "_BeamLength" (a fraction of it) ends on the hit marker.
 void GeroBeam::drawPoints(float c) {
   Vec3 origin = transform().position();
   Vec3 sum = Vec3::zero();
-  for (int32_t i = 0; i < LRSize; ++i) {
+  for (int32_t i = 0; i <= LRSize; ++i) {
     points_[i] = origin + c * sum;
     LR->setPosition(i, points_[i]);
     sum = sum + F_Vec[i];

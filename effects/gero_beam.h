@@ -33,14 +33,14 @@ class GeroBeam : public Component {
 
   Ref<ShotParticleEmitter> SHP_Emitter;  // on the child "ShotParticle_Emitter"
   float NowLength = 0;                   // grown length as a fraction of MaxLength
-  Ref<LineRenderer> LR;                  // 16 points
+  Ref<LineRenderer> LR;                  // LRSize + 1 = 17 points
   Array<Vec3> F_Vec;                     // aiming directions: entry i is the one of i frames ago
-  int32_t LRSize = 16;                   // line points and beam segments
+  int32_t LRSize = 16;                   // beam segments
   Ref<GeroBeamHit> HitObj;               // on the child "GeroBeamHit"
   Ref<BeamParam> BP;
   Ref<GameObject> Flash;  // the muzzle flash, the child "BeamFlash"
   float FlashSize = 0;    // the flash's local scale x when the beam starts
-  Array<Vec3> points_;    // P(i), the line points of this frame
+  Array<Vec3> points_;    // P(0) .. P(LRSize), the line points of this frame
   bool destroyRequested_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "effects/shot_particle_emitter.h"
 
 #include "platform/render/line_renderer.h"
+#include "platform/time/clock.h"
 
 namespace bs {
 
@@ -10,6 +11,9 @@ void ShotParticleEmitter::start() {
 }
 
 void ShotParticleEmitter::update() {
+  // The countdown is in frames of play: a frame with no game time neither counts down nor bursts, so streaks do
+  // not pile up over a pause and the rhythm carries on where it stopped.
+  if (time().deltaTime <= 0.0f) return;
   Rld = Rld - 1;
   if (Rld >= 0) return;
   if (ShotPower == 0) return;  // the countdown goes on falling, so the next non-zero power bursts at once

@@ -32,6 +32,7 @@ void lev1::load() {
   canv->setActive(true);
   fps->setActive(true);
   anim->setActive(false);
+  countdown->setActive(true);
 }
 
 }  // namespace bs

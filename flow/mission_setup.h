@@ -48,14 +48,17 @@ class allevel : public Component {
 };
 
 // The first mission's 30-second intro, on game time so that a pause holds it back: then the interface and the
-// player come on and the intro goes. The controls keep the state the scene gives them.
+// player come on, the intro goes and the mission's countdown starts, so the player gets the whole of it. The
+// controls keep the state the scene gives them.
 class lev1 : public Component {
  public:
   Ref<GameObject> canv, control, fps, anim;
+  Ref<GameObject> countdown;  // the mission's countdown, held inactive by the scene until the player has control
   void start() override;
   static constexpr float kIntroSeconds = 30.0f;
   static void describe(TypeBuilder<lev1>& t) {
     t.field("canv", &lev1::canv).field("control", &lev1::control).field("fps", &lev1::fps).field("anim", &lev1::anim);
+    t.field("countdown", &lev1::countdown);
     t.method("load", &lev1::load);
   }
 

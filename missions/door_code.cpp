@@ -5,9 +5,10 @@
 namespace bs {
 
 void FinishDoor::onTriggerEnter(Collider& other) {
-  if (other.gameObject().tag() != "Player") return;
+  if (other.gameObject().tag() != "Player" || asked_) return;
   code->setActive(true);
   engine().setTimeScale(0.0f);  // play, the countdown and the enemies' repeating calls wait for the code
+  asked_ = true;
 }
 
 void Code::w() {

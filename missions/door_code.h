@@ -1,7 +1,9 @@
 #pragma once
 // The coded door before some goals. Walking into the door zone freezes play and shows the code panel; the panel's
 // buttons walk it through four stages and open the door, or end the run. The buttons work at time scale 0, which
-// is the only state in which the panel is shown.
+// is the only state in which the panel is shown. The zone asks once: walking back through an opened door, whose
+// panel went with the lock, must not freeze play again behind a panel nobody can see. The panel is drawn over every
+// other screen of the mission, so that nothing under it (the pause button) acts while it is up.
 #include "platform/anim/animation.h"
 #include "platform/physics/scene/colliders.h"
 
@@ -14,6 +16,9 @@ class FinishDoor : public Component {
   void onTriggerEnter(Collider& other) override;
 
   static void describe(TypeBuilder<FinishDoor>& t) { t.field("code", &FinishDoor::code); }
+
+ private:
+  bool asked_ = false;
 };
 
 // The panel's progress is nothing but which stage objects are showing; the handlers test nothing, the buttons the

@@ -38,8 +38,11 @@ void SoldierActive::onTriggerEnter(Collider& other) {
   const ZoneRow* row = zoneRow(gameObject().name());
   if (!row || !wakes(row->wakesOn, other.gameObject().tag())) return;
   hide->setActive(false);
-  for (int32_t i = 0; i < row->n; ++i) shooterOn(*barrel[i], row->shooter).setEnabled(true);
-  for (int32_t i = 0; i < row->n; ++i) enemy[i]->get<LookAt>()->setEnabled(true);
+  // A soldier whose body was removed after its death has nothing left to wake; the rest of the squad still wakes.
+  for (int32_t i = 0; i < row->n; ++i)
+    if (!barrel[i].gone()) shooterOn(*barrel[i], row->shooter).setEnabled(true);
+  for (int32_t i = 0; i < row->n; ++i)
+    if (!enemy[i].gone()) enemy[i]->get<LookAt>()->setEnabled(true);
   log("Active");
 }
 

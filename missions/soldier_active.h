@@ -3,7 +3,7 @@
 // it, which class of the shooter family it switches on, and for how many of its soldiers. Waking hides `hide`,
 // enables the shooter on the first n elements of `barrel` and the LookAt on the first n elements of `enemy`, and
 // logs "Active". The zone keeps no mark: every qualifying entry does it all again, which changes nothing but the
-// log.
+// log. Soldiers whose bodies have been removed (3 s after their death) are passed over.
 #include <array>
 #include <cstdint>
 #include <string_view>

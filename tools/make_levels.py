@@ -141,7 +141,6 @@ ROW_INSET = 1.2  # soldiers stand this far from their wall
 ENTRY_STEP = 2.0  # how far into a lane the player walks before its zone wakes
 TRIPWIRE_DEPTH = 0.2  # thin, so that a gun held up by a player who stops on it is already past it
 WALK_SPEED = 6.0
-INTRO_SECONDS = 30.0
 FIGHT_SECONDS_PER_SOLDIER = 1.5
 DOOR_SECONDS = 6.0
 
@@ -404,8 +403,9 @@ def coded_door(lay):
             ])]))
         stages.append(obj(stage, layer="UI", active=(k == 0), components=[
             comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0))], children=buttons))
+    # Above the pause menu (10): while the code is asked for, nothing under the panel can be tapped.
     panel_obj = obj("Panel", layer="UI", active=False, components=[
-        comp("Canvas", referenceResolution=vec(1280, 720), sortOrder=10),
+        comp("Canvas", referenceResolution=vec(1280, 720), sortOrder=20),
         comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
     ], children=[
         obj("Backdrop", layer="UI", components=[
@@ -444,7 +444,7 @@ def countdown_seconds(lay):
     quarter more and ten seconds, so a mission is not lost by one miss but is by dawdling."""
     soldiers = sum(ZONES[zn.name][1] for zn in lay.m.zones)
     steady = lay.route_length() / WALK_SPEED + FIGHT_SECONDS_PER_SOLDIER * soldiers + (DOOR_SECONDS if lay.m.door else 0)
-    seconds = 1.25 * steady + 10.0 + (INTRO_SECONDS if lay.m.number == 1 else 0.0)
+    seconds = 1.25 * steady + 10.0
     return int(5 * math.ceil(seconds / 5))
 
 
@@ -458,14 +458,15 @@ def mission_group(m):
     if n not in (11, 15):
         children.append(obj("Start", components=[comp(f"Position{n}", **start_fields)]))
     if n == 1:
+        # The countdown starts with the player's control, when the intro ends.
         children.append(obj("Rig", components=[comp("lev1", canv="/Canvas", control="/Canvas/Controls", fps="/Player",
-                                                    anim="../Intro")]))
+                                                    anim="../Intro", countdown="../Countdown")]))
         children.append(intro(lay))
     else:
         children.append(obj("Rig", components=[comp("allevel", canv="/Canvas", control="/Canvas/Controls",
                                                      fps="/Player")]))
-    children.append(obj("Countdown", components=[comp("timescript", timeLeft=countdown_seconds(lay),
-                                                      text="/Canvas/TimeLabel")]))
+    children.append(obj("Countdown", active=(False if n == 1 else None),
+                        components=[comp("timescript", timeLeft=countdown_seconds(lay), text="/Canvas/TimeLabel")]))
     children.append(obj("Route", children=[obj(f"WP{k}", p) for k, p in enumerate(lay.route())]))
     depth = lay.lanes * LANE_DEPTH
     floor_colour = "floor2" if scene_of(n) == "GamePlay2" else "floor"

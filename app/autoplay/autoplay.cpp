@@ -231,11 +231,14 @@ void Autoplay::garage(Scene& scene) {
 void Autoplay::levelSelection(Scene& scene) { tapOnce(scene, launchHandler(next_), launchIndex(next_)); }
 
 void Autoplay::gameplay(Scene& scene) {
-  // The countdown the mission gives, read off the mission's clock the first time it is seen.
+  // The countdown the mission gives, read off the mission's clock the first time it is seen running. An intro
+  // holds the clock back until the player has control: the mission is timed from then on, as the countdown is.
   if (countdown_ == 0)
     if (GameObject* group = activeMission(scene))
-      if (Ref<timescript> clock = group->getInChildren<timescript>())
-        countdown_ = clock->timeLeft + (engine_.clock().time - missionStartedAt_);
+      if (Ref<timescript> clock = group->getInChildren<timescript>()) {
+        if (clock->gameObject().activeInHierarchy()) countdown_ = clock->timeLeft + (engine_.clock().time - missionStartedAt_);
+        else missionStartedAt_ = engine_.clock().time;
+      }
   pilot_.tick(engine_);
 }
 

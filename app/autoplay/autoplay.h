@@ -27,9 +27,9 @@ struct MissionResult {
   bool won = false;
   int tries = 0;
   int32_t score = 0;
-  double seconds = 0;  // game time from the gameplay scene's start to the goal (or the loss)
+  double seconds = 0;  // game time from the start of the countdown (after an intro) to the goal (or the loss)
   int kills = 0;
-  double countdown = 0;  // the mission's countdown as it stood when the scene started
+  double countdown = 0;  // the mission's countdown as it stood when it started
 };
 
 class Autoplay {

@@ -52,7 +52,7 @@ bool FontAtlas::load(const std::string& ttfPath, std::string* error) {
   pixels_.assign(static_cast<std::size_t>(width_ * height_), 0);
   std::vector<stbtt_packedchar> packed(kCount);
   stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, pixels_.data(), width_, height_, width_, 1, nullptr) ||
+  if (!stbtt_PackBegin(&pack, pixels_.data(), width_, height_, width_, kGlyphPadding, nullptr) ||
       !stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, kFirst, kCount, packed.data())) {
     if (error) *error = "the glyphs of " + ttfPath + " do not fit the atlas";
     return false;

@@ -40,6 +40,10 @@ class FontAtlas {
 
  private:
   static constexpr float kBakeSize = 64.0f;
+  // Empty texels kept around each glyph. Labels are drawn from the atlas's smaller mipmap levels, where a texel
+  // blends several of the full-size ones: with less room a neighbour's edge shows beside a glyph (a thin bar after
+  // the "K" of "OK", whose neighbour is "L").
+  static constexpr int kGlyphPadding = 8;
   static constexpr int kFirst = 32, kCount = 224;  // ' ' to 'ÿ'
   struct Packed {
     uint16_t x0, y0, x1, y1;

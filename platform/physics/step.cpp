@@ -62,14 +62,17 @@ bool World::Impl::firstSolidHit(uint32_t self, const Placed& mover, Vec3 motion,
   return found;
 }
 
-// Records that `body` touches `hit.other` in this step, and reports it if the contact is new.
-void World::Impl::touchSolid(uint32_t body, const SolidHit& hit, Vec3 otherVelocity) {
+// Records that the body of `plan` touches `hit.other` in this step, `along` its way, and reports it if the contact
+// is new.
+void World::Impl::touchSolid(uint32_t plan, const SolidHit& hit, Vec3 otherVelocity, float along) {
+  uint32_t body = plans_[plan].slot;
   PairKey key = internal::pairKey(body, hit.other);
   if (std::find(contactsNow_.begin(), contactsNow_.end(), key) != contactsNow_.end()) return;
   contactsNow_.push_back(key);
   if (contains(contacts, key)) return;
-  events.push_back(
-      Collision{idOf(body), idOf(hit.other), hit.hit.point, hit.hit.normal, slots[body].body.velocity - otherVelocity});
+  contactsBegun_.push_back(
+      {Collision{idOf(body), idOf(hit.other), hit.hit.point, hit.hit.normal, slots[body].body.velocity - otherVelocity},
+       plan, along});
 }
 
 void World::Impl::step(float dt) {
@@ -78,6 +81,7 @@ void World::Impl::step(float dt) {
   bodyContacts_.clear();
   legs_.clear();
   contactsNow_.clear();
+  contactsBegun_.clear();
   insideNow_.clear();
   touched_.clear();
   touched_.swap(touchedSinceStep);
@@ -148,7 +152,7 @@ void World::Impl::step(float dt) {
     Vec3 relative = va.velocity - vb.velocity;
     SolidHit contact{b.slot, c.hit, {}};
     contact.hit.point += b.motion * c.t;
-    touchSolid(a.slot, contact, vb.velocity);
+    touchSolid(c.a, contact, vb.velocity, length(a.motion) * c.t);
     float closing = dot(relative, c.hit.normal);
     if (closing < 0) {
       float impulse = -closing / (va.invMass + vb.invMass);
@@ -159,7 +163,8 @@ void World::Impl::step(float dt) {
 
   // 4. Move. A body that hits a solid stops at the contact, loses the part of its velocity into the surface and
   // slides on along it for the rest of the step.
-  for (Plan& p : plans_) {
+  for (uint32_t k = 0; k < plans_.size(); ++k) {
+    Plan& p = plans_[k];
     Slot& s = slots[p.slot];
     Placed at = p.start;
     p.legBegin = static_cast<uint32_t>(legs_.size());
@@ -176,7 +181,8 @@ void World::Impl::step(float dt) {
         Vec3 n = hit.hit.normal;
         legs_.push_back(remaining * hit.hit.t + n * kContactGap);
         at = internal::moved(at, legs_.back());
-        touchSolid(p.slot, hit, Vec3{});
+        p.way += length(legs_.back());
+        touchSolid(k, hit, Vec3{}, p.way);
         float into = dot(s.body.velocity, n);
         if (into < 0) s.body.velocity -= n * into;
         remaining = remaining * (1 - hit.hit.t);
@@ -191,13 +197,19 @@ void World::Impl::step(float dt) {
       }
     }
     p.legEnd = static_cast<uint32_t>(legs_.size());
+    p.way = 0;
+    for (uint32_t l = p.legBegin; l < p.legEnd; ++l) p.way += length(legs_[l]);
     Vec3 travelled = at.center - p.start.center;
     s.pose.position += travelled;
     s.placed = at;
     s.bounds = internal::shifted(s.bounds, travelled);
   }
 
-  // 5. Trigger pairs: touched anywhere along the way, and overlapping where the bodies came to rest.
+  // 5. Trigger pairs: touched anywhere along the way, and overlapping where the bodies came to rest. Each touch
+  // keeps when along the step it happened, so that a body's entries are reported in the order it met the triggers
+  // (a projectile is spent by the first hit zone on its way, not by the one with the lowest slot).
+  touches_.clear();
+  for (PairKey key : touched_) touches_.push_back({key, 0});  // controller moves, made before the step
   for (const Plan& p : plans_) {
     const Slot& s = slots[p.slot];
     scratchIds_.clear();
@@ -219,13 +231,16 @@ void World::Impl::step(float dt) {
       const Slot& o = slots[j];
       if (!s.trigger && !o.trigger) continue;
       Placed at = p.start;
+      float before = 0, t = 0;
       bool touched = false;
       for (uint32_t l = p.legBegin; l < p.legEnd && !touched; ++l) {
-        touched = internal::touchesAlong(at, legs_[l], o.placed);
+        touched = internal::firstTouchAlong(at, legs_[l], o.placed, t);
+        if (!touched) before += length(legs_[l]);
+        else before += t * length(legs_[l]);
         at = internal::moved(at, legs_[l]);
       }
       if (!touched) continue;
-      touched_.push_back(internal::pairKey(p.slot, j));
+      touches_.push_back({internal::pairKey(p.slot, j), p.way > 0 ? before / p.way : 0.0f});
     }
   }
   for (uint32_t i : controllers) {
@@ -234,17 +249,37 @@ void World::Impl::step(float dt) {
     forEachNear(s.bounds, [&](uint32_t j) {
       const Slot& o = slots[j];
       if (j == i || !usable(j) || !o.trigger || !internal::overlaps(s.bounds, o.bounds)) return;
-      if (internal::overlapping(s.placed, o.placed)) touched_.push_back(internal::pairKey(i, j));
+      if (internal::overlapping(s.placed, o.placed)) touches_.push_back({internal::pairKey(i, j), 0});
     });
   }
-  sortUnique(touched_);
-  for (PairKey key : touched_) {
-    uint32_t lo = internal::lowOf(key), hi = internal::highOf(key);
-    if (!usable(lo) || !usable(hi) || contains(inside, key)) continue;
+  // One touch per pair, its earliest (two bodies that both move meet each other from either side).
+  std::sort(touches_.begin(), touches_.end(),
+            [](const auto& x, const auto& y) { return x.key != y.key ? x.key < y.key : x.when < y.when; });
+  touches_.erase(std::unique(touches_.begin(), touches_.end(), [](const auto& x, const auto& y) { return x.key == y.key; }),
+                 touches_.end());
+  touched_.clear();
+  entries_.clear();
+  for (const internal::Touch& touch : touches_) {
+    touched_.push_back(touch.key);
+    if (usable(internal::lowOf(touch.key)) && usable(internal::highOf(touch.key)) && !contains(inside, touch.key))
+      entries_.push_back(touch);
+  }
+  // The step's new contacts and trigger entries in the order they happened, so that what a body met first is
+  // handed out first: a projectile that passes a hit zone on its way to a wall is spent in the zone. Entries at the
+  // same moment keep the order of their slots, and a trigger met at the very point of a contact comes first.
+  timed_.clear();
+  for (const internal::Touch& entry : entries_) {
+    uint32_t lo = internal::lowOf(entry.key), hi = internal::highOf(entry.key);
     // The trigger is the one that is a trigger; of two triggers, the one standing still, else the older slot.
     bool loIsTrigger = slots[lo].trigger && (!slots[hi].trigger || !slots[lo].moves() || slots[hi].moves());
-    events.push_back(loIsTrigger ? TriggerEntry{idOf(lo), idOf(hi)} : TriggerEntry{idOf(hi), idOf(lo)});
+    timed_.push_back({entry.when, loIsTrigger ? TriggerEntry{idOf(lo), idOf(hi)} : TriggerEntry{idOf(hi), idOf(lo)}});
   }
+  for (const internal::Contact& c : contactsBegun_) {
+    float way = plans_[c.plan].way;
+    timed_.push_back({way > 0 ? std::min(1.0f, c.along / way) : 0.0f, c.event});
+  }
+  std::stable_sort(timed_.begin(), timed_.end(), [](const auto& x, const auto& y) { return x.when < y.when; });
+  for (const internal::TimedEvent& e : timed_) events.push_back(e.event);
   // Inside after the step: what was inside or touched and still overlaps, with a little slack so that rounding at
   // the boundary does not make a collider leave and enter again.
   std::set_union(touched_.begin(), touched_.end(), inside.begin(), inside.end(), std::back_inserter(insideNow_));

@@ -67,6 +67,8 @@ class Ref {
   // The object, or nullptr when it is gone or was never set.
   T* get() const { return static_cast<T*>(gHandles.lookup(id_)); }
   bool alive() const { return get() != nullptr; }
+  // Set once, and its object destroyed since; a handle that was never set is empty but not gone.
+  bool gone() const { return id_.generation != 0 && !alive(); }
   explicit operator bool() const { return alive(); }
 
   // Touching an empty handle ends the current callback (see MissingError).

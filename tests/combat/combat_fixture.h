@@ -148,7 +148,9 @@ class CombatTest : public ::testing::Test {
     GameObject* panel;
     Image* bar;
     Text* label;
-    Button* rewardButton;  // on the panel, bound to rewardcall
+    Button* rewardButton;   // on the panel, bound to rewardcall
+    Button* declineButton;  // on the panel, bound to decline
+    Text* seconds;          // on the panel, the seconds left to take the continue
   };
   Player player(Vec3 at = {0, 1, 0}) {
     Player p;
@@ -165,6 +167,10 @@ class CombatTest : public ::testing::Test {
     p.health->Showhealth = p.label;
     p.rewardButton = &object("Watch", p.panel).add<Button>();
     p.rewardButton->onClick.push_back({Ref<Component>(p.health), p.health->type().method("rewardcall"), 0});
+    p.declineButton = &object("Decline", p.panel).add<Button>();
+    p.declineButton->onClick.push_back({Ref<Component>(p.health), p.health->type().method("decline"), 0});
+    p.seconds = &object("Seconds", p.panel).add<Text>();
+    p.health->contSeconds = p.seconds;
     return p;
   }
   // A finger on the button: it runs in the next frame's input step, whatever the time scale.

@@ -156,6 +156,54 @@ TEST_F(PlayerHealthTest, WithoutAnAdServiceTheContinuePanelStaysUpAndTheGameSile
   EXPECT_EQ(me.health->Playerhealth, 0);
 }
 
+// The offer does not stand for ever: the player can decline it, or leave it for 10 seconds of play, and the run
+// ends as the next death would end it.
+TEST_F(PlayerHealthTest, DecliningTheContinueEndsTheRunAsTheNextDeathWould) {
+  me = player();
+  play();
+  struck(50);
+  ASSERT_TRUE(me.panel->activeSelf());
+  press(*me.declineButton);
+  EXPECT_EQ(loads, std::vector<std::string>{"GameOver"});
+  EXPECT_EQ(engine.masterVolume(), 1.0f);
+  EXPECT_EQ(store.readInt(keys::kCont), 1) << "the death was counted once";
+}
+
+TEST_F(PlayerHealthTest, AnOfferLeftUnansweredShowsItsSecondsAndEndsTheRunAfterTen) {
+  me = player();
+  play();
+  struck(50);
+  EXPECT_EQ(me.seconds->text, "10");
+  run(2.5f);
+  EXPECT_EQ(me.seconds->text, "8") << "the seconds left, rounded up";
+  engine.setTimeScale(0.0f);  // a pause holds the offer
+  run(20.0f);
+  engine.setTimeScale(1.0f);
+  EXPECT_TRUE(loads.empty());
+  run(7.4f);
+  EXPECT_EQ(me.seconds->text, "1");
+  EXPECT_TRUE(loads.empty());
+  run(0.2f);
+  EXPECT_EQ(loads, std::vector<std::string>{"GameOver"});
+  EXPECT_EQ(engine.masterVolume(), 1.0f);
+}
+
+TEST_F(PlayerHealthTest, AVideoUnderWayKeepsTheOfferOpenPastItsTenSecondsUntilItReports) {
+  me = player();
+  setAds(std::make_unique<LocalAds>());
+  play();
+  struck(50);
+  run(8.0f);
+  press(*me.rewardButton);  // the video takes 5 s
+  run(4.0f);
+  EXPECT_TRUE(loads.empty()) << "12 s after the death, the video still running";
+  run(1.2f);
+  EXPECT_EQ(me.label->text, "Health:100");
+  EXPECT_FALSE(me.panel->activeSelf());
+  run(10.0f);
+  EXPECT_TRUE(loads.empty()) << "the continue taken, nothing is counting down";
+}
+
 TEST_F(PlayerHealthTest, TheRewardReachesTheHealthOfTheRunningSceneAndOnlyForTheContinuesIdentifier) {
   me = player();
   me.health->Playerhealth = 40;

@@ -207,6 +207,7 @@ TEST_F(ShippedCombat, TheHealthDisplayAndTheContinuePanelServeThePlayersHealthTh
   health.cont = &panel;
   health.currentHealthbar = hud.transform().find("Bar")->get<Image>();
   health.Showhealth = hud.transform().find("Label")->get<Text>();
+  health.contSeconds = panel.transform().find("Seconds")->get<Text>();
   GameObject& watch = *panel.transform().find("Watch");
   watch.get<Button>()->onClick.push_back({Ref<Component>(&health), health.type().method("rewardcall"), 0});
   GameObject& shot = templateRoot("enebullet");
@@ -221,6 +222,9 @@ TEST_F(ShippedCombat, TheHealthDisplayAndTheContinuePanelServeThePlayersHealthTh
   EXPECT_EQ(health.Showhealth->text, "Health:0");
   EXPECT_FLOAT_EQ(health.currentHealthbar->transform().localScale().x, 0.0f);
   ASSERT_TRUE(panel.activeSelf());
+  EXPECT_EQ(health.contSeconds->text, "10") << "the seconds left to take it, on the panel";
+  GameObject& decline = *panel.transform().find("Decline");
+  EXPECT_EQ(tapAt(scene(), middleOf(scene(), decline)).button, decline.get<Button>().get()) << "the way out is in reach";
 
   TapResult finger = tapAt(scene(), middleOf(scene(), watch));
   ASSERT_EQ(finger.button, watch.get<Button>().get());

@@ -157,7 +157,7 @@ class BeamWeaponTest : public WeaponTest {
     GameObject& root = templateObject("Shot2");
     root.add<BeamParam>().bGero = follows;
     root.add<GeroBeam>();
-    root.add<LineRenderer>().positionCount = 16;
+    root.add<LineRenderer>().positionCount = 17;
     GameObject& hit = templateObject("GeroBeamHit", &root);
     hit.add<GeroBeamHit>();
     templateObject("GeroParticleA", &hit).add<ParticleSystem>().emissionRate = 30;

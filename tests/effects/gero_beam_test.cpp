@@ -22,7 +22,7 @@ class GeroBeamTest : public test::EffectsTest {
     GameObject& root = templateObject("GeroBeam");
     root.add<BeamParam>().MaxLength = 16;  // one unit per segment
     root.add<GeroBeam>();
-    root.add<LineRenderer>().positionCount = 16;
+    root.add<LineRenderer>().positionCount = 17;
 
     GameObject& hit = templateObject("GeroBeamHit", &root);
     hit.add<GeroBeamHit>();
@@ -138,6 +138,26 @@ TEST_F(GeroBeamTest, SegmentKFollowsTheAimingDirectionOfKFramesAgo) {
   step();
   EXPECT_TRUE(near(line().position(2), {2, 0, 0}));
   EXPECT_TRUE(near(line().position(3), {2, 0, 1}));
+}
+
+// The line spans the 16 segments the obstacle search casts along; the shader draws the "_BeamLength" part of it,
+// which then ends on the hit marker.
+TEST_F(GeroBeamTest, TheDrawnBeamReachesItsFullLengthAndEndsOnItsHitMarker) {
+  fire();
+  step(12);
+  EXPECT_NEAR(line().position(line().positionCount - 1).z, 16.0f, 1e-4f) << "the full length";
+  EXPECT_NEAR(beamLength(), 1.0f, 1e-6f);
+
+  for (float wall : {7.5f, 15.5f}) {  // the last segment too
+    SCOPED_TRACE(wall);
+    GameObject& obstacle = wallAt(wall);
+    step(2);
+    float drawnTo = line().position(line().positionCount - 1).z * beamLength();
+    EXPECT_NEAR(drawnTo, marker().transform().position().z, 1e-4f);
+    EXPECT_NEAR(drawnTo, wall, 1e-4f);
+    scene().destroy(obstacle);
+    step(12);
+  }
 }
 
 TEST_F(GeroBeamTest, ItTintsItsLineFlashStreaksAndMarkerWithTheBeamColour) {

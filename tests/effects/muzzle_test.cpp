@@ -62,6 +62,19 @@ TEST_F(MuzzleTest, WithASteadyPowerBurstsComeEveryThirdFrame) {
   EXPECT_EQ(perFrame, (std::vector<int>{2, 0, 0, 2, 0, 0, 2}));
 }
 
+// A paused frame (no game time) holds the countdown: no burst, and the rhythm picks up where it stopped.
+TEST_F(MuzzleTest, FramesWithoutGameTimeNeitherBurstNorCountDown) {
+  ShotParticleEmitter& e = emitter();
+  e.ShotPower = 1;
+  std::vector<int> perFrame;
+  for (float dt : {kDt, kDt, 0.0f, 0.0f, 0.0f, 0.0f, kDt, kDt, 0.0f, kDt}) {
+    int before = count("Streak");
+    step(1, dt);
+    perFrame.push_back(count("Streak") - before);
+  }
+  EXPECT_EQ(perFrame, (std::vector<int>{2, 0, 0, 0, 0, 0, 0, 2, 0, 0}));
+}
+
 TEST_F(MuzzleTest, ANegativePowerSpawnsNothingButStillResetsTheCountdown) {
   ShotParticleEmitter& e = emitter();
   e.ShotPower = -1;

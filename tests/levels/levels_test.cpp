@@ -13,6 +13,7 @@
 #include "app/autoplay/mission_pilot.h"
 #include "app/autoplay/route.h"
 #include "effects/animators.h"
+#include "flow/mission_setup.h"
 #include "levels_fixture.h"
 #include "missions/door_code.h"
 #include "missions/finish.h"
@@ -48,6 +49,9 @@ std::string componentNames(const GameObject& o) {
   for (const auto& c : o.components()) out += c->typeName() + " ";
   return out;
 }
+
+// The first mission's countdown waits out its intro.
+double introSeconds(const MissionSlot& m) { return m.mission == 1 ? lev1::kIntroSeconds : 0.0; }
 
 timescript& countdownOf(GameObject& group) {
   Ref<GameObject> clock = group.transform().find("Countdown");
@@ -167,11 +171,11 @@ TEST_P(EachMission, WalkingTheRouteReachesTheGoalWithinTheCountdown) {
     engine.frame(kDt);
   }
   ASSERT_EQ(scene().name(), "GameComplete") << "after " << frames << " frames";
-  double took = engine.clock().time - started;
+  // The countdown runs from the moment the player has control, after the first mission's intro.
+  double took = engine.clock().time - started - introSeconds(m);
   EXPECT_LT(took, countdown) << "the countdown leaves time for the fights";
   // Walking is a fair part of the mission: a countdown many times the walk would not matter.
-  const double intro = m.mission == 1 ? 30.0 : 0.0;
-  EXPECT_LT(countdown - intro, 5 * (took - intro)) << "a countdown that does not matter";
+  EXPECT_LT(countdown, 5 * took) << "a countdown that does not matter";
   // A coded door stops play until its four keys are in, pressed on the panel.
   EXPECT_EQ(walker.doorKeysPressed(), door ? 4 : 0);
   EXPECT_EQ(store.readInt(keys::kTotalScore), 0) << "no shot was fired";
@@ -267,7 +271,7 @@ TEST_P(EachMission, PlayedWithTheStartingWeaponItIsWonWithinItsCountdownEverySol
     lit = lit || (beacon && beacon->activeSelf());
   }
   ASSERT_EQ(scene().name(), "GameComplete");
-  EXPECT_LT(engine.clock().time - started, countdown);
+  EXPECT_LT(engine.clock().time - started - introSeconds(m), countdown);
   EXPECT_EQ(store.readInt(keys::kTotalScore), 50 * soldiers) << "every soldier of every zone fell";
   EXPECT_TRUE(lit) << "the score reached the soldiers' threshold and showed the beacon";
 }

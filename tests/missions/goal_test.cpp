@@ -198,15 +198,16 @@ TEST_F(DoorTest, GivingUpAtAnyStageEndsTheRunAtNormalSpeed) {
   }
 }
 
-TEST_F(DoorTest, ComingBackAfterTheCodeFreezesPlayAgainWithTheStagesAsTheyWereLeft) {
+// The zone asks once: coming back through the opened door leaves play running and the panel away.
+TEST_F(DoorTest, ComingBackAfterTheCodeAsksNothingAgain) {
   walk(*body, {0, 0, 3});
   for (const char* handler : {"w", "a", "r", "s"}) press(handler);
   ASSERT_EQ(engine.timeScale(), 1.0f);
   walk(*body, {0, 0, -4});
   walk(*body, {0, 0, 4});
-  EXPECT_TRUE(panel->activeSelf());
-  EXPECT_EQ(engine.timeScale(), 0.0f);
-  EXPECT_EQ(stagesShowing(), (std::vector<bool>{false, false, false, true}));
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  EXPECT_EQ(stagesShowing(), (std::vector<bool>{false, false, false, true})) << "as the code left them";
 }
 
 TEST_F(DoorTest, ASolvedCodeWithoutItsDoorStaysFrozen) {

@@ -145,16 +145,24 @@ class IntroTest : public SetupTest {
     canvas = &object("Canvas", nullptr, false);
     fps = &object("FPSController", nullptr, false);
     intro = &object("Intro");
+    countdown = &object("Countdown", nullptr, false);
     Component& setup = add(*intro, "lev1");
     refField(setup, "canv") = canvas;
     refField(setup, "fps") = fps;
     refField(setup, "anim") = intro;
+    refField(setup, "countdown") = countdown;
     play();
     step();  // the intro starts
   }
-  bool introShowing() const { return !canvas->activeSelf() && !fps->activeSelf() && intro->activeSelf(); }
-  bool missionShowing() const { return canvas->activeSelf() && fps->activeSelf() && !intro->activeSelf(); }
+  bool introShowing() const {
+    return !canvas->activeSelf() && !fps->activeSelf() && intro->activeSelf() && !countdown->activeSelf();
+  }
+  // The countdown starts with the player's control.
+  bool missionShowing() const {
+    return canvas->activeSelf() && fps->activeSelf() && !intro->activeSelf() && countdown->activeSelf();
+  }
 
+  GameObject* countdown = nullptr;
   GameObject* canvas = nullptr;
   GameObject* fps = nullptr;
   GameObject* intro = nullptr;

@@ -2,65 +2,16 @@
 // mission-selection screen, the player's body starts at the mission's point, walks the mission's route by
 // movement and look input alone, and the goal hands over to the completion screen with the keys written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "platform/content/document.h"
+#include "conversation.h"
 
 namespace bs::test {
 namespace {
 
 using content::Json;
-namespace fs = std::filesystem;
-
-// The program on two pipes: one command in, one JSON answer out.
-class Conversation {
- public:
-  explicit Conversation(const std::string& store) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], STDIN_FILENO);
-      dup2(out[1], STDOUT_FILENO);
-      freopen("/dev/null", "w", stderr);
-      close(in[1]);
-      close(out[0]);
-      execl(BS_BINARY_DIR "/beamstrike", "beamstrike", "--headless", "--ads", "none", "--store", store.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Conversation() {
-    if (to_) {
-      std::fputs("quit\n", to_);
-      std::fclose(to_);
-    }
-    if (from_) std::fclose(from_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  Json say(const std::string& command) {
-    std::fputs((command + "\n").c_str(), to_);
-    std::fflush(to_);
-    std::string line;
-    for (int c; (c = std::fgetc(from_)) != EOF && c != '\n';) line += static_cast<char>(c);
-    return line.empty() ? Json() : Json::parse(line);
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
 
 struct Flat {
   float x, z;
@@ -69,57 +20,52 @@ struct Flat {
 Flat position(const Json& object) { return {object["position"][0].get<float>(), object["position"][2].get<float>()}; }
 
 TEST(WalkToGoalScenario, MissionTwoChosenOnItsButtonIsWalkedIntoTheCompletionScreen) {
-  fs::path dir = fs::temp_directory_path() / ("beamstrike-walk-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  {
-    Conversation game((dir / "settings.db").string());
-    game.say("setkey lev2 2");      // mission 2 is open
-    game.say("setkey rateus 1");    // and this visit shows no rating prompt
-    game.say("load LevelSelection");
-    game.say("step 1");  // the screen starts: unlocked buttons become interactable
-    Json tap = game.say("tap 0.289 0.292");
-    ASSERT_EQ(tap["button"], "/Canvas/Missions/Mission2") << tap.dump();
-    game.say("run 5.5");
-    ASSERT_EQ(game.say("scene")["scene"], "GamePlay");
-    EXPECT_EQ(game.say("key Levelnumber")["value"], 1);
+  Conversation game;
+  game.say("setkey lev2 2");      // mission 2 is open
+  game.say("setkey rateus 1");    // and this visit shows no rating prompt
+  game.say("load LevelSelection");
+  game.say("step 1");  // the screen starts: unlocked buttons become interactable
+  Json tap = game.say("tap 0.289 0.292");
+  ASSERT_EQ(tap["button"], "/Canvas/Missions/Mission2") << tap.dump();
+  game.say("run 5.5");
+  ASSERT_EQ(game.say("scene")["scene"], "GamePlay");
+  EXPECT_EQ(game.say("key Levelnumber")["value"], 1);
 
-    Json player = game.say("get /Player");
-    Flat start = position(player);
-    EXPECT_NEAR(start.x, 415.086f, 0.05f);
-    EXPECT_NEAR(start.z, 337.1887f, 0.05f);
+  Json player = game.say("get /Player");
+  Flat start = position(player);
+  EXPECT_NEAR(start.x, 415.086f, 0.05f);
+  EXPECT_NEAR(start.z, 337.1887f, 0.05f);
 
-    // The route's waypoints, walked in order: turn towards the next one, walk, look again.
-    Json route = game.say("get /Missions/Mission2/Route");
-    ASSERT_TRUE(route["children"].is_array()) << route.dump();
-    for (const Json& name : route["children"]) {
-      Flat target = position(game.say("get /Missions/Mission2/Route/" + name.get<std::string>()));
-      for (int leg = 0; leg < 40; ++leg) {
-        Json body = game.say("get /Player");
-        if (game.say("scene")["scene"] != "GamePlay") break;
-        Flat at = position(body);
-        float dx = target.x - at.x, dz = target.z - at.z;
-        float left = std::sqrt(dx * dx + dz * dz);
-        if (left < 0.4f) break;
-        float heading = std::atan2(dx, dz) * 57.29578f;
-        float turn = std::remainder(heading - body["rotation"][1].get<float>(), 360.0f);
-        game.say("move 0 0");
-        game.say("look " + std::to_string(turn) + " 0");
-        game.say("step 1");
-        game.say("look 0 0");
-        game.say("move 0 1");
-        game.say("run " + std::to_string(std::max(0.05f, left / 6.0f * 0.8f)));
-      }
-      game.say("move 0 0");
+  // The route's waypoints, walked in order: turn towards the next one, walk, look again.
+  Json route = game.say("get /Missions/Mission2/Route");
+  ASSERT_TRUE(route["children"].is_array()) << route.dump();
+  for (const Json& name : route["children"]) {
+    Flat target = position(game.say("get /Missions/Mission2/Route/" + name.get<std::string>()));
+    for (int leg = 0; leg < 40; ++leg) {
+      Json body = game.say("get /Player");
       if (game.say("scene")["scene"] != "GamePlay") break;
+      Flat at = position(body);
+      float dx = target.x - at.x, dz = target.z - at.z;
+      float left = std::sqrt(dx * dx + dz * dz);
+      if (left < 0.4f) break;
+      float heading = std::atan2(dx, dz) * 57.29578f;
+      float turn = std::remainder(heading - body["rotation"][1].get<float>(), 360.0f);
+      game.say("move 0 0");
+      game.say("look " + std::to_string(turn) + " 0");
+      game.say("step 1");
+      game.say("look 0 0");
+      game.say("move 0 1");
+      game.say("run " + std::to_string(std::max(0.05f, left / 6.0f * 0.8f)));
     }
-    // The last waypoint stands in the goal: the completion screen comes at the end of that frame.
     game.say("move 0 0");
-    game.say("step 2");
-    EXPECT_EQ(game.say("scene")["scene"], "GameComplete");
-    EXPECT_EQ(game.say("key lev3")["value"], 3);
-    EXPECT_EQ(game.say("key totalscore")["value"], game.say("statics")["kills.score"]);
+    if (game.say("scene")["scene"] != "GamePlay") break;
   }
-  fs::remove_all(dir);
+  // The last waypoint stands in the goal: the completion screen comes at the end of that frame.
+  game.say("move 0 0");
+  game.say("step 2");
+  EXPECT_EQ(game.say("scene")["scene"], "GameComplete");
+  EXPECT_EQ(game.say("key lev3")["value"], 3);
+  EXPECT_EQ(game.say("key totalscore")["value"], game.say("statics")["kills.score"]);
 }
 
 }  // namespace

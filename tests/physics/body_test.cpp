@@ -275,18 +275,18 @@ TEST(Body, HitsACharacterControllerAndStartsFreeFromOneItSpawnedIn) {
 
 struct Recorder : EventListener {
   World* world = nullptr;
-  ColliderId removeOnCollision;
+  ColliderId removeOnEntry;
   std::vector<Event> seen;
-  void onCollision(const Collision& c) override {
-    seen.emplace_back(c);
-    if (c.body == removeOnCollision) world->remove(c.body);
+  void onCollision(const Collision& c) override { seen.emplace_back(c); }
+  void onTriggerEntry(const TriggerEntry& t) override {
+    seen.emplace_back(t);
+    if (t.other == removeOnEntry) world->remove(t.other);
   }
-  void onTriggerEntry(const TriggerEntry& t) override { seen.emplace_back(t); }
 };
 
 TEST(Events, LaterEventsOfARemovedColliderAreNotDelivered) {
   World w;
-  addBox(w, {0, 0, 0}, {0.05f, 2, 2});
+  ColliderId wall = addBox(w, {0, 0, 0}, {0.05f, 2, 2});
   ColliderId zone = addBox(w, {-0.5f, 0, 0}, {0.05f, 2, 2}, true);
   ColliderId doomed = addBall(w, {-1, 0, 0}, 0.1f, {100, 0, 0});  // passes the zone and hits the wall in one step
   ColliderId other = addBall(w, {-1, 1, 0}, 0.1f, {100, 0, 0});
@@ -294,15 +294,41 @@ TEST(Events, LaterEventsOfARemovedColliderAreNotDelivered) {
   ASSERT_EQ(w.events().size(), 4u);
   Recorder r;
   r.world = &w;
-  r.removeOnCollision = doomed;
+  r.removeOnEntry = doomed;  // spent in the zone, before it reaches the wall
   w.dispatchEvents(r);
   EXPECT_FALSE(w.isAlive(doomed));
   ASSERT_EQ(r.seen.size(), 3u);
   auto entries = eventsOf<TriggerEntry>(r.seen);
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].trigger, zone);
-  EXPECT_EQ(entries[0].other, other);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].other, doomed);
+  EXPECT_EQ(entries[1].trigger, zone);
+  EXPECT_EQ(entries[1].other, other);
+  auto hits = eventsOf<Collision>(r.seen);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].body, other);
+  EXPECT_EQ(hits[0].other, wall);
   EXPECT_TRUE(w.events().empty());
+}
+
+// What a body meets within one step is reported in the order it met it along its way, whatever the order in which
+// the triggers were made: a projectile is spent by the first hit zone on its path.
+TEST(Events, ABodysEntriesAndContactComeInTheOrderItMetThem) {
+  World w;
+  ColliderId wall = addBox(w, {0, 0, 0}, {0.05f, 2, 2});
+  ColliderId far = addBox(w, {-0.4f, 0, 0}, {0.05f, 2, 2}, true);
+  ColliderId middle = addBox(w, {-0.8f, 0, 0}, {0.05f, 2, 2}, true);
+  ColliderId near = addBox(w, {-1.2f, 0, 0}, {0.05f, 2, 2}, true);
+  ColliderId ball = addBall(w, {-1.6f, 0, 0}, 0.1f, {100, 0, 0});  // all three zones and the wall in one step
+  w.step();
+  std::vector<Event> events = w.takeEvents();
+  ASSERT_EQ(events.size(), 4u);
+  std::vector<ColliderId> met;
+  for (const Event& e : events) {
+    if (auto* t = std::get_if<TriggerEntry>(&e)) met.push_back(t->trigger);
+    if (auto* c = std::get_if<Collision>(&e)) met.push_back(c->other);
+  }
+  EXPECT_EQ(met, (std::vector<ColliderId>{near, middle, far, wall}));
+  for (const TriggerEntry& t : eventsOf<TriggerEntry>(events)) EXPECT_EQ(t.other, ball);
 }
 
 TEST(Events, AdvanceRunsTheDueFixedStepsAndDispatchesAfterEach) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/render/font.h"
 #include "app/render/lit_pass.h"
 #include "app/render/screenshot.h"
 #include "picture.h"
@@ -158,6 +159,32 @@ TEST_F(PictureTest, ALabelDrawsItsTextInsideItsRectangle) {
   EXPECT_EQ(p.countDifferent(0, 31, kWidth, 60, sky()), 0) << "nothing below the label";
   EXPECT_EQ(p.countDifferent(0, 0, 84, 31, sky()), 0) << "nothing left of it";
 }
+
+// A label drawn small comes from the atlas's reduced levels; nothing of a neighbouring glyph may show beside its
+// own. The "OK" buttons once showed a thin bar after the "K", at mid height, where these letters end open.
+class LabelEdges : public PictureTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LabelEdges, NothingShowsBesideTheLastGlyphsOpenSide) {
+  constexpr int kW = 1280, kH = 720;  // the reference size: one UI pixel to one picture pixel
+  constexpr float kSize = 30;         // the buttons' labels
+  auto& label = element("Label", {0.5f, 0.5f}, {0, 0}, {200, 64}).add<Text>();
+  label.text = GetParam();
+  label.fontSize = kSize;
+  label.color = Color::white();
+  Picture p = draw(kW, kH);
+  render::FontAtlas font;
+  std::string error;
+  ASSERT_TRUE(font.load(render::kDefaultFontPath, &error)) << error;
+  std::vector<render::GlyphQuad> quads = font.layout(GetParam(), kSize, {kW / 2.0f - 100, kH / 2.0f - 32, 200, 64});
+  ASSERT_FALSE(quads.empty());
+  const render::GlyphQuad& last = quads.back();
+  int x0 = static_cast<int>(last.x0), x1 = static_cast<int>(last.x1);
+  int y0 = static_cast<int>(last.y0), y1 = static_cast<int>(last.y1), third = (y1 - y0) / 3;
+  EXPECT_GT(p.countDifferent(x0, y0, x1, y1, sky()), 10) << "the glyph itself shows";
+  EXPECT_EQ(p.countDifferent(x1, y0 + third, x1 + 8, y1 - third, sky(), 6), 0) << "a stray edge beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, LabelEdges, ::testing::Values("OK", "K", "BUY", "T"));
 
 TEST_F(PictureTest, ALongerTextCoversMoreOfItsLabel) {
   auto& label = element("Label", {0.5f, 0.5f}, {0, 0}, {1200, 100}).add<Text>();

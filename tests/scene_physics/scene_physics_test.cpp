@@ -24,6 +24,15 @@ class DestroyOnTouch : public Component {
   void onTriggerEnter(Collider&) override { destroy(gameObject()); }
 };
 
+// A hit zone as the soldiers have one: it spends what enters it.
+class Spender : public Component {
+ public:
+  void onTriggerEnter(Collider& other) override {
+    gHits->entries.push_back(gameObject().name() + "<" + other.gameObject().tag());
+    destroy(other.gameObject());
+  }
+};
+
 class PhysicsSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,16 +82,30 @@ TEST_F(PhysicsSceneTest, TriggerEntryReachesADisabledComponentAndBothSidesHearIt
   EXPECT_EQ(hits.entries, (std::vector<std::string>{"Zone<Bullet2", "bullet<Untagged"}));
 }
 
-TEST_F(PhysicsSceneTest, AnObjectDestroyedDuringDispatchGetsNoFurtherEvents) {
+// An object destroyed in a callback still hears, with all its components, the entries of that frame; other
+// objects no longer hear of it.
+TEST_F(PhysicsSceneTest, AnObjectDestroyedDuringDispatchStillHearsTheEntryItDiedOf) {
   GameObject& z = zone("Zone", {0, 0, 2}, {4, 4, 0.1f});
   z.add<HitZone>();
   GameObject& b = bullet("Bullet", {0, 0, 0});
   b.add<DestroyOnTouch>();
-  b.add<HitZone>();  // after DestroyOnTouch: must not hear the entry its object died of
+  b.add<HitZone>();  // after DestroyOnTouch
   b.get<Rigidbody>()->addForce({0, 0, 2000});
   step(10);
-  EXPECT_EQ(hits.entries, (std::vector<std::string>{"Zone<Bullet"}));
+  EXPECT_EQ(hits.entries, (std::vector<std::string>{"Zone<Bullet", "bullet<Untagged"}));
   EXPECT_EQ(scene().find("/bullet").get(), nullptr);
+}
+
+TEST_F(PhysicsSceneTest, AProjectileIsSpentByTheFirstHitZoneOnItsWayEvenWhenTheZonesWereMadeFarFirst) {
+  for (auto [name, z] : {std::pair{"Far", 3.0f}, {"Middle", 2.0f}, {"Near", 1.0f}})
+    zone(name, {0, 0, z}, {4, 4, 0.1f}).add<Spender>();
+  GameObject& b = bullet("Bullet", {0, 0, 0});
+  b.add<HitZone>();
+  b.get<Rigidbody>()->addForce({0, 0, 12000});  // 240 units/s: all three zones in the first step
+  step(3);
+  EXPECT_EQ(hits.entries, (std::vector<std::string>{"Near<Bullet", "bullet<Untagged", "bullet<Untagged",
+                                                    "bullet<Untagged"}))
+      << "only the first zone spends it; the projectile itself hears every zone it met in that frame";
 }
 
 TEST_F(PhysicsSceneTest, ABodyHittingAWallIsToldAndSoIsTheWall) {

@@ -80,9 +80,17 @@ bool overlapping(const Placed& a, const Placed& b, float pad) {
 }
 
 bool touchesAlong(const Placed& mover, Vec3 motion, const Placed& obstacle) {
+  float t = 0;
+  return firstTouchAlong(mover, motion, obstacle, t);
+}
+
+bool firstTouchAlong(const Placed& mover, Vec3 motion, const Placed& obstacle, float& t) {
+  t = 0;
   if (overlapping(mover, obstacle)) return true;
   SweepHit hit;
-  return sweep(mover, motion, obstacle, 0, hit);
+  if (!sweep(mover, motion, obstacle, 0, hit)) return false;
+  t = hit.t;
+  return true;
 }
 
 }  // namespace bs::physics::internal

@@ -21,5 +21,7 @@ bool overlapping(const Placed& a, const Placed& b, float pad = 0);
 
 // Whether `mover` touches `obstacle` anywhere along `motion`, its start included.
 bool touchesAlong(const Placed& mover, Vec3 motion, const Placed& obstacle);
+// The same, with the fraction of `motion` travelled at the first touch in `t` (0 when touching at the start).
+bool firstTouchAlong(const Placed& mover, Vec3 motion, const Placed& obstacle, float& t);
 
 }  // namespace bs::physics::internal

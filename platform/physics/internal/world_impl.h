@@ -74,6 +74,26 @@ struct Plan {
   Vec3 stopNormal;
   uint32_t nearBegin = 0, nearEnd = 0;  // its candidates in Impl::near_
   uint32_t legBegin = 0, legEnd = 0;    // the straight pieces it travelled, in Impl::legs_
+  float way = 0;                        // the length of those pieces together
+};
+
+// A trigger pair touched in a step, and when: the fraction of the mover's way through the step at the first touch.
+struct Touch {
+  PairKey key = 0;
+  float when = 0;
+};
+
+// A contact that began in a step, with how far along its way the body had come (its plan's `way` then tells when).
+struct Contact {
+  Collision event;
+  uint32_t plan = 0;
+  float along = 0;
+};
+
+// An event of the step and when it happened, for handing them out in the order they happened.
+struct TimedEvent {
+  float when = 0;
+  Event event;
 };
 
 struct BodyContact {
@@ -106,6 +126,9 @@ struct World::Impl {
   std::vector<internal::BodyContact> bodyContacts_;
   std::vector<Vec3> legs_;
   std::vector<internal::PairKey> touched_, insideNow_, contactsNow_;
+  std::vector<internal::Touch> touches_, entries_;
+  std::vector<internal::Contact> contactsBegun_;
+  std::vector<internal::TimedEvent> timed_;
   mutable std::vector<uint32_t> scratchIds_;
 
   // world.cpp
@@ -130,7 +153,7 @@ struct World::Impl {
   // step.cpp
   void step(float dt);
   bool firstSolidHit(uint32_t self, const internal::Placed& mover, Vec3 motion, internal::SolidHit& out) const;
-  void touchSolid(uint32_t body, const internal::SolidHit& hit, Vec3 otherVelocity);
+  void touchSolid(uint32_t plan, const internal::SolidHit& hit, Vec3 otherVelocity, float along);
 
   // controller.cpp
   MoveResult move(uint32_t slot, Vec3 displacement);

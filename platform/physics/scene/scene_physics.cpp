@@ -67,15 +67,18 @@ void ScenePhysics::dispatch() { world_.dispatchEvents(*this); }
 
 namespace {
 
-// Every component of the object hears it, enabled or not, unless the object has been destroyed meanwhile.
+enum class Until { Destroyed, AllHeard };
+
+// Every component of the object hears it, enabled or not. A collision stops at the object's destruction; a trigger
+// entry reaches all of its components, so an object spent in a callback still hears the rest of what it met.
 template <class F>
-void tell(Engine& engine, GameObject& object, const char* callback, F&& f) {
-  if (object.destroyed()) return;
+void tell(Engine& engine, GameObject& object, const char* callback, Until until, F&& f) {
+  if (until == Until::Destroyed && object.destroyed()) return;
   std::vector<Component*> listeners;
   listeners.reserve(object.components().size());
   for (const auto& c : object.components()) listeners.push_back(c.get());
   for (Component* c : listeners) {
-    if (object.destroyed()) return;
+    if (until == Until::Destroyed && object.destroyed()) return;
     engine.guard(*c, callback, [&] { f(*c); });
   }
 }
@@ -86,8 +89,13 @@ void ScenePhysics::onTriggerEntry(const physics::TriggerEntry& e) {
   Collider* trigger = colliderOf(e.trigger);
   Collider* other = colliderOf(e.other);
   if (!trigger || !other) return;
-  tell(engine_, trigger->gameObject(), "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*other); });
-  tell(engine_, other->gameObject(), "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*trigger); });
+  // Entries come in the order the mover met the triggers. An object destroyed by an earlier one (a projectile
+  // spent on the first hit zone along its way) no longer reaches other objects; its own components still hear the
+  // entry, this frame, as they would have heard it before the destruction.
+  GameObject& a = trigger->gameObject();
+  GameObject& b = other->gameObject();
+  if (!b.destroyed()) tell(engine_, a, "onTriggerEnter", Until::AllHeard, [&](Component& c) { c.onTriggerEnter(*other); });
+  if (!a.destroyed()) tell(engine_, b, "onTriggerEnter", Until::AllHeard, [&](Component& c) { c.onTriggerEnter(*trigger); });
 }
 
 void ScenePhysics::onCollision(const physics::Collision& e) {
@@ -96,8 +104,8 @@ void ScenePhysics::onCollision(const physics::Collision& e) {
   if (!body || !other) return;
   Collision toBody{other, &other->gameObject(), e.point, e.normal, e.relativeVelocity};
   Collision toOther{body, &body->gameObject(), e.point, -e.normal, -e.relativeVelocity};
-  tell(engine_, body->gameObject(), "onCollisionEnter", [&](Component& c) { c.onCollisionEnter(toBody); });
-  tell(engine_, other->gameObject(), "onCollisionEnter", [&](Component& c) { c.onCollisionEnter(toOther); });
+  tell(engine_, body->gameObject(), "onCollisionEnter", Until::Destroyed, [&](Component& c) { c.onCollisionEnter(toBody); });
+  tell(engine_, other->gameObject(), "onCollisionEnter", Until::Destroyed, [&](Component& c) { c.onCollisionEnter(toOther); });
 }
 
 void ScenePhysics::onControllerHit(const physics::ControllerHit& e) {
@@ -105,7 +113,7 @@ void ScenePhysics::onControllerHit(const physics::ControllerHit& e) {
   Collider* other = colliderOf(e.other);
   if (!controller || !other) return;
   ControllerHit hit{other, &other->gameObject(), e.point, e.normal, e.moveDirection};
-  tell(engine_, controller->gameObject(), "onControllerColliderHit",
+  tell(engine_, controller->gameObject(), "onControllerColliderHit", Until::Destroyed,
        [&](Component& c) { c.onControllerColliderHit(hit); });
 }
 

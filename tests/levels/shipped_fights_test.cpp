@@ -1,0 +1,160 @@
+// Fights in the shipped missions, with the real content and physics: beam shots among the soldiers' own
+// projectiles, one projectile through a row of hit zones, a soldier shot dead before its zone wakes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/autoplay/fight.h"
+#include "combat/enemy_shooter.h"
+#include "levels_fixture.h"
+#include "missions/soldier_active.h"
+#include "platform/physics/scene/colliders.h"
+
+namespace bs::test {
+namespace {
+
+const MissionSlot kMissionTwo{2, "GamePlay", 1};
+const MissionSlot kMissionTwelve{12, "GamePlay2", 4};
+
+class ShippedFights : public ::testing::Test, public ShippedGame {
+ protected:
+  void run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) engine.frame(kDt);
+  }
+  GameObject& at(const std::string& path) {
+    Ref<GameObject> o = scene().find(path);
+    if (!o) throw std::runtime_error("nothing at " + path);
+    return *o;
+  }
+  // The player stands in the middle of the zone, which wakes it in the next physics step.
+  void walkInto(const GameObject& zone) {
+    at("/Player").transform().setPosition(zone.transform().position());
+    run(0.1f);
+  }
+  // A copy of the projectile template `name` at `from`, pushed towards `to` as a gun of force `force` pushes it.
+  void shoot(const std::string& name, Vec3 from, Vec3 to, float force) {
+    std::string why;
+    GameObject* bullet = content->templates().forReference(name, why);
+    if (!bullet) throw std::runtime_error(why);
+    Vec3 aim = normalized(to - from);
+    GameObject& copy = scene().instantiate(*bullet, from, Quat::lookRotation(aim));
+    copy.get<Rigidbody>()->addForce(aim * force);
+  }
+  std::vector<GameObject*> rootsNamed(const std::string& name) {
+    std::vector<GameObject*> out;
+    for (GameObject* root : scene().roots())
+      if (root->name() == name && !root->destroyed()) out.push_back(root);
+    return out;
+  }
+};
+
+// The shooters' projectiles fly on the layer that beam rays pass through: a soldier's beam shot, fired together
+// with its projectile, ends on what it is aimed at and not on the projectile a metre ahead of the gun.
+TEST_F(ShippedFights, ASoldiersBeamShotPassesItsOwnProjectile) {
+  startMission(kMissionTwo);
+  walkInto(at("/Missions/Mission2/Lane1/SoldierActive"));
+  std::vector<Ref<EnemyMultiShooter>> squad = autoplay::soldiersIn(at("/Missions/Mission2/Lane1"));
+  ASSERT_EQ(squad.size(), 4u);
+  ASSERT_TRUE(std::all_of(squad.begin(), squad.end(), [](auto& s) { return s->enabled(); })) << "the squad woke";
+  run(1.1f);  // the first projectile and beam shot, 1 s after waking
+
+  // The projectiles of the volley are a metre or two out of the guns when the beams look for what they strike.
+  std::vector<GameObject*> hits = rootsNamed("beam_hit");
+  EXPECT_EQ(hits.size(), squad.size()) << "each beam shot met something";
+  int onThePlayer = 0;
+  for (GameObject* hit : hits) {
+    Vec3 spot = hit->transform().position();
+    float nearest = 1e9f;
+    for (const Ref<EnemyMultiShooter>& s : squad) nearest = std::min(nearest, length(spot - s->transform().position()));
+    EXPECT_FALSE(nearest > 0.2f && nearest < 2.5f) << "a beam shot ended on its projectile, " << nearest << " m out";
+    onThePlayer += length(spot - at("/Player").transform().position()) < 1.0f;
+  }
+  EXPECT_GE(onThePlayer, 3) << "the beams reach the player they are aimed at";
+}
+
+struct RowShot {
+  const char* bullet;  // the projectile template of a weapon
+  int32_t first;       // the hit points the first soldier on its way is left with
+  friend std::ostream& operator<<(std::ostream& os, const RowShot& c) { return os << c.bullet; }
+};
+
+class OneShotDownARow : public ShippedFights, public ::testing::WithParamInterface<RowShot> {};
+
+// Fired along mission 2's first squad, dormant in a row, one projectile crosses all four hit zones within one
+// physics step. The first zone on its way spends it.
+TEST_P(OneShotDownARow, OnlyTheFirstSoldierOnItsWayIsHit) {
+  startMission(kMissionTwo);
+  std::vector<Ref<EnemyMultiShooter>> row = autoplay::soldiersIn(at("/Missions/Mission2/Lane1"));
+  ASSERT_EQ(row.size(), 4u);
+  // From the far end of the row towards the near end, so that the soldier the zone table lists last is met first.
+  Vec3 first = autoplay::aimPoint(*row.back()), last = autoplay::aimPoint(*row.front());
+  shoot(GetParam().bullet, first + normalized(first - last) * 2.0f, last, 2000.0f);
+  run(0.2f);
+  std::vector<int32_t> left;
+  for (auto it = row.rbegin(); it != row.rend(); ++it) left.push_back((*it)->Enemy);
+  EXPECT_EQ(left, (std::vector<int32_t>{GetParam().first, 100, 100, 100}));
+  EXPECT_EQ(kills::killcount, GetParam().first == 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, OneShotDownARow,
+                         ::testing::Values(RowShot{"bullet4", 50}, RowShot{"bullet5", 0}, RowShot{"bullet", 80}));
+
+// The beam gun's projectile is told of the soldier's body it flew into even though the hit zone in front of the
+// body spent it.
+TEST_F(ShippedFights, TheBeamGunsProjectileStillNotesTheSoldierItStruck) {
+  startMission(kMissionTwo);
+  EnemyMultiShooter& soldier = *autoplay::soldiersIn(at("/Missions/Mission2/Lane1")).front();
+  Vec3 target = autoplay::aimPoint(soldier);
+  shoot("bullet5", target + soldier.transform().forward() * 3.0f, target, 2000.0f);
+  run(0.2f);
+  EXPECT_EQ(soldier.Enemy, 0);
+  EXPECT_EQ(bs::log().lines(), (std::vector<std::string>{"Hit", "enemy"}));
+}
+
+struct DormantKill {
+  float zoneAfter;  // seconds from the kill to the player's walking into the zone
+  bool bodyGone;    // removed by then (3 s after the death)
+  friend std::ostream& operator<<(std::ostream& os, const DormantKill& c) { return os << c.zoneAfter << " s later"; }
+};
+
+class ShotDeadWhileDormant : public ShippedFights, public ::testing::WithParamInterface<DormantKill> {};
+
+// Mission 12's "SoldierActive12 2" wakes on the player only: a projectile flies through it and kills a soldier of
+// its squad before the squad ever wakes. The player walks in while the body lies there, or after it has gone.
+TEST_P(ShotDeadWhileDormant, StaysDeadCountsOnceAndTheRestOfTheSquadStillWakes) {
+  startMission(kMissionTwelve);
+  GameObject* zone = nullptr;
+  scene().forEachObject([&](GameObject& o) {
+    if (o.name() == "SoldierActive12 2" && o.get<SoldierActive>()) zone = &o;
+  });
+  ASSERT_NE(zone, nullptr);
+  SoldierActive& squad = *zone->get<SoldierActive>();
+  EnemyMultiShooter& victim = *squad.barrel[0]->get<EnemyMultiShooter>();
+  EnemyMultiShooter& mate = *squad.barrel[1]->get<EnemyMultiShooter>();
+  Vec3 target = autoplay::aimPoint(victim);
+  shoot("bullet5", target + victim.transform().forward() * 3.0f, target, 2000.0f);
+  run(0.2f);
+  ASSERT_EQ(victim.Enemy, 0);
+  ASSERT_EQ(kills::killcount, 1);
+  ASSERT_FALSE(mate.enabled()) << "the projectile did not wake the zone";
+
+  run(GetParam().zoneAfter);
+  bs::log().clear();
+  walkInto(*zone);
+  EXPECT_TRUE(mate.enabled()) << "the rest of the squad wakes";
+  EXPECT_EQ(squad.barrel[0].gone(), GetParam().bodyGone);
+  if (!GetParam().bodyGone) {
+    EXPECT_EQ(victim.Enemy, 0) << "not brought back by its start-up";
+  }
+  run(2.0f);  // the squad's first volley comes 1 s after waking
+  EXPECT_EQ(mate.Enemy, 100);
+  EXPECT_EQ(kills::killcount, 1);
+  EXPECT_EQ(kills::score, 50);
+  // Only the living soldier shoots at the player standing in the zone; nothing is left unwoken with an error.
+  EXPECT_EQ(bs::log().lines(), (std::vector<std::string>{"Active", "health"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ShotDeadWhileDormant, ::testing::Values(DormantKill{1.0f, false}, DormantKill{4.0f, true}));
+
+}  // namespace
+}  // namespace bs::test
