@@ -7,6 +7,7 @@
 #include "flow/mission_setup.h"
 #include "flow/panel_switch.h"
 #include "flow/pause.h"
+#include "flow/personal_best.h"
 #include "flow/result_screens.h"
 #include "flow/splash.h"
 #include "flow/type_writer.h"
@@ -35,6 +36,8 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<JumpScene>("JumpScene");
   types.add<TypeWriter>("TypeWriter");
   types.add<PanelSwitch>("PanelSwitch");
+  types.add<MissionBests>("MissionBests");
+  types.add<CompletionBest>("CompletionBest");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; },
                  [](int64_t v) { Complete::totalsum = static_cast<int32_t>(v); });

@@ -21,9 +21,8 @@
 #include "app/driver/driver.h"
 #include "app/driver/line_source.h"
 #include "app/game_version.h"
-#include "app/replay/bests.h"
-#include "app/replay/recorder.h"
 #include "app/replay/replay_files.h"
+#include "app/replay/session.h"
 #include "app/settings/controls.h"
 #include "app/store/sqlite_store.h"
 #include "app/type_list.h"
@@ -159,22 +158,14 @@ int runProgram(int argc, char** argv) {
   registerAllTypes(engine.types());
   std::unique_ptr<Store> store = openStore(o.store);
   engine.setStore(store.get());
+  // Runs are recorded into --record's folder, or by the window into its folder beside the store; personal bests
+  // are kept beside the store whenever runs are recorded.
   std::filesystem::path storeFolder = std::filesystem::path(o.store.empty() ? defaultStorePath() : o.store).parent_path();
-  std::unique_ptr<replay::ReplayFolder> replays;
-  if (!o.record.empty()) replays = std::make_unique<replay::ReplayFolder>(o.record);
-  else if (!o.headless) replays = std::make_unique<replay::ReplayFolder>((storeFolder / "replays").string(), kKeptRuns);
-  // Personal bests beside the store, kept whenever runs are recorded.
-  std::unique_ptr<replay::Bests> bests;
-  if (replays)
-    bests = std::make_unique<replay::Bests>((storeFolder / "bests").string());
-  std::unique_ptr<replay::Recorder> recorder;
-  if (replays)
-    recorder = std::make_unique<replay::Recorder>(engine, o.ads, [&](const replay::Replay& r, const std::string& bytes) {
-      replays->write(r, bytes);
-      if (bests->consider(r, bytes))
-        bs::log().write(fmt::format("new best for mission {}: score {}, {:.1f} s left ({})", r.mission, r.outcome.score,
-                                    r.outcome.timeLeft, bests->best(r.mission)->file));
-    });
+  std::unique_ptr<replay::ReplayFolder> runs;
+  if (!o.record.empty()) runs = std::make_unique<replay::ReplayFolder>(o.record);
+  else if (!o.headless) runs = std::make_unique<replay::ReplayFolder>((storeFolder / "replays").string(), kKeptRuns);
+  std::unique_ptr<replay::Session> replays;
+  if (runs) replays = std::make_unique<replay::Session>(engine, o.ads, std::move(runs), (storeFolder / "bests").string());
 
   std::unique_ptr<content::Content> content;
   try {

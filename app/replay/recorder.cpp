@@ -61,7 +61,7 @@ void Recorder::inputTaken() {
 }
 
 void Recorder::sceneStarting(Scene& scene) {
-  int mission = missionOf(scene.name(), engine_.store().readInt(keys::kLevelNumber));
+  int mission = keys::missionOf(scene.name(), engine_.store().readInt(keys::kLevelNumber));
   if (mission == 0) return;
   auto run = std::make_unique<Run>(engine_, scene);
   run->replay.version = gameVersion();

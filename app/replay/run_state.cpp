@@ -12,18 +12,6 @@ namespace bs::replay {
 
 namespace {
 
-// The gameplay scenes and the mission their first group holds; "Levelnumber" counts groups from there.
-struct MissionScene {
-  std::string_view scene;
-  int32_t groups;     // how many missions follow on in order from `first`
-  int first;
-  int thenFirst;      // the mission the groups after those go on with
-};
-constexpr MissionScene kMissionScenes[] = {
-    {"GamePlay", 7, 1, 21},   // missions 1 to 7, then 21 to 30
-    {"GamePlay2", 13, 8, 0},  // missions 8 to 20
-};
-
 constexpr char kHealth[] = "PlayerHealth.PH.Playerhealth";
 constexpr char kScore[] = "kills.score";
 constexpr char kKills[] = "kills.killcount";
@@ -50,17 +38,6 @@ class Hash {
 };
 
 }  // namespace
-
-int missionOf(std::string_view scene, int32_t levelNumber) {
-  for (const MissionScene& m : kMissionScenes) {
-    if (m.scene != scene) continue;
-    if (levelNumber < 0) return 0;
-    if (levelNumber < m.groups) return m.first + levelNumber;
-    int later = m.thenFirst + (levelNumber - m.groups);
-    return m.thenFirst > 0 && later <= keys::kLastLevel ? later : 0;
-  }
-  return 0;
-}
 
 Start takeStart(Engine& engine, const Scene& scene, std::string ads) {
   Start s;

@@ -10,10 +10,6 @@
 
 namespace bs::replay {
 
-// The mission (1 to 30) that `levelNumber` (the stored "Levelnumber") picks in gameplay scene `scene`, or 0 when
-// the scene is not a mission's.
-int missionOf(std::string_view scene, int32_t levelNumber);
-
 // The state a run of `scene` starts from, as it is about to awake.
 Start takeStart(Engine& engine, const Scene& scene, std::string ads);
 // Puts that state back: the keys into `store`, the statics, the random numbers and the clock. Throws a
