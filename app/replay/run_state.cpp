@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "flow/progress_keys.h"
@@ -12,6 +13,7 @@ namespace bs::replay {
 
 namespace {
 
+constexpr float kCellsPerMetre = 4;
 constexpr char kHealth[] = "PlayerHealth.PH.Playerhealth";
 constexpr char kScore[] = "kills.score";
 constexpr char kKills[] = "kills.killcount";
@@ -91,7 +93,13 @@ uint32_t RunWatch::checksum() {
     scene->forEachObject([&](GameObject& o) {
       if (!player_ && o.compareTag("Player")) player_ = Ref<GameObject>(o);
     });
-  if (GameObject* p = player_.get()) h.add(p->transform().position());
+  // The player's quarter-metre cell, not the exact position: the phone build's maths may differ from the desktop's
+  // in a position's last digits, which changes nothing the game counts until it does (and then the random numbers,
+  // the score or the health tell). A run that walks elsewhere still shows here at once.
+  if (GameObject* p = player_.get())
+    for (float v : {p->transform().position().x, p->transform().position().y, p->transform().position().z})
+      h.add(static_cast<int32_t>(std::floor(v * kCellsPerMetre)));
+  // Found once a second like the player, so that the outcome can tell the time the mission had left.
   if (!countdown_ && scene)
     scene->forEachObject([&](GameObject& o) {
       if (countdown_ || !o.activeInHierarchy()) return;
