@@ -165,7 +165,10 @@ int runProgram(int argc, char** argv) {
   if (!o.record.empty()) runs = std::make_unique<replay::ReplayFolder>(o.record);
   else if (!o.headless) runs = std::make_unique<replay::ReplayFolder>((storeFolder / "replays").string(), kKeptRuns);
   std::unique_ptr<replay::Session> replays;
-  if (runs) replays = std::make_unique<replay::Session>(engine, o.ads, std::move(runs), (storeFolder / "bests").string());
+  if (runs)
+    replays = std::make_unique<replay::Session>(
+        engine, o.ads, [&runs](const replay::Replay& r, const std::string& bytes, bool) { runs->write(r, bytes); },
+        (storeFolder / "bests").string());
 
   std::unique_ptr<content::Content> content;
   try {

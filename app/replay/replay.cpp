@@ -247,7 +247,7 @@ std::string pack(const std::string& raw, uint8_t* packing) {
   return raw;
 }
 
-std::string unpack(Reader& in, uint8_t packing, uint64_t size, std::string_view packed) {
+std::string unpack(Reader& in, uint8_t packing, uint64_t size, std::string_view packed, [[maybe_unused]] const Unzip& unzip) {
   if (packing == kRaw) {
     if (packed.size() != size) in.fail(fmt::format("{} bytes of data where it says {}", packed.size(), size));
     return std::string(packed);
@@ -262,7 +262,10 @@ std::string unpack(Reader& in, uint8_t packing, uint64_t size, std::string_view 
     in.fail("the packed data does not unpack (the file is damaged)");
   return out;
 #else
-  in.fail("the data is packed with zlib, which this build cannot unpack");
+  std::optional<std::string> out = unzip ? unzip(packed) : std::nullopt;
+  if (!out) in.fail("the data is packed with zlib, which this build cannot unpack");
+  if (out->size() != size) in.fail("the packed data does not unpack (the file is damaged)");
+  return *out;
 #endif
 }
 
@@ -388,7 +391,7 @@ std::string versionOf(std::string_view bytes) {
   }
 }
 
-Replay decode(std::string_view bytes, const std::string& file) {
+Replay decode(std::string_view bytes, const std::string& file, const Unzip& unzip) {
   if (bytes.substr(0, kMagic.size()) != kMagic)
     throw ReplayError(file, "not a beamstrike replay (it does not begin with \"BSREPLAY\")");
   Reader in(bytes.substr(0, bytes.size() < 4 ? 0 : bytes.size() - 4), file, "header");
@@ -413,7 +416,7 @@ Replay decode(std::string_view bytes, const std::string& file) {
   uint64_t packedSize = in.varint();
   std::string_view rest = in.rest();
   if (packedSize != rest.size()) in.fail(fmt::format("{} packed bytes where it says {}", rest.size(), packedSize));
-  std::string payload = unpack(in, packing, size, rest);
+  std::string payload = unpack(in, packing, size, rest, unzip);
 
   Reader p(payload, file, "data");
   r.mission = static_cast<int>(p.varint(30, "the mission"));

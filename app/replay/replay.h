@@ -9,6 +9,7 @@
 // then a CRC-32 of everything before it. Frames are delta coded: a frame that changes nothing costs nothing but a
 // count of unchanged frames before the next one that does.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -103,8 +104,11 @@ class FrameWriter {
 // replay.frames (left empty by a recorder).
 std::string encode(const Replay& replay, const std::string& frames, int64_t count);
 std::string encode(const Replay& replay);
+// Unpacks zlib data where the build has no zlib (the phone build: its page inflates it); nullopt when it cannot.
+using Unzip = std::function<std::optional<std::string>(std::string_view packed)>;
+
 // Reads a replay file's bytes. A damaged, truncated or foreign one throws a ReplayError naming `file`.
-Replay decode(std::string_view bytes, const std::string& file);
+Replay decode(std::string_view bytes, const std::string& file, const Unzip& unzip = {});
 // The version a replay file says it was recorded by, or "" when the bytes are not a replay.
 std::string versionOf(std::string_view bytes);
 

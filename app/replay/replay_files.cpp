@@ -46,17 +46,21 @@ void writeBytes(const std::string& path, const std::string& bytes) {
   if (e) throw ReplayError(path, "cannot be written: " + e.message());
 }
 
-Replay load(const std::string& file) { return decode(readBytes(file), file); }
+Replay load(const std::string& file, const Unzip& unzip) { return decode(readBytes(file), file, unzip); }
 
 ReplayFolder::ReplayFolder(std::string dir, std::size_t keep) : dir_(std::move(dir)), keep_(keep) {}
 
-std::string ReplayFolder::write(const Replay& replay, const std::string& bytes) {
+std::string runFileName(const Replay& replay, int count) {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
   char when[32];
   std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", &local);
-  std::string path = (fs::path(dir_) / fmt::format("mission{:02}-{}-{}{}", replay.mission, when, ++count_, kExtension)).string();
+  return fmt::format("mission{:02}-{}-{}{}", replay.mission, when, count, kExtension);
+}
+
+std::string ReplayFolder::write(const Replay& replay, const std::string& bytes) {
+  std::string path = (fs::path(dir_) / runFileName(replay, ++count_)).string();
   try {
     std::error_code e;
     fs::create_directories(dir_, e);
@@ -94,6 +98,24 @@ int refuse(const std::string& file, const std::string& message, int status) {
 
 }  // namespace
 
+content::Json outcomeJson(const Replay& replay, const Outcome& o) {
+  return outcomeJson(replay.mission, replay.frames.size(), replay.seconds(), o);
+}
+
+content::Json outcomeJson(int mission, std::size_t frames, double seconds, const Outcome& o) {
+  content::Json keys = content::Json::object();
+  for (const auto& [name, value] : o.keysWritten) keys[name] = value;
+  return content::Json{{"mission", mission},
+                       {"screen", o.screen},
+                       {"score", o.score},
+                       {"kills", o.kills},
+                       {"health", o.health},
+                       {"timeLeft", std::round(static_cast<double>(o.timeLeft) * 100) / 100},
+                       {"keys", std::move(keys)},
+                       {"frames", frames},
+                       {"seconds", std::round(seconds * 100) / 100}};
+}
+
 int playFile(const std::string& file, const std::string& contentDir) {
   Replay replay;
   try {
@@ -113,19 +135,8 @@ int playFile(const std::string& file, const std::string& contentDir) {
     while (!player.finished()) engine.frame(0);
   if (!player.failure().empty()) return refuse(file, player.failure(), 3);
 
-  const Outcome& o = player.outcome();
-  content::Json keys = content::Json::object();
-  for (const auto& [name, value] : o.keysWritten) keys[name] = value;
-  content::Json line{{"replay", file},
-                     {"mission", player.replay().mission},
-                     {"screen", o.screen},
-                     {"score", o.score},
-                     {"kills", o.kills},
-                     {"health", o.health},
-                     {"timeLeft", std::round(static_cast<double>(o.timeLeft) * 100) / 100},
-                     {"keys", std::move(keys)},
-                     {"frames", player.framesPlayed()},
-                     {"seconds", std::round(player.replay().seconds() * 100) / 100}};
+  content::Json line{{"replay", file}};
+  line.update(outcomeJson(player.replay(), player.outcome()));
   std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
   return 0;
 }

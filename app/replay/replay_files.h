@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/replay/replay.h"
+#include "platform/content/document.h"
 
 namespace bs::replay {
 
@@ -15,11 +16,14 @@ std::string readBytes(const std::string& file);
 // ReplayError when it cannot.
 void writeBytes(const std::string& path, const std::string& bytes);
 // Reads and decodes `file`.
-Replay load(const std::string& file);
+Replay load(const std::string& file, const Unzip& unzip = {});
 
-// A folder replays go into, one file per run: "mission07-20250314-101502-3.bsreplay" (the mission, the time it
-// ended, a count that keeps names apart), so that names sort as the runs were played. With `keep` above 0 only
-// the newest `keep` files stay.
+// The name of a run's file: "mission07-20250314-101502-3.bsreplay" (the mission, the time it ended, a count that
+// keeps names apart), so that names sort as the runs were played.
+std::string runFileName(const Replay& replay, int count);
+
+// A folder replays go into, one file per run, named by runFileName. With `keep` above 0 only the newest `keep`
+// files stay.
 class ReplayFolder {
  public:
   explicit ReplayFolder(std::string dir, std::size_t keep = 0);
@@ -40,5 +44,9 @@ class ReplayFolder {
 // A replay that is damaged or foreign (exit status 2), or that plays otherwise than it was recorded (3), prints
 // {"replay":FILE,"error":MESSAGE} instead, and the message on standard error. No store of the player's is opened.
 int playFile(const std::string& file, const std::string& contentDir);
+
+// The outcome of `replay` as playFile prints it, without the file's name.
+content::Json outcomeJson(const Replay& replay, const Outcome& outcome);
+content::Json outcomeJson(int mission, std::size_t frames, double seconds, const Outcome& outcome);
 
 }  // namespace bs::replay

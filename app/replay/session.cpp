@@ -11,7 +11,7 @@ namespace {
 constexpr char kBackTo[] = "LevelSelection";
 }  // namespace
 
-Session::Session(Engine& engine, std::string ads, std::unique_ptr<ReplayFolder> runs, std::string bestsDir)
+Session::Session(Engine& engine, std::string ads, Runs runs, std::string bestsDir)
     : engine_(engine),
       runs_(std::move(runs)),
       bests_(std::move(bestsDir)),
@@ -34,8 +34,8 @@ std::optional<ShownBest> Session::best(int mission) const {
 }
 
 void Session::ended(const Replay& r, const std::string& bytes) {
-  if (runs_) runs_->write(r, bytes);
   bool newBest = bests_.consider(r, bytes);
+  if (runs_) runs_(r, bytes, newBest);
   if (newBest)
     log().write(fmt::format("new best for mission {}: score {}, {:.1f} s left ({})", r.mission, r.outcome.score,
                             r.outcome.timeLeft, bests_.best(r.mission)->file));
@@ -57,31 +57,37 @@ void Session::sceneStarting(Scene& scene) {
 void Session::frameEnded() {
   now().frameEnded();
   if (player_ && player_->finished()) return stopWatching();
-  if (!player_ && watchAsked_ != 0) startWatching(std::exchange(watchAsked_, 0));
+  if (player_) return;
+  if (replayAsked_) {
+    auto [replay, file] = std::move(*replayAsked_);
+    replayAsked_.reset();
+    return startWatching(std::move(replay), file);
+  }
+  if (int mission = std::exchange(watchAsked_, 0); mission != 0)
+    if (std::optional<Best> best = bests_.best(mission)) try {
+        startWatching(load(best->file), best->file);
+      } catch (const ReplayError& e) {
+        log().write(fmt::format("error: {}", e.what()));
+      }
 }
 
-void Session::startWatching(int mission) {
-  std::optional<Best> best = bests_.best(mission);
+void Session::watch(Replay replay, std::string file) { replayAsked_.emplace(std::move(replay), std::move(file)); }
+
+void Session::startWatching(Replay replay, const std::string& file) {
   Scene* scene = engine_.scene();
-  if (!best || !scene) return;
-  Replay replay;
-  try {
-    replay = load(best->file);
-  } catch (const ReplayError& e) {
-    log().write(fmt::format("error: {}", e.what()));
-    return;
-  }
+  if (!scene) return;
   liveStore_ = &engine_.store();
   live_ = takeStart(engine_, *scene, "");
   watchStore_ = MemoryStore();
-  player_ = std::make_unique<Player>(engine_, std::move(replay), best->file);
+  watched_ = Watched{file, replay.mission, replay.frames.size(), replay.seconds(), "", {}};
+  player_ = std::make_unique<Player>(engine_, std::move(replay), file);
   engine_.setTap(this);
-  watched_ = Watched{mission, ""};
   player_->begin(watchStore_);
 }
 
 void Session::stopWatching() {
   watched_->failure = player_->failure();
+  watched_->outcome = player_->outcome();
   if (!watched_->failure.empty()) log().write("error: " + watched_->failure);
   player_.reset();
   engine_.setTap(this);

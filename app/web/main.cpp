@@ -1,6 +1,7 @@
 // beamstrike in a phone's browser: the same start as the desktop program (the engine, the content checked, the
 // first scene), then the page's loop instead of the window's, and window.beamstrike.command for the driver.
 #include <emscripten.h>
+#include <fmt/format.h>
 
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,8 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/driver/driver.h"
+#include "app/replay/replay_files.h"
+#include "app/replay/session.h"
 #include "app/type_list.h"
 #include "app/web/game_page.h"
 #include "app/web/page.h"
@@ -26,6 +29,8 @@ using namespace bs;
 
 // Where the site's data file puts the content (cmake/web.cmake packs it there).
 constexpr const char* kContentDir = "/content";
+// Where the page puts the personal bests it keeps, and under what its database names them.
+constexpr const char* kBestsDir = "bests";
 
 // The page keeps all of this for as long as it is open.
 struct Game {
@@ -35,6 +40,8 @@ struct Game {
   std::unique_ptr<driver::Driver> driver;
   std::unique_ptr<web::GamePage> page;
   std::unique_ptr<autoplay::Autoplay> bot;
+  std::unique_ptr<replay::Session> replays;
+  int runs = 0;
   int commandLines = 0;
   std::string answer;
 };
@@ -62,6 +69,17 @@ bool start(const web::PageOptions& o) {
     return false;
   }
   setBrowser(std::make_unique<web::TabBrowser>());
+  // Every mission run goes to the page's database; the bests are files the page put in place before the start
+  // (app/web/page/replays.js) and are kept there too.
+  game->replays = std::make_unique<replay::Session>(
+      game->engine, "local",
+      [](const replay::Replay& r, const std::string& bytes, bool newBest) {
+        bs_replay_put(("runs/" + replay::runFileName(r, ++game->runs)).c_str(), bytes.data(), bytes.size());
+        if (newBest)
+          bs_replay_put(fmt::format("{}/mission{:02}{}", kBestsDir, r.mission, replay::kExtension).c_str(),
+                        bytes.data(), bytes.size());
+      },
+      std::string("/") + kBestsDir);
   game->driver = std::make_unique<driver::Driver>(game->engine, *game->content, driver::DriverOptions{o.dt, o.strict});
   web::PageMode mode = o.autoplay ? web::PageMode::Autoplay : o.driver ? web::PageMode::Driver : web::PageMode::Play;
   game->page = std::make_unique<web::GamePage>(game->engine, mode, o.dt);
@@ -89,6 +107,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_command(const char* line) {
   if (game->driver->finished()) return R"({"error":"the driver has quit"})";
   if (auto a = game->driver->handle(line, ++game->commandLines))
     game->answer = a->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return game->answer.c_str();
+}
+
+// Plays the replay at `path` in the page's file system after the next frame, as a personal best is watched; ""
+// when it is on its way, else why it cannot be. A desktop file's packed data is read inflated from
+// "<path>.unpacked", which the page writes beside it (window.beamstrikeReplays.unpacked).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_play_replay(const char* path) {
+  game->answer.clear();
+  std::string inflated = std::string(path) + ".unpacked";
+  auto unzip = [&](std::string_view) -> std::optional<std::string> {
+    try {
+      return replay::readBytes(inflated);
+    } catch (const replay::ReplayError&) {
+      return std::nullopt;
+    }
+  };
+  try {
+    game->replays->watch(replay::load(path, unzip), path);
+  } catch (const replay::ReplayError& e) {
+    game->answer = e.what();
+  }
+  return game->answer.c_str();
+}
+
+// How the last replay played here went, as `beamstrike --headless --replay` prints it; "{}" before any.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_last_watched() {
+  const auto& w = game->replays->lastWatched();
+  content::Json line = content::Json::object();
+  if (w && !game->replays->watching()) {
+    line["replay"] = w->file;
+    if (!w->failure.empty()) line["error"] = w->failure;
+    else line.update(replay::outcomeJson(w->mission, w->frames, w->seconds, w->outcome));
+  }
+  game->answer = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return game->answer.c_str();
 }
 

@@ -22,7 +22,7 @@ class WatchingBests : public ::testing::Test, public ShippedGame {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "bs_session_XXXXXX").string();
     dir = mkdtemp(pattern.data());
-    session = std::make_unique<replay::Session>(engine, "local", nullptr, dir + "/bests");
+    session = std::make_unique<replay::Session>(engine, "local", replay::Session::Runs{}, dir + "/bests");
     ASSERT_TRUE(engine.loadNow("Splash"));
     autoplay::Autoplay::Options options;
     options.lastMission = 1;
