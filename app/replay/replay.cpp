@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -18,7 +19,7 @@ namespace {
 constexpr std::string_view kMagic = "BSREPLAY";
 constexpr uint8_t kFormat = 1;
 enum Packing : uint8_t { kRaw = 0, kZlib = 1 };
-constexpr uint64_t kMostFrames = 1ull << 28;      // over a thousand hours at 60 frames a second
+constexpr uint64_t kMostFrames = 1ull << 22;      // over nineteen hours at 60 frames a second (a mission left paused)
 constexpr uint64_t kLargestUnpacked = 1ull << 30;  // far more than any run needs
 
 // What changed in a frame, one bit each; a record whose bits are all clear ends the stream.
@@ -141,7 +142,7 @@ uint8_t changes(const Frame& f, const Frame& before) {
 }
 
 void readFrames(Reader& in, int64_t count, std::vector<Frame>& frames) {
-  frames.reserve(static_cast<std::size_t>(count));
+  frames.reserve(static_cast<std::size_t>(std::min<int64_t>(count, 1 << 16)));  // the count is not trusted yet
   Frame current;
   for (;;) {
     uint64_t unchanged = in.varint(static_cast<uint64_t>(count) - frames.size(), "a run of unchanged frames");
