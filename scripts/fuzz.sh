@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the content loader, the driver's command parser, the settings store, the controls file's parser and the
 # replay reader with libFuzzer (clang, ASan, UBSan and LeakSanitizer), and prints per target its executions (summed
-# over its workers), crashes, hangs (inputs that ran past the target's timeout), out-of-memory stops, wall seconds and workers.
+# over its workers), crashes, hangs (inputs that ran past the target's timeout), out-of-memory stops, wall seconds
+# and workers.
 #   scripts/fuzz.sh [--time SECONDS] [--runs N] [--jobs J] [--workers W] [TARGET...]
 #   --time     seconds per target, 0 for no limit (default 3600)
 #   --runs     executions per target over all its workers (default: no limit); the first of the two limits ends it
