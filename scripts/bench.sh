@@ -140,7 +140,9 @@ wall = statistics.median(walls) if walls else None
 row("the bot's whole game, 30 missions, headless", wall and f"{wall:.2f} s wall", "", "≤ 30 s", wall and wall <= 30)
 
 for name, what in (("BM_ReplaySize_BotWholeGame", "replay size, the bot's whole game (aims every frame)"),
-                   ("BM_ReplaySize_TouchPlayerMinute", "replay size, a touch player's minute")):
+                   ("BM_ReplaySize_TouchPlayerMinute/0", "replay size, a touch player's minute, steady frame time"),
+                   ("BM_ReplaySize_TouchPlayerMinute/100", "replay size, a touch player's minute, a browser's clock"),
+                   ("BM_ReplaySize_TouchPlayerMinute/1", "replay size, a touch player's minute, a desktop's clock")):
     kb = counter(name, "bytes_per_minute")
     whole = counter(name, "whole_frames_bytes_per_minute")
     row(what, kb and f"{kb / 1024:.1f} KB a minute", whole and f"{whole / 1024:.1f} KB whole frames",
