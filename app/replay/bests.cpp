@@ -46,6 +46,8 @@ bool Bests::consider(const Replay& replay, const std::string& bytes) {
   try {
     std::error_code e;
     fs::create_directories(dir_, e);
+    // A best that does not read (damaged, or another version's) is set aside rather than written over.
+    if (fs::exists(file)) fs::rename(file, file + kSetAside, e);
     writeBytes(file, bytes);
   } catch (const ReplayError& e) {
     log().write(fmt::format("error: {}", e.what()));

@@ -24,10 +24,13 @@ bool beats(const Outcome& run, const std::optional<Best>& best);
 
 class Bests {
  public:
+  // Added to the name of a best's file that does not read when a new best takes its place.
+  static constexpr char kSetAside[] = ".unread";
+
   explicit Bests(std::string dir);
   const std::string& dir() const { return dir_; }
-  // The best of mission m so far; none when there is none or its file does not read (logged, then replaced by the
-  // next won run).
+  // The best of mission m so far; none when there is none or its file does not read (logged; the next won run
+  // takes its place and the file is set aside beside it).
   std::optional<Best> best(int mission) const;
   // Keeps the run as its mission's best when it beats the best so far; true when it did: a new best.
   bool consider(const Replay& replay, const std::string& bytes);

@@ -80,14 +80,20 @@ TEST_P(PersonalBests, KeepTheBestWonRunAndItsReplay) {
 INSTANTIATE_TEST_SUITE_P(Runs, PersonalBests, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
-TEST_F(PersonalBests, ADamagedBestCountsAsNoneAndTheNextWonRunTakesItsPlace) {
+TEST_F(PersonalBests, ABestThatDoesNotReadCountsAsNoneAndIsSetAsideForTheNextWonRun) {
   fs::create_directories(dir + "/bests");
-  std::ofstream(dir + "/bests/mission07.bsreplay") << "BSREPLAY and then nothing that reads";
-  replay::Bests bests(dir + "/bests");
-  EXPECT_FALSE(bests.best(7));
-  replay::Replay r = run({"GameComplete", 50, 3, true});
-  EXPECT_TRUE(bests.consider(r, replay::encode(r)));
-  EXPECT_EQ(replay::load(dir + "/bests/mission07.bsreplay").outcome.score, 50);
+  replay::Replay older = run({"GameComplete", 900, 60, true});
+  older.version = "0.0.9";  // a best of the version before
+  for (const std::string& bytes : {std::string("BSREPLAY and then nothing that reads"), replay::encode(older)}) {
+    SCOPED_TRACE(bytes.substr(0, 20));
+    replay::writeBytes(dir + "/bests/mission07.bsreplay", bytes);
+    replay::Bests bests(dir + "/bests");
+    EXPECT_FALSE(bests.best(7));
+    replay::Replay r = run({"GameComplete", 50, 3, true});
+    EXPECT_TRUE(bests.consider(r, replay::encode(r)));
+    EXPECT_EQ(replay::load(dir + "/bests/mission07.bsreplay").outcome.score, 50);
+    EXPECT_EQ(replay::readBytes(dir + "/bests/mission07.bsreplay" + replay::Bests::kSetAside), bytes);
+  }
 }
 
 }  // namespace
