@@ -145,11 +145,13 @@ void BM_Frame_HeavyScene(benchmark::State& state) {
 BENCHMARK(BM_Frame_HeavyScene)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The mission's heaviest moment as it plays: the game runs a frame (not timed), then the picture of it is drawn.
-// A fresh moment every 400 frames, before the beam ends; building it is not timed either.
-void BM_Frame_MissionHeaviestMoment(benchmark::State& state) {
+// A fresh moment every 400 frames, before the beam ends; building it is not timed either. With the sun's shadows,
+// and beside it without them (the phone build's first step down).
+void drawHeaviestMoment(benchmark::State& state, bool shadows) {
   render::Framebuffer target;
   render::GlRenderer* renderer = rendererFor(state, target);
   if (!renderer) return;
+  renderer->setQuality({shadows});
   std::unique_ptr<bench::HeaviestMoment> moment;
   int left = 0;
   std::vector<double> seconds;
@@ -180,10 +182,16 @@ void BM_Frame_MissionHeaviestMoment(benchmark::State& state) {
   state.counters["lines"] = s.lines;
   state.counters["particles"] = s.particles;
   state.counters["lights"] = s.lights;
+  renderer->setQuality({});  // the renderer is shared with the other benchmarks
   if (const char* dir = std::getenv("BS_PICTURE_DIR"); dir && moment)
-    renderToPng(moment->engine(), std::string(dir) + "/bench_render_mission.png", kWidth, kHeight, nullptr);
+    renderToPng(moment->engine(),
+                std::string(dir) + (shadows ? "/bench_render_mission.png" : "/bench_render_mission_no_shadows.png"),
+                kWidth, kHeight, nullptr);
 }
+void BM_Frame_MissionHeaviestMoment(benchmark::State& state) { drawHeaviestMoment(state, true); }
 BENCHMARK(BM_Frame_MissionHeaviestMoment)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_Frame_MissionHeaviestMoment_NoShadows(benchmark::State& state) { drawHeaviestMoment(state, false); }
+BENCHMARK(BM_Frame_MissionHeaviestMoment_NoShadows)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor: a frame with nothing in the world but the sky, and the same HUD.
 void BM_Frame_SkyAndHudOnly(benchmark::State& state) {

@@ -33,7 +33,7 @@ target_link_libraries(bs_game PUBLIC bs_platform)
 # The desktop's adapters stay out; app/web/ stands in for them.
 bs_sources(APP_SOURCES app)
 list(FILTER APP_SOURCES EXCLUDE REGEX
-     "/app/(main|driver/program|driver/line_source|driver/content_dir|autoplay/run|window/window|window/gamepad|audio/audio_output|render/gl_context|render/screenshot|store/sqlite_store|browser/system_browser|settings/controls)\\.cpp$")
+     "/app/(main|web/main|driver/program|driver/line_source|driver/content_dir|autoplay/run|window/window|window/gamepad|audio/audio_output|render/gl_context|render/screenshot|store/sqlite_store|browser/system_browser|settings/controls)\\.cpp$")
 add_library(bs_app STATIC ${APP_SOURCES})
 target_link_libraries(bs_app PUBLIC bs_game)
 
@@ -67,6 +67,7 @@ set_property(TARGET beamstrike APPEND PROPERTY LINK_DEPENDS ${BS_CONTENT_FILES} 
 file(GLOB BS_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page/*)
 add_custom_command(OUTPUT ${BS_SITE}/sw.js
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/make_icons.py ${BS_SITE}/icons 192 512
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/make_icons.py --maskable ${BS_SITE}/icons 512
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/app/web/page -DSITE=${BS_SITE}
           -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
   DEPENDS beamstrike ${BS_PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake ${CMAKE_SOURCE_DIR}/tools/make_icons.py

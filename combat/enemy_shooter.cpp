@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/feedback.h"
 #include "combat/shots.h"
 #include "flow/progress.h"
 #include "missions/kills.h"
@@ -31,8 +32,12 @@ void EnemyMultiShooter::onTriggerEnter(Collider& other) {
   std::optional<int32_t> damage = damageOf(other.gameObject().tag());
   if (!damage) return;
   destroy(other.gameObject());
+  bool standing = !dead_;
   Enemy = saturatingSub(Enemy, *damage);
   if (Enemy == 0) die();
+  if (!standing) return;  // a body on its way down only absorbs the shot
+  Feedback::hit(dead_);
+  if (!dead_) enemy->get<Animation>()->play(kHitClip);
 }
 
 void EnemyMultiShooter::Fire() {

@@ -60,6 +60,7 @@ class EnemyMultiShooter : public Component {
   static constexpr float kFirstShot = 1.0f;    // seconds after start-up
   static constexpr float kShotPeriod = 2.0f;
   static constexpr float kBodyRemoval = 3.0f;  // seconds after the death
+  static constexpr char kHitClip[] = "Hit_Reaction";  // a standing soldier jolts back at every hit
 
   Ref<Text> Killcount;
   Ref<GameObject> final;

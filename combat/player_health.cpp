@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "combat/feedback.h"
 #include "combat/tags.h"
 #include "flow/progress.h"
 #include "flow/progress_keys.h"
+#include "flow/result_screens.h"
 #include "platform/ads/ad_service.h"
 #include "platform/engine.h"
 #include "platform/time/clock.h"
@@ -20,6 +22,7 @@ void PlayerHealth::start() {
 void PlayerHealth::onCollisionEnter(const Collision& collision) {
   if (collision.gameObject->tag() != tags::kEnebullet) return;
   destroy(*collision.gameObject);
+  Feedback::wound(collision.gameObject->transform().position());
   Playerhealth = saturatingSub(Playerhealth, kEnemyShotDamage);
   showhealth();
   log("health");
@@ -31,7 +34,7 @@ void PlayerHealth::showhealth() {
   if (Playerhealth != 0) return;
   if (!continueOffered(countOccasion(store(), keys::kCont))) {
     engine().setMasterVolume(1);
-    Gameover();
+    Gameover(RunEnd::Killed);
     return;
   }
   engine().setMasterVolume(0);
@@ -46,7 +49,7 @@ void PlayerHealth::update() {
   if (offer_ != Offer::Open) return;
   offerLeft_ -= time().deltaTime;
   if (offerLeft_ <= 0.0f) {
-    decline();
+    endOffer(RunEnd::Killed);  // the continue was not taken
     return;
   }
   showOfferSeconds();
@@ -54,7 +57,7 @@ void PlayerHealth::update() {
 
 void PlayerHealth::showOfferSeconds() { contSeconds->text = std::to_string(static_cast<int>(std::ceil(offerLeft_))); }
 
-void PlayerHealth::Gameover() { loadScene("GameOver"); }
+void PlayerHealth::Gameover(RunEnd why) { GameOver::end(*this, why); }
 
 void PlayerHealth::rewardcall() {
   // A video under way keeps the offer open until it reports; it may report at once.
@@ -63,10 +66,12 @@ void PlayerHealth::rewardcall() {
 }
 
 // As the next death would end the run: sound back on, the game-over screen. The death was counted already.
-void PlayerHealth::decline() {
+void PlayerHealth::decline() { endOffer(RunEnd::GaveUp); }
+
+void PlayerHealth::endOffer(RunEnd why) {
   offer_ = Offer::None;
   engine().setMasterVolume(1);
-  Gameover();
+  Gameover(why);
 }
 
 void PlayerHealth::rewardCompleted(int32_t rewardId) {

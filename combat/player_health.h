@@ -8,6 +8,7 @@
 // the video is asked for, the offer waits for it.
 #include <cstdint>
 
+#include "flow/result_screens.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui.h"
 
@@ -57,7 +58,8 @@ class PlayerHealth : public Component {
 
  private:
   void showhealth();
-  void Gameover();
+  void Gameover(RunEnd why);
+  void endOffer(RunEnd why);
   void setBar(int32_t health);
   void setLabel(int32_t health);
   void showOfferSeconds();

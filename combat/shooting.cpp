@@ -1,5 +1,6 @@
 #include "combat/shooting.h"
 
+#include "combat/feedback.h"
 #include "combat/shots.h"
 #include "platform/anim/animation.h"
 #include "platform/time/clock.h"
@@ -19,6 +20,7 @@ void Shooting::Fire() {
   gun3->get<Animation>()->play(kGunClip);
   gun4->get<Animation>()->play(kGunClip);
   fireProjectile(*this, bullet, bulletSpeed);
+  Feedback::shot();
   bulletAudio->play();
 }
 
@@ -30,6 +32,7 @@ void UltraShooting::update() {
 
 void UltraShooting::Fire() {
   fireProjectile(*this, bullet, bulletSpeed);
+  Feedback::shot();
   bulletAudio->play();
 }
 

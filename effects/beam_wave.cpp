@@ -22,6 +22,7 @@ void BeamWave::update() {
   w->InSize = lerp(0, 1, 1 - std::pow(1 - AnmTime, 8.0f));
   w->OutSize = lerp(0, MaxScale + DefOutSize, 1 - std::pow(1 - AnmTime, 9.0f));
   renderer_->material().setColor("_Color", col);
+  renderer_->material().setFloat("_Life", AnmTime);  // the picture fades the ring out by it
   if (AnmTime > 1) destroy(gameObject());
 }
 

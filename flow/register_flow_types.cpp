@@ -9,6 +9,7 @@
 #include "flow/pause.h"
 #include "flow/personal_best.h"
 #include "flow/result_screens.h"
+#include "flow/weapon_stats.h"
 #include "flow/splash.h"
 #include "flow/type_writer.h"
 #include "platform/content/statics.h"
@@ -33,6 +34,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<Pause>("Pause");
   types.add<Complete>("Complete");
   types.add<GameOver>("GameOver");
+  types.add<WeaponStats>("WeaponStats");
   types.add<JumpScene>("JumpScene");
   types.add<TypeWriter>("TypeWriter");
   types.add<PanelSwitch>("PanelSwitch");

@@ -6,6 +6,7 @@
 #include "flow/progress_keys.h"
 #include "platform/browser/browser.h"
 #include "platform/content/project.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 
@@ -18,6 +19,21 @@ void Complete::update() {
   store().writeInt(keys::kGrandTotal, totalsum);
   total->text = std::to_string(saturatingAdd(store().readInt(keys::kTotalScore), kCompletionBonus));
   finalscore->text = std::to_string(store().readInt(keys::kGrandTotal));
+}
+
+void GameOver::end(Component& from, RunEnd why) {
+  ended = why;
+  lostIn = from.scene().name();
+  from.loadScene("GameOver");
+}
+
+const char* GameOver::said(RunEnd why) {
+  switch (why) {
+    case RunEnd::TimeUp: return "Time ran out before you reached the goal.";
+    case RunEnd::Killed: return "You were killed in action.";
+    case RunEnd::GaveUp: return "You gave up the mission.";
+  }
+  return "";
 }
 
 }  // namespace bs

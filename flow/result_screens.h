@@ -1,6 +1,8 @@
 #pragma once
 // The screens that close a mission: the completion screen banks the score into the cash; the game-over screen
 // only offers the ways out, which both share.
+#include <string>
+
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui.h"
 
@@ -41,9 +43,30 @@ class Complete : public ResultScreen {
   }
 };
 
+// The three ways a mission is lost, each told on the game-over screen.
+enum class RunEnd { TimeUp, Killed, GaveUp };
+
 class GameOver : public ResultScreen {
  public:
-  static void describe(TypeBuilder<GameOver>& t) { describeWaysOut(t); }
+  Ref<Text> reason;  // says why the run ended
+
+  // How the last run ended and the gameplay scene it ended in; they outlive the scene change to this screen.
+  inline static RunEnd ended = RunEnd::Killed;
+  inline static std::string lostIn = "GamePlay";
+  // Ends the run that `from` belongs to: remembers why and where, and loads this screen.
+  static void end(Component& from, RunEnd why);
+  static const char* said(RunEnd why);
+  static void reset() { ended = RunEnd::Killed, lostIn = "GamePlay"; }
+
+  void start() override { reason->text = said(ended); }
+  // The same mission again: the store still holds its number, weapon and controls.
+  void again() { loadScene(lostIn); }
+
+  static void describe(TypeBuilder<GameOver>& t) {
+    t.field("reason", &GameOver::reason);
+    t.method("again", &GameOver::again);
+    describeWaysOut(t);
+  }
 };
 
 }  // namespace bs

@@ -4,6 +4,7 @@
 
 #include "missions/door_code.h"
 #include "missions/finish.h"
+#include "missions/hud.h"
 #include "missions/kills.h"
 #include "missions/position.h"
 #include "missions/soldier_active.h"
@@ -31,6 +32,7 @@ void registerMissionTypes(TypeRegistry& types) {
   registerStatic("kills.killcount", [] { return kills::killcount; },
                  [](int64_t v) { kills::killcount = static_cast<int32_t>(v); });
   types.add<timescript>("timescript");
+  types.add<Hud>("Hud");
   // Encounter zones: the zone's object name picks its row of the zone table.
   types.add<SoldierActive>("SoldierActive");
 }

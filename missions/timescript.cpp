@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "flow/result_screens.h"
 #include "platform/engine.h"
 
 namespace bs {
@@ -21,7 +22,7 @@ void timescript::update() {
   // scene changes. The continue offer may have muted the game, so the game-over scene gets its sound back.
   if (timeLeft < 0.0f) {
     engine().setMasterVolume(1.0f);
-    loadScene("GameOver");
+    GameOver::end(*this, RunEnd::TimeUp);
   }
 }
 

@@ -122,6 +122,8 @@ fps = counter("BM_Frame_MissionHeaviestMoment", "items_per_second")
 floor = counter("BM_Frame_SkyAndHudOnly", "items_per_second")
 row("render 1280×720, a mission's heaviest moment (software GL, 2 cores)", fps and f"{fps:.0f} frames/s",
     floor and f"{floor:.0f} frames/s sky and HUD only", "≥ 60 frames/s", fps and fps >= 60)
+fps = counter("BM_Frame_MissionHeaviestMoment_NoShadows", "items_per_second")
+row("the same without the sun's shadows", fps and f"{fps:.0f} frames/s", "", "≥ 60 frames/s", fps and fps >= 60)
 fps = counter("BM_Frame_HeavyScene", "items_per_second")
 row("render 1280×720, a denser made-up battle (software GL, 2 cores)", fps and f"{fps:.0f} frames/s", "",
     "≥ 60 frames/s", fps and fps >= 60)

@@ -6,6 +6,8 @@ signed distance in the tile's own units (0 to 1), so every size is drawn straigh
 over one pixel, and small sizes keep their lines at least a pixel wide. The output depends only on the sizes.
 
     python3 tools/make_icons.py OUT SIZE...    writes OUT/<SIZE>x<SIZE>/apps/beamstrike.png for each SIZE
+    python3 tools/make_icons.py --maskable OUT SIZE...   ... beamstrike-maskable.png: the tile to the edges and the
+        emblem within the middle 80%, which a phone's home screen may cut to a circle or a squircle
 """
 
 import argparse
@@ -65,10 +67,16 @@ def over(under, colour, alpha):
             colour[2] * alpha + b * (1 - alpha), alpha + a * (1 - alpha))
 
 
-def pixel(x, y, size):
+MASKABLE_SAFE = 0.8  # the part of a maskable icon a home screen always shows
+
+
+def pixel(x, y, size, maskable=False):
     px = 1.0 / size  # one pixel in the tile's units
     cover = lambda d: clamp(0.5 - d / px)  # how much of the pixel a shape at distance d covers
-    tile = cover(rounded_square(x, y))
+    tile = 1.0 if maskable else cover(rounded_square(x, y))
+    if maskable:  # the emblem drawn smaller, about the middle
+        x, y = 0.5 + (x - 0.5) / MASKABLE_SAFE, 0.5 + (y - 0.5) / MASKABLE_SAFE
+        px /= MASKABLE_SAFE
     top = tuple(TILE_BOTTOM[i] + (TILE_TOP[i] - TILE_BOTTOM[i]) * (1 - y) for i in range(3))
     p = over((0, 0, 0, 0), top, tile)
     p = over(p, SIGHT, tile * cover(sight(x, y, max(SIGHT_WIDTH, 1.2 * px))))
@@ -96,12 +104,14 @@ def png(size, rows):
 
 def main():
     parser = argparse.ArgumentParser(description="Draws the game's icon at each size.")
+    parser.add_argument("--maskable", action="store_true", help="full-bleed tile, emblem in the middle 80%%")
     parser.add_argument("out", type=Path)
     parser.add_argument("sizes", type=int, nargs="+")
     args = parser.parse_args()
     for size in args.sizes:
-        rows = [[pixel((i + 0.5) / size, (j + 0.5) / size, size) for i in range(size)] for j in range(size)]
-        path = args.out / f"{size}x{size}" / "apps" / "beamstrike.png"
+        rows = [[pixel((i + 0.5) / size, (j + 0.5) / size, size, args.maskable) for i in range(size)] for j in range(size)]
+        name = "beamstrike-maskable.png" if args.maskable else "beamstrike.png"
+        path = args.out / f"{size}x{size}" / "apps" / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(png(size, rows))
 

@@ -204,10 +204,16 @@ def comp(type_, enabled=None, **fields):
     return c
 
 
+# What each colour of the map is made of, for the picture's patterns (metres on every face).
+SURFACES = {"floor": "floor", "floor2": "floor", "wall": "wall", "wall2": "wall", "crate": "crate", "net": "net",
+            "door": "metal", "gate": "metal", "terrain": "ground", "compound": "floor"}
+
+
 def look(shape, size, colour):
+    surface = {"surface": SURFACES[colour]} if colour in SURFACES else {}
     if shape == "box":  # the renderer's default shape
-        return comp("PrimitiveRenderer", size=vec(*size), color=COLOURS[colour])
-    return comp("PrimitiveRenderer", shape=shape, size=vec(*size), color=COLOURS[colour])
+        return comp("PrimitiveRenderer", size=vec(*size), color=COLOURS[colour], **surface)
+    return comp("PrimitiveRenderer", shape=shape, size=vec(*size), color=COLOURS[colour], **surface)
 
 
 def solid_box(name, centre, size, colour):

@@ -1,9 +1,12 @@
 #pragma once
 // Turns the scene's AudioSources into voices of the mixer, once a frame: a source that was played since the last
 // look (re)starts its sound, a stopped, hidden or destroyed one falls silent, and a new scene silences the old.
+// Heard from the main camera: a source to its right sounds from the right, and a far one more softly. The
+// player's body is heard too: a footfall every stride it walks.
 #include <unordered_map>
 
 #include "app/audio/mixer.h"
+#include "platform/math/math.h"
 
 namespace bs {
 class Scene;
@@ -16,6 +19,7 @@ class AudioSync {
   // `scene` may be null (nothing plays). The mixer must not be mixing meanwhile (hold the output's lock).
   void update(const Scene* scene, float masterVolume, Mixer& mixer);
   std::size_t trackedSources() const { return sources_.size(); }
+  static constexpr float kStride = 1.7f;  // metres walked between two footfalls
 
  private:
   struct Tracked {
@@ -23,7 +27,12 @@ class AudioSync {
     int playCount = 0;
     bool seen = false;
   };
+  void bodySounds(const Scene& scene, Mixer& mixer);
   std::unordered_map<uint64_t, Tracked> sources_;
+  // The player's body as last heard: where it stood, how far it has walked since its last footfall.
+  const Scene* bodyScene_ = nullptr;
+  Vec3 bodyAt_{};
+  float walked_ = 0;
 };
 
 }  // namespace bs::audio

@@ -1,6 +1,7 @@
 #pragma once
 // Sums the playing sounds into stereo frames for the sound card. Each voice plays a sound once or in a loop at its
-// own volume; the master volume scales them all. The mixer itself knows no threads: the output locks around it.
+// own volume, placed between the speakers by its pan (-1 left, 0 both alike, 1 right; the same loudness across);
+// the master volume scales them all. The mixer itself knows no threads: the output locks around it.
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,9 @@ class Mixer {
  public:
   using VoiceId = uint64_t;  // 0 names no voice
 
-  VoiceId play(const std::vector<float>* samples, float volume, bool loop);
+  VoiceId play(const std::vector<float>* samples, float volume, bool loop, float pan = 0);
+  // A playing voice's place and loudness, as its source moves; an unknown voice is left alone.
+  void place(VoiceId voice, float volume, float pan);
   void stop(VoiceId voice);
   void stopAll() { voices_.clear(); }
   bool playing(VoiceId voice) const;
@@ -28,6 +31,7 @@ class Mixer {
     const std::vector<float>* samples;
     float volume;
     bool loop;
+    float pan = 0;
     std::size_t position = 0;
   };
   std::vector<Voice> voices_;

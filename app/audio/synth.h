@@ -8,7 +8,9 @@ namespace bs::audio {
 inline constexpr int kSampleRate = 48000;
 
 // The samples of a sound by the clip name an AudioSource gives: "shot", "beam", "enemyshot" (also "enemy" and
-// "enemyfire"), "click" and "music" (a loop). nullptr for a name the game has no sound for.
+// "enemyfire"), "click", "music" (the menus' loop), "mission" (the missions' loop), "ambience" (wind, a loop),
+// "step" (the player's footfall), the HUD's "hit", "kill" and "pain", and the player's guns' shots: "pistol",
+// "rifle", "shotgun", "sniper", "smg". nullptr for a name the game has no sound for.
 const std::vector<float>* synthesisedSound(std::string_view clip);
 
 // The names synthesisedSound() knows, aliases included.

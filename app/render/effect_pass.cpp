@@ -52,6 +52,10 @@ const char* kLook[] = {
   float spot = clamp(1.0 - r, 0.0, 1.0);
   c.a *= spot * spot;
 )",
+    R"(
+  float edge = 1.0 - abs(vUv.y * 2.0 - 1.0);
+  c.a *= edge * (2.0 - edge);
+)",
 };
 const char* kTail = R"(
   fragColor = vec4(c.rgb * c.a, c.a * (1.0 - vParams.w));
@@ -166,10 +170,10 @@ void EffectPass::addBillboard(Vec3 center, float size, Color color, EffectLook l
   endPiece(look, additive);
 }
 
-void EffectPass::addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, const RibbonStyle& style) {
-  vertex(a, 0, 0, color, style);
-  vertex(b, 0, 0, color, style);
-  vertex(c, 0, 0, color, style);
+void EffectPass::addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, const RibbonStyle& style, const Vec2 (&uv)[3]) {
+  vertex(a, uv[0].x, uv[0].y, color, style);
+  vertex(b, uv[1].x, uv[1].y, color, style);
+  vertex(c, uv[2].x, uv[2].y, color, style);
   endPiece(style.look, style.additive);
 }
 

@@ -19,6 +19,7 @@ enum class EffectLook : int {
   Solid = 0,  // the vertex colour
   Beam = 1,   // a bright core with a pattern scrolling along the ribbon, cut off past the beam's grown length
   Glow = 2,   // a round soft spot, brightest at the centre
+  Soft = 3,   // the vertex colour, fading to nothing toward both long edges (across v)
 };
 
 struct RibbonStyle {
@@ -39,14 +40,15 @@ class EffectPass {
                  const RibbonStyle& style);
   // A square of side `size` facing the camera.
   void addBillboard(Vec3 center, float size, Color color, EffectLook look, bool additive);
-  // A triangle in world space, one colour.
-  void addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, const RibbonStyle& style);
+  // A triangle in world space, one colour; `uv` gives each corner's place across the piece (v 0..1 from edge to
+  // edge, which the soft look fades by).
+  void addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, const RibbonStyle& style, const Vec2 (&uv)[3]);
   std::size_t vertexCount() const { return vertices_.size() / kFloats; }
   void flush(const Mat4& viewProjection);
 
  private:
   static constexpr int kFloats = 13;
-  static constexpr int kLooks = 3;
+  static constexpr int kLooks = 4;
   // Vertices [first, first + count) of one look, additive or not.
   struct Run {
     EffectLook look;
@@ -60,7 +62,7 @@ class EffectPass {
   void order();
 
   GLuint programs_[kLooks] = {};
-  GLint uViewProj_[kLooks] = {-1, -1, -1};
+  GLint uViewProj_[kLooks] = {-1, -1, -1, -1};
   GLuint vao_ = 0, buffer_ = 0;
   Vec3 eye_, right_, up_;
   std::vector<float> vertices_;

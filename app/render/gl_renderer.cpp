@@ -81,6 +81,10 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
     ui_.disc(overlay.cursorAt, overlay.cursorRadius, {1, 1, 1, 0.9f}, true);
     ui_.disc(overlay.cursorAt, overlay.cursorRadius * 0.3f, {1, 1, 1, 0.9f}, false);
   }
+  if (overlay.hint) {
+    float size = 20.0f * window.y / 720.0f;
+    ui_.text(overlay.hint, size, {0, window.y - 1.4f * size, window.x, 1.2f * size}, {1, 1, 1, 0.75f});
+  }
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -25,6 +25,7 @@ struct UiOverlay {
   bool cursor = false;    // a pad's pointer, in window pixels
   Vec2 cursorAt{};
   float cursorRadius = 0;
+  const char* hint = nullptr;  // a line along the bottom: whether the mouse is captured, and how to change that
 };
 
 class GlRenderer {
@@ -34,6 +35,8 @@ class GlRenderer {
   // `dt` is the game time the frame covers (particles move by it).
   void draw(const Engine& engine, int width, int height, float dt, const UiOverlay& overlay = {});
   const WorldStats& stats() const { return world_.stats(); }
+  void setQuality(const GraphicsQuality& q) { world_.setQuality(q); }
+  const GraphicsQuality& quality() const { return world_.quality(); }
 
  private:
   void drawUi(const Scene& scene, int width, int height, const UiOverlay& overlay);

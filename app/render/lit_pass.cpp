@@ -30,6 +30,11 @@ out vec3 vWorld;
 out float vFog;
 flat out vec3 vNormal;
 flat out vec3 vBase;
+flat out vec3 vSun;
+#ifdef SHADOWS
+uniform mat4 uSunViewProj;
+out vec3 vShadow;
+#endif
 flat out vec4 vColor;
 flat out uint vLights;
 void main() {
@@ -40,7 +45,11 @@ void main() {
   vec3 n = normalize(cross(y, z) * aNormal.x + cross(z, x) * aNormal.y + cross(x, y) * aNormal.z);
   if (dot(n, uEye - world.xyz) < 0.0) n = -n;  // a face is the same on both sides
   vNormal = n;
-  vBase = uAmbient + uSun * max(dot(n, uToSun), 0.0);
+  vBase = uAmbient;
+  vSun = uSun * max(dot(n, uToSun), 0.0);
+#ifdef SHADOWS
+  vShadow = (uSunViewProj * world).xyz * 0.5 + 0.5;
+#endif
   vWorld = world.xyz;
   vFog = 1.0 - exp(-uFogDensity * length(uEye - world.xyz));
   vColor = aColor;
@@ -56,7 +65,13 @@ in vec3 vWorld;
 in float vFog;
 flat in vec3 vNormal;
 flat in vec3 vBase;
+flat in vec3 vSun;
 flat in vec4 vColor;
+#ifdef SHADOWS
+precision highp sampler2DShadow;
+uniform sampler2DShadow uShadowMap;
+in vec3 vShadow;
+#endif
 flat in uint vLights;
 uniform vec3 uEye;
 uniform vec3 uFog;
@@ -64,8 +79,63 @@ uniform float uFogDensity;
 uniform vec4 uLightPosRange[8];
 uniform vec3 uLightColor[8];
 out vec4 fragColor;
+#if SURFACE > 0
+float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+// The face's own two axes in metres: a floor's x and z, a wall's along and up.
+vec2 faceCoords(vec3 p, vec3 n) {
+  vec3 a = abs(n);
+  return a.y > 0.7 ? p.xz : (a.x > a.z ? p.zy : p.xy);
+}
+#endif
 void main() {
-  vec3 light = vBase;
+#ifdef SHADOWS
+  // A face turned from the sun is in its own shade; one turned to it, wherever the sun's depth picture sees it.
+  vec3 light = vBase + vSun * texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0012));
+#else
+  vec3 light = vBase + vSun;
+#endif
+  vec4 base = vColor;
+#if SURFACE == 1
+  // Concrete blocks 1 m by 0.5 m in a running bond, each a shade of its own, in mortar.
+  vec2 uv = faceCoords(vWorld, vNormal) * vec2(1.0, 2.0);
+  uv.x += 0.5 * mod(floor(uv.y), 2.0);
+  vec2 f = fract(uv);
+  float mortar = step(min(min(f.x, 1.0 - f.x) * 2.0, min(f.y, 1.0 - f.y)), 0.035);
+  base.rgb *= mix(0.88 + 0.16 * hash(floor(uv)), 0.68, mortar);
+#elif SURFACE == 2
+  // Paving slabs a metre square with dark joints, each slab a little lighter or darker.
+  vec2 uv = faceCoords(vWorld, vNormal);
+  vec2 f = fract(uv);
+  float joint = step(min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)), 0.02);
+  base.rgb *= mix(0.9 + 0.14 * hash(floor(uv)), 0.62, joint);
+#elif SURFACE == 3
+  // Planks 15 cm wide with dark gaps, each with its own grain shade.
+  vec2 uv = faceCoords(vWorld, vNormal);
+  float plank = uv.y / 0.15;
+  float gap = step(0.44, abs(fract(plank) - 0.5));
+  float grain = 0.06 * sin(uv.x * 23.0 + hash(vec2(floor(plank), 1.0)) * 40.0);
+  base.rgb *= mix(0.85 + 0.2 * hash(vec2(floor(plank), 7.0)) + grain, 0.45, gap);
+#elif SURFACE == 4
+  // Steel panels 60 cm high with seams, and a fine brushed streak.
+  vec2 uv = faceCoords(vWorld, vNormal);
+  float seam = step(abs(fract(uv.y / 0.6) - 0.5), 0.015) + step(abs(fract(uv.x / 1.2) - 0.5), 0.008);
+  base.rgb *= mix(0.92 + 0.08 * hash(vec2(floor(uv.y * 40.0), 3.0)), 0.55, min(seam, 1.0));
+#elif SURFACE == 5
+  // A camouflage net: knotted cords 12 cm apart with scraps of cloth tied on; the rest is holes.
+  vec2 uv = faceCoords(vWorld, vNormal) / 0.12;
+  vec2 f = abs(fract(uv) - 0.5);
+  float cord = step(0.42, max(f.x, f.y));
+  float scrap = step(0.62, hash(floor(uv * 0.5)));
+  if (cord + scrap < 0.5) discard;
+  base.rgb *= mix(0.75, 1.15, scrap) * (0.85 + 0.3 * hash(floor(uv * 0.25)));
+#elif SURFACE == 6
+  // Open ground: patches of grass and earth a few metres across.
+  vec2 uv = faceCoords(vWorld, vNormal) / 3.0;
+  vec2 i = floor(uv), f = fract(uv);
+  f = f * f * (3.0 - 2.0 * f);
+  float n = mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), f.x), f.y);
+  base.rgb *= 0.82 + 0.3 * n;
+#endif
   int count = int(vLights & 15u);
   for (int k = 0; k < count; ++k) {
     int i = int((vLights >> (4u + 3u * uint(k))) & 7u);
@@ -74,13 +144,13 @@ void main() {
     float falloff = clamp(1.0 - dist / max(uLightPosRange[i].w, 0.001), 0.0, 1.0);
     light += uLightColor[i] * falloff * falloff * max(dot(vNormal, d / max(dist, 0.0001)), 0.0);
   }
-  vec3 c = vColor.rgb * light;
+  vec3 c = base.rgb * light;
 #ifdef FOG_PER_PIXEL
   float fog = 1.0 - exp(-uFogDensity * length(uEye - vWorld));
 #else
   float fog = vFog;
 #endif
-  fragColor = vec4(mix(c, uFog, fog) * vColor.a, vColor.a);
+  fragColor = vec4(mix(c, uFog, fog) * base.a, base.a);
 }
 )";
 
@@ -89,21 +159,84 @@ constexpr int kFloatsPerInstance = 17;  // the model matrix's rows, colour, the 
 
 }  // namespace
 
+Surface surfaceNamed(const std::string& name) {
+  static const char* const kNames[kSurfaces] = {"", "wall", "floor", "crate", "metal", "net", "ground"};
+  for (int i = 1; i < kSurfaces; ++i)
+    if (name == kNames[i]) return static_cast<Surface>(i);
+  return Surface::Plain;
+}
+
+namespace {
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aRow0;
+layout(location = 3) in vec4 aRow1;
+layout(location = 4) in vec4 aRow2;
+uniform mat4 uViewProj;
+void main() {
+  vec4 p = vec4(aPosition, 1.0);
+  gl_Position = uViewProj * vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
+}
+)";
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+}  // namespace
+
 bool LitPass::init(std::string* error) {
-  for (int k = 0; k < 2; ++k) {
-    std::string head = k == kFogPerPixel ? "#version 300 es\n#define FOG_PER_PIXEL 1\n" : "#version 300 es\n";
-    Program& p = programs_[k];
-    p.id = buildProgram((head + kVertex).c_str(), (head + kFragment).c_str(), error);
-    if (!p.id) return false;
-    p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
-    p.uEye = glGetUniformLocation(p.id, "uEye");
-    p.uToSun = glGetUniformLocation(p.id, "uToSun");
-    p.uSun = glGetUniformLocation(p.id, "uSun");
-    p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
-    p.uFog = glGetUniformLocation(p.id, "uFog");
-    p.uFogDensity = glGetUniformLocation(p.id, "uFogDensity");
-    p.uLightPosRange = glGetUniformLocation(p.id, "uLightPosRange");
-    p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
+  for (int shadowed = 0; shadowed < 2; ++shadowed)
+    for (int k = 0; k < 2; ++k)
+      for (int surface = 0; surface < kSurfaces; ++surface) {
+        std::string head = std::string("#version 300 es\n") + (shadowed ? "#define SHADOWS 1\n" : "") +
+                           (k == kFogPerPixel ? "#define FOG_PER_PIXEL 1\n" : "") + "#define SURFACE " +
+                           std::to_string(surface) + "\n";
+        Program& p = programs_[shadowed][k][surface];
+        p.id = buildProgram((head + kVertex).c_str(), (head + kFragment).c_str(), error);
+        if (!p.id) return false;
+        p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
+        p.uEye = glGetUniformLocation(p.id, "uEye");
+        p.uToSun = glGetUniformLocation(p.id, "uToSun");
+        p.uSun = glGetUniformLocation(p.id, "uSun");
+        p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
+        p.uFog = glGetUniformLocation(p.id, "uFog");
+        p.uFogDensity = glGetUniformLocation(p.id, "uFogDensity");
+        p.uLightPosRange = glGetUniformLocation(p.id, "uLightPosRange");
+        p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.uSunViewProj = glGetUniformLocation(p.id, "uSunViewProj");
+        p.uShadowMap = glGetUniformLocation(p.id, "uShadowMap");
+      }
+  depthProgram_ = buildProgram(kDepthVertex, kDepthFragment, error);
+  if (!depthProgram_) return false;
+  uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
+
+  // The sun's depth picture, compared in the lookup so that its edges come out filtered (WebGL2 has both).
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &shadowFbo_);
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
+  if (!complete) {
+    if (error) *error = "the driver has no depth framebuffer for the sun's shadows";
+    return false;
   }
 
   glGenVertexArrays(1, &vao_);
@@ -126,8 +259,13 @@ bool LitPass::init(std::string* error) {
 }
 
 LitPass::~LitPass() {
-  for (Program& p : programs_)
-    if (p.id) glDeleteProgram(p.id);
+  for (auto& rows : programs_)
+    for (auto& row : rows)
+      for (Program& p : row)
+        if (p.id) glDeleteProgram(p.id);
+  if (depthProgram_) glDeleteProgram(depthProgram_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
@@ -183,7 +321,9 @@ void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
     colour[i * 3 + 1] = lights_[i].color.g;
     colour[i * 3 + 2] = lights_[i].color.b;
   }
-  for (const Program& p : programs_) {
+  shadowed_ = lighting.shadows;
+  for (const auto& row : programs_[shadowed_ ? 1 : 0])
+    for (const Program& p : row) {
     glUseProgram(p.id);
     glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProjection.data());
     glUniform3f(p.uEye, lighting.eye.x, lighting.eye.y, lighting.eye.z);
@@ -194,7 +334,43 @@ void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
     glUniform1f(p.uFogDensity, lighting.fogDensity);
     glUniform4fv(p.uLightPosRange, kMaxPointLights, posRange);
     glUniform3fv(p.uLightColor, kMaxPointLights, colour);
+    if (shadowed_) {
+      glUniformMatrix4fv(p.uSunViewProj, 1, GL_FALSE, lighting.sunViewProj.data());
+      glUniform1i(p.uShadowMap, 0);
+    }
   }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowed_ ? shadowMap_ : 0);
+}
+
+void LitPass::beginShadowMap(const Mat4& sunViewProj) {
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
+  glGetIntegerv(GL_VIEWPORT, savedViewport_);
+  glBindTexture(GL_TEXTURE_2D, 0);  // it cannot be read while it is drawn into
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Pushed a little away from the sun, so that a lit face does not shade itself.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, sunViewProj.data());
+}
+
+void LitPass::drawDepth(const GpuMesh& mesh, const std::vector<LitInstance>& instances) {
+  if (instances.empty() || mesh.indexCount == 0) return;
+  bindInstances(mesh, instances);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(instances.size()));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void LitPass::endShadowMap() {
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
+  glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
 }
 
 uint32_t LitPass::lightsReaching(Vec3 centre, float radius) const {
@@ -207,9 +383,18 @@ uint32_t LitPass::lightsReaching(Vec3 centre, float radius) const {
   return list | count;
 }
 
-void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel) {
+void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel,
+                   Surface surface) {
   if (instances.empty() || mesh.indexCount == 0) return;
-  glUseProgram(programs_[fogPerPixel ? kFogPerPixel : kFogPerVertex].id);
+  glUseProgram(programs_[shadowed_ ? 1 : 0][fogPerPixel ? kFogPerPixel : kFogPerVertex][static_cast<int>(surface)].id);
+  bindInstances(mesh, instances);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(instances.size()));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void LitPass::bindInstances(const GpuMesh& mesh, const std::vector<LitInstance>& instances) {
   staging_.resize(instances.size() * kFloatsPerInstance);
   float* out = staging_.data();
   for (const LitInstance& inst : instances) {
@@ -236,10 +421,6 @@ void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instance
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
                         reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(instances.size()));
-  glBindVertexArray(0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 }  // namespace bs::render

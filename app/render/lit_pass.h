@@ -30,7 +30,21 @@ struct Lighting {
   Color fog{0.42f, 0.62f, 0.86f, 1};
   float fogDensity = 0.004f;
   std::vector<PointLight> lights;  // the nearest kMaxPointLights are used
+  // The sun's shadows: where the shadow map was drawn from (world to the map's clip cube), when it was.
+  bool shadows = false;
+  Mat4 sunViewProj;
 };
+
+// The square the sun's shadow map covers around the eye, in metres, and its texels a side.
+inline constexpr float kShadowReach = 28.0f;
+inline constexpr int kShadowMapSize = 1024;
+
+// What a solid shape is made of: its colour drawn with a pattern of that material, worked out from the world
+// position on each face (so a pattern keeps its size in metres whatever the shape's size), nothing downloaded.
+enum class Surface : int { Plain = 0, Wall, Floor, Crate, Metal, Net, Ground, Count };
+inline constexpr int kSurfaces = static_cast<int>(Surface::Count);
+// The surface a PrimitiveRenderer names ("wall", "floor", "crate", "metal", "net", "ground"); anything else is plain.
+Surface surfaceNamed(const std::string& name);
 
 struct LitInstance {
   Mat4 model;
@@ -55,21 +69,32 @@ class LitPass {
   void release(GpuMesh& mesh);
 
   void begin(const Mat4& viewProjection, const Lighting& lighting);
+  // The sun's depth picture of the solid shapes, drawn between these two calls with drawDepth (before begin()).
+  void beginShadowMap(const Mat4& sunViewProj);
+  void drawDepth(const GpuMesh& mesh, const std::vector<LitInstance>& instances);
+  void endShadowMap();
   // Draws every instance of one mesh in one call, in the order given.
-  void draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel);
+  void draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel,
+            Surface surface = Surface::Plain);
 
  private:
   // The lights of this frame (the indices into the uniform arrays) whose reach touches a sphere, packed for the
   // shader: the count in the low 4 bits, then 3 bits for each light.
   uint32_t lightsReaching(Vec3 centre, float radius) const;
+  // Sends the instances' rows and binds the mesh for one instanced draw.
+  void bindInstances(const GpuMesh& mesh, const std::vector<LitInstance>& instances);
 
   struct Program {
     GLuint id = 0;
     GLint uViewProj = -1, uEye = -1, uToSun = -1, uSun = -1, uAmbient = -1, uFog = -1, uFogDensity = -1,
-          uLightPosRange = -1, uLightColor = -1;
+          uLightPosRange = -1, uLightColor = -1, uSunViewProj = -1, uShadowMap = -1;
   };
   static constexpr int kFogPerVertex = 0, kFogPerPixel = 1;
-  Program programs_[2];
+  Program programs_[2][2][kSurfaces];  // [shadowed][fog per pixel][surface]
+  bool shadowed_ = false;                // this frame's
+  GLuint depthProgram_ = 0, shadowFbo_ = 0, shadowMap_ = 0;
+  GLint uDepthViewProj_ = -1;
+  GLint savedFbo_ = 0, savedViewport_[4] = {};
   GLuint vao_ = 0, instanceBuffer_ = 0;
   std::vector<PointLight> lights_;  // this frame's, nearest the eye first
   std::vector<float> staging_;

@@ -70,4 +70,17 @@ inline Mat4 perspective(float fovYDegrees, float aspect, float nearZ, float farZ
   return r;
 }
 
+// Orthographic projection for a left-handed eye looking along +z: a box of ±halfWidth, ±halfHeight and
+// nearZ..farZ to the clip cube.
+inline Mat4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
+  Mat4 r;
+  r.m = {};
+  r.at(0, 0) = 1.0f / halfWidth;
+  r.at(1, 1) = 1.0f / halfHeight;
+  r.at(2, 2) = 2.0f / (farZ - nearZ);
+  r.at(2, 3) = -(farZ + nearZ) / (farZ - nearZ);
+  r.at(3, 3) = 1.0f;
+  return r;
+}
+
 }  // namespace bs::render

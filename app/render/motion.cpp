@@ -54,6 +54,11 @@ MotionPose flinch(float p) {
   float k = kick(p, 0.25f);
   return {{0, 0, -0.04f * k}, turn(Vec3::right(), -5.0f * k)};
 }
+// Struck by the player: a harder jolt back and aside than its own shot gives, over quickly.
+MotionPose jolt(float p) {
+  float k = kick(p, 0.15f);
+  return {{0, 0, -0.1f * k}, turn(Vec3::right(), -12.0f * k) * turn(Vec3::forward(), 6.0f * k)};
+}
 // Dead: the body topples backwards over its heels, gathering speed (0.7 s), lies still, then sinks into the
 // ground before it is taken away.
 constexpr float kDeathSeconds = 2.5f;
@@ -73,16 +78,20 @@ MotionPose bob(float p) {
 // the whole of a leaf drawn as a unit box scaled to its size, so its top ends just under the floor.
 MotionPose sinkAway(float p) { return {{0, -1.05f * smooth(p), 0}, {}}; }
 
+// A muzzle flash: full for the first two frames of a shot, gone after about 70 ms.
+float muzzleFlash(float seconds) { return seconds < 0.035f ? 1.0f : std::max(0.0f, 1.0f - (seconds - 0.035f) / 0.035f); }
+
 constexpr Vec3 kOrigin{0, 0, 0};
 constexpr Vec3 kHeels{0, 0, -0.25f};  // the back of a soldier's feet
 
 const std::array kMotions{
-    Motion{"Take 001", 0.22f, false, false, kOrigin, recoil},
+    Motion{"Take 001", 0.22f, false, false, kOrigin, recoil, muzzleFlash},
     Motion{"SMG_fire1shot", 0.22f, false, false, kOrigin, muzzleRise},
     Motion{"SMG_idle", 2.4f, true, false, kOrigin, sway},
     Motion{"SMGToSniper", 0.9f, false, false, kOrigin, dipRollingRight},
     Motion{"SniperToSMG", 0.9f, false, false, kOrigin, dipRollingLeft},
-    Motion{"Standing_Fire_One_Shot", 0.4f, false, false, kOrigin, flinch},
+    Motion{"Standing_Fire_One_Shot", 0.4f, false, false, kOrigin, flinch, muzzleFlash},
+    Motion{"Hit_Reaction", 0.3f, false, false, kHeels, jolt},
     Motion{"Dead_2", kDeathSeconds, false, true, kHeels, fall},
     Motion{"Run_Forward_Weapon", 0.7f, true, false, kOrigin, bob},
     Motion{"door_open", 1.2f, false, true, kOrigin, sinkAway},
@@ -102,13 +111,15 @@ std::optional<MotionPose> run(const Motion* m, double elapsed) {
     p = static_cast<float>(t / m->seconds);
   }
   MotionPose o = m->pose(p);
+  o.flash = m->flash ? m->flash(static_cast<float>(t)) : 0.0f;
   // Turning about the pivot: x -> R (x - pivot) + pivot + position.
   o.position = o.position + m->pivot - o.rotation * m->pivot;
   return o;
 }
 
 MotionPose then(const MotionPose& outer, const MotionPose& inner) {
-  return {outer.position + outer.rotation * inner.position, outer.rotation * inner.rotation};
+  return {outer.position + outer.rotation * inner.position, outer.rotation * inner.rotation,
+          std::max(outer.flash, inner.flash)};
 }
 
 // The inverse of trs(t, q, s) for a scale without zeros.
@@ -179,7 +190,7 @@ void FrameMotions::begin(const Scene& scene, double now) {
     Quat q = t.rotation();
     // World to world: back into the object's frame, offset there, and out again.
     Mat4 correction = trs(at, q, s) * trs(pose->position, pose->rotation, Vec3::one()) * inverseTrs(at, q, s);
-    movers_.push_back({&object, depthOf(object), correction});
+    movers_.push_back({&object, depthOf(object), correction, pose->flash});
   }
   if (movers_.empty()) return;
   // Outer movers first, so that an inner one's correction applies inside the outer one's.
@@ -189,7 +200,7 @@ void FrameMotions::begin(const Scene& scene, double now) {
     while (!stack_.empty()) {
       const GameObject* o = stack_.back();
       stack_.pop_back();
-      moved_.push_back({o, m.correction});
+      moved_.push_back({o, m.correction, m.flash});
       filter_.set(slot(o));
       for (const GameObject* child : o->transform().children())
         if (child->activeInHierarchy()) stack_.push_back(child);
@@ -199,18 +210,24 @@ void FrameMotions::begin(const Scene& scene, double now) {
   std::stable_sort(moved_.begin(), moved_.end(), [](const Moved& a, const Moved& b) { return a.object < b.object; });
   std::size_t kept = 0;
   for (std::size_t i = 0; i < moved_.size(); ++i) {
-    if (kept > 0 && moved_[kept - 1].object == moved_[i].object)
+    if (kept > 0 && moved_[kept - 1].object == moved_[i].object) {
       moved_[kept - 1].correction = moved_[kept - 1].correction * moved_[i].correction;
-    else
+      moved_[kept - 1].flash = std::max(moved_[kept - 1].flash, moved_[i].flash);
+    } else
       moved_[kept++] = moved_[i];
   }
   moved_.resize(kept);
 }
 
-const Mat4* FrameMotions::find(const GameObject* object) const {
+const FrameMotions::Moved* FrameMotions::findMoved(const GameObject* object) const {
   auto it = std::lower_bound(moved_.begin(), moved_.end(), object,
                              [](const Moved& m, const GameObject* o) { return m.object < o; });
-  return it != moved_.end() && it->object == object ? &it->correction : nullptr;
+  return it != moved_.end() && it->object == object ? &*it : nullptr;
+}
+
+const Mat4* FrameMotions::find(const GameObject* object) const {
+  const Moved* m = findMoved(object);
+  return m ? &m->correction : nullptr;
 }
 
 }  // namespace bs::render

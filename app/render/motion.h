@@ -24,6 +24,7 @@ namespace bs::render {
 struct MotionPose {
   Vec3 position{};
   Quat rotation{};
+  float flash = 0;  // how bright a muzzle flash under the object burns, 0..1 (a shot's first instants)
 };
 
 struct Motion {
@@ -33,6 +34,7 @@ struct Motion {
   bool holdsEnd;          // a one-shot that stays in its end pose (a death fall stays down)
   Vec3 pivot;             // the point it turns about, in the object's local frame
   MotionPose (*pose)(float progress);  // the offset at 0..1 of one run, about `pivot`
+  float (*flash)(float seconds) = nullptr;  // a shot's muzzle flash by the time since the clip began
 };
 
 // The row for a clip or controller name; nullptr when the table has none (such a clip draws no motion).
@@ -59,6 +61,12 @@ class FrameMotions {
     return correction ? *correction * model : model;
   }
   bool empty() const { return moved_.empty(); }
+  // How bright a muzzle flash of `object` burns: the brightest flash of the motions above it, 0 with none.
+  float flash(const GameObject& object) const {
+    if (!filter_.test(slot(&object))) return 0;
+    const Moved* m = findMoved(&object);
+    return m ? m->flash : 0;
+  }
 
  private:
   static std::size_t slot(const GameObject* object) {
@@ -66,15 +74,19 @@ class FrameMotions {
     return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 52);  // 12 bits
   }
   const Mat4* find(const GameObject* object) const;
+  struct Moved;
+  const Moved* findMoved(const GameObject* object) const;
 
   struct Mover {
     const GameObject* object;
     int depth;
     Mat4 correction;  // world -> world: the object's frame offset by its motion
+    float flash;
   };
   struct Moved {
     const GameObject* object;
     Mat4 correction;
+    float flash;
   };
   std::vector<Mover> movers_;
   std::vector<const GameObject*> stack_;

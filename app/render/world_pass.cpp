@@ -9,6 +9,8 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/primitive_renderer.h"
+#include "platform/render/tracer.h"
+#include "platform/engine.h"
 #include "platform/scene/scene.h"
 
 namespace bs::render {
@@ -18,8 +20,12 @@ namespace {
 bool isAdditive(const std::string& shader) { return shader != "alpha" && shader != "transparent"; }
 bool isUnlit(const std::string& shader) {
   return shader == "additive" || shader == "beam" || shader == "alpha" || shader == "transparent" ||
-         shader == "unlit";
+         shader == "unlit" || shader == "soft" || shader == "streak" || shader == "muzzle";
 }
+
+// A muzzle streak's width is its beam's scale: drawn at a quarter of it, a streak is a spark's trail beside a beam a
+// few centimetres across rather than a blade as wide as the beam's whole scale.
+constexpr float kStreakWidth = 0.25f;
 
 Color tinted(Color c, const Material& m) { return c * m.getColor("_Color", Color::white()); }
 
@@ -43,6 +49,8 @@ bool isWide(const GpuMesh& mesh, const Mat4& model) {
 
 struct WorldPass::Frame {
   Lighting lighting;
+  double now = 0;  // the scene's game time
+  float halfHeight = 1, aspect = 1;  // the tangent of half the field of view up, and width over height
   Vec3 eye, right, up, forward;
   float pixelsPerUnit = 1;  // on screen, of something a unit across at a unit's depth
   std::vector<std::pair<std::size_t, LitInstance>> meshes;  // scratch mesh and its pose
@@ -51,7 +59,7 @@ struct WorldPass::Frame {
 };
 
 bool WorldPass::init(std::string* error) {
-  if (!lit_.init(error) || !effects_.init(error)) return false;
+  if (!lit_.init(error) || !effects_.init(error) || !sky_.init(error)) return false;
   box_ = lit_.upload(boxMesh());
   for (int d = 0; d < kDetails; ++d) {
     sphere_[d] = lit_.upload(sphereMesh(kShapeDetails[d].segments, kShapeDetails[d].sphereRings));
@@ -124,19 +132,21 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
     case PrimitiveShape::Cylinder: mesh = &cylinder_[detail]; break;
     case PrimitiveShape::Capsule: mesh = &capsule(ratio, detail); break;
   }
-  addShape(*mesh, s.x * s.y * s.z < 0, p.color.a < 0.999f, instance, f);
+  addShape(*mesh, s.x * s.y * s.z < 0, p.color.a < 0.999f, surfaceNamed(p.surface), instance, f);
 }
 
-void WorldPass::addShape(const GpuMesh& mesh, bool mirrored, bool blended, const LitInstance& instance, Frame& f) {
+void WorldPass::addShape(const GpuMesh& mesh, bool mirrored, bool blended, Surface surface,
+                         const LitInstance& instance, Frame& f) {
   float distance = lengthSquared(column(instance.model, 3) - f.eye);
   bool wide = isWide(mesh, instance.model);
   for (Batch& b : batches_)
-    if (b.mesh == &mesh && b.mirrored == mirrored && b.blended == blended && b.wide == wide) {
+    if (b.mesh == &mesh && b.mirrored == mirrored && b.blended == blended && b.wide == wide &&
+        b.surface == surface) {
       b.nearest = b.instances.empty() ? distance : std::min(b.nearest, distance);
       b.instances.push_back(instance);
       return;
     }
-  batches_.push_back({&mesh, mirrored, blended, wide, distance, {instance}});
+  batches_.push_back({&mesh, mirrored, blended, wide, surface, distance, {instance}});
 }
 
 void WorldPass::drawShapes(const Frame& f) {
@@ -155,7 +165,15 @@ void WorldPass::drawShapes(const Frame& f) {
   for (const Batch* b : order) triangles += b->instances.size() * static_cast<std::size_t>(b->mesh->indexCount / 3);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  // The sky goes behind the solid shapes and before the see-through ones, which show it through them.
+  bool skyDrawn = false;
+  auto drawSky = [&] {
+    glFrontFace(GL_CCW);
+    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting.fog, f.lighting.toSun);
+    skyDrawn = true;
+  };
   for (Batch* b : order) {
+    if (b->blended && !skyDrawn) drawSky();
     auto away = [&](const LitInstance& i) { return lengthSquared(column(i.model, 3) - f.eye); };
     std::stable_sort(b->instances.begin(), b->instances.end(), [&](const LitInstance& x, const LitInstance& y) {
       return b->blended ? away(x) > away(y) : away(x) < away(y);
@@ -166,14 +184,36 @@ void WorldPass::drawShapes(const Frame& f) {
       glDepthMask(GL_FALSE);
     }
     glFrontFace(b->mirrored ? GL_CW : GL_CCW);
-    lit_.draw(*b->mesh, b->instances, b->wide);
+    lit_.draw(*b->mesh, b->instances, b->wide, b->surface);
     std::size_t before = sent;
     sent += b->instances.size() * static_cast<std::size_t>(b->mesh->indexCount / 3);
     if (before < triangles / 2 && sent >= triangles / 2) glFlush();
     b->instances.clear();
   }
+  if (!skyDrawn) drawSky();
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
+}
+
+void WorldPass::drawShadowMap(Frame& f) {
+  // The sun looks down on a square around the eye, a little ahead of it; its centre moves in whole texels, so
+  // that the shadows' edges hold still while the eye walks.
+  Vec3 ahead = f.eye + normalized(Vec3{f.forward.x, 0, f.forward.z}) * (0.35f * kShadowReach);
+  Quat sun = Quat::lookRotation(-f.lighting.toSun, std::fabs(f.lighting.toSun.y) > 0.99f ? Vec3::forward() : Vec3::up());
+  Mat4 view = viewMatrix({0, 0, 0}, sun);
+  float texel = 2.0f * kShadowReach / static_cast<float>(kShadowMapSize);
+  Vec4 c = view * Vec4{ahead.x, ahead.y, ahead.z, 1};
+  Vec3 centre{std::round(c.x / texel) * texel, std::round(c.y / texel) * texel, c.z};
+  constexpr float kDepth = 80.0f;  // metres of the scene the sun's picture holds, before and behind the square
+  Mat4 shift = trs(-centre, Quat{}, Vec3::one());
+  f.lighting.sunViewProj = orthographic(kShadowReach, kShadowReach, -kDepth, kDepth) * shift * view;
+  f.lighting.shadows = true;
+  lit_.beginShadowMap(f.lighting.sunViewProj);
+  glDisable(GL_CULL_FACE);  // both sides cast: the map's shapes are closed, and run-time meshes face either way
+  for (auto& [index, instance] : f.meshes) lit_.drawDepth(scratch_[index], {instance});
+  for (const Batch& b : batches_)
+    if (!b.blended && b.surface != Surface::Net) lit_.drawDepth(*b.mesh, b.instances);
+  lit_.endShadowMap();
 }
 
 void WorldPass::addMesh(const MeshRenderer& r, Frame& f) {
@@ -184,17 +224,27 @@ void WorldPass::addMesh(const MeshRenderer& r, Frame& f) {
   ++stats_.meshes;
   Color colour = tinted(Color::white(), r.material());
   if (isUnlit(r.shader)) {
-    // Effect meshes (the beam's ring) glow in their colour.
-    RibbonStyle style{EffectLook::Solid, isAdditive(r.shader), 0, 1};
+    // Effect meshes (the beam's ring) glow in their colour, softly toward their edges, and fade out over the life
+    // their effect reports.
+    float life = std::clamp(r.material().getFloat("_Life", 0.0f), 0.0f, 1.0f);
+    colour = colour * ((1.0f - life) * (1.0f - life));
+    RibbonStyle style{mesh.uv.size() == mesh.vertices.size() ? EffectLook::Soft : EffectLook::Solid,
+                      isAdditive(r.shader), 0, 1};
     for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
       Vec3 p[3];
+      Vec2 uv[3];
       bool ok = true;
       for (int k = 0; k < 3; ++k) {
         int32_t v = mesh.triangles[i + static_cast<std::size_t>(k)];
-        if (v < 0 || static_cast<std::size_t>(v) >= mesh.vertices.size()) ok = false;
-        else p[k] = t.transformPoint(mesh.vertices[static_cast<std::size_t>(v)]);
+        if (v < 0 || static_cast<std::size_t>(v) >= mesh.vertices.size()) {
+          ok = false;
+          continue;
+        }
+        auto at = static_cast<std::size_t>(v);
+        p[k] = t.transformPoint(mesh.vertices[at]);
+        uv[k] = at < mesh.uv.size() ? mesh.uv[at] : Vec2{};
       }
-      if (ok) effects_.addTriangle(p[0], p[1], p[2], colour, style);
+      if (ok) effects_.addTriangle(p[0], p[1], p[2], colour, style, uv);
     }
     return;
   }
@@ -232,6 +282,16 @@ void WorldPass::addLine(const LineRenderer& line) {
   }
   RibbonStyle style;
   style.additive = isAdditive(line.shader);
+  if (line.shader == "soft") style.look = EffectLook::Soft;
+  if (line.shader == "streak") {
+    // A muzzle streak: soft across, thinning to a point and fading toward its far end.
+    style.look = EffectLook::Soft;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      float k = static_cast<float>(i) / static_cast<float>(n - 1);
+      widths[i] *= kStreakWidth * (1.0f - k);
+      colours[i] = colours[i] * (1.0f - k);
+    }
+  }
   if (line.shader == "beam") {
     style.look = EffectLook::Beam;
     // The pattern's offset repeats every whole unit; only the fraction is sent, so it stays exact on the GPU.
@@ -242,11 +302,27 @@ void WorldPass::addLine(const LineRenderer& line) {
 }
 
 void WorldPass::addSprite(const SpriteRenderer& s) {
+  // A muzzle flash burns only in the first instants of its gun's shot.
+  float flash = s.shader == "muzzle" ? motions_.flash(s.gameObject()) : 1.0f;
+  if (flash <= 0) return;
   ++stats_.sprites;
   const Transform& t = s.transform();
   Vec3 ls = t.lossyScale();
   float size = std::max(std::fabs(ls.x), std::fabs(ls.y));
-  effects_.addBillboard(t.position(), size, tinted(s.color, s.material()), EffectLook::Glow, isAdditive(s.shader));
+  Vec3 at = s.shader == "muzzle" ? column(motions_.apply(s.gameObject(), trs(t.position(), t.rotation(), ls)), 3)
+                                 : t.position();
+  effects_.addBillboard(at, size * (0.6f + 0.4f * flash), tinted(s.color, s.material()) * flash, EffectLook::Glow,
+                        isAdditive(s.shader));
+}
+
+void WorldPass::addTracer(const Tracer& t, double now) {
+  TracerVisuals::Streak s = tracers_.streak(t, now);
+  if (distance(s.tail, s.head) < 1e-3f) return;
+  ++stats_.lines;
+  Color tail = t.color;
+  tail.a = 0;
+  RibbonStyle style{EffectLook::Soft, true, 0, 1};
+  effects_.addRibbon({s.tail, s.head}, {t.width * 0.3f, t.width}, {tail, t.color}, style);
 }
 
 void WorldPass::addLight(const Light& l, Frame& f) {
@@ -269,6 +345,7 @@ void WorldPass::collect(GameObject& object, Frame& f, float dt) {
     else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) addMesh(*mesh, f);
     else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) addSprite(*sprite);
     else if (auto* light = dynamic_cast<Light*>(c)) addLight(*light, f);
+    else if (auto* tracer = dynamic_cast<Tracer*>(c)) addTracer(*tracer, f.now);
     else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
       for (const VisualParticle& p : particles_.update(*system, dt)) {
         float life = p.age / p.lifetime;
@@ -296,6 +373,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   drawnAspect() = camera->aspect;
   const Transform& ct = camera->transform();
   Frame f;
+  f.now = scene.engine().clock().time;
   f.eye = ct.position();
   f.right = ct.right();
   f.up = ct.up();
@@ -310,14 +388,23 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   motions_.begin(scene);
   scene.forEachObject([&](GameObject& object) { collect(object, f, dt); });
   particles_.endFrame();
+  tracers_.endFrame(scene, f.now, dt);
+  for (const Spark& p : tracers_.sparks()) {
+    float left = 1.0f - p.age / p.lifetime;
+    effects_.addBillboard(p.position, p.size * (0.5f + 0.5f * left), p.color * left, EffectLook::Glow, true);
+    ++stats_.particles;
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  if (quality_.shadows) drawShadowMap(f);
   lit_.begin(viewProj, f.lighting);
   // Run-time meshes may face either way; the closed shapes hide their own back faces.
   for (auto& [index, instance] : f.meshes) lit_.draw(scratch_[index], {instance}, isWide(scratch_[index], instance.model));
+  f.halfHeight = std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+  f.aspect = camera->aspect;
   drawShapes(f);
   glFlush();  // the shapes are rasterised while the effects and the HUD are built and sent
 

@@ -14,6 +14,8 @@
 #include "app/render/lit_pass.h"
 #include "app/render/motion.h"
 #include "app/render/particle_visuals.h"
+#include "app/render/sky_pass.h"
+#include "app/render/tracers.h"
 #include "platform/render/camera.h"
 
 namespace bs {
@@ -22,12 +24,19 @@ class MeshRenderer;
 class SpriteRenderer;
 class Light;
 class PrimitiveRenderer;
+class Tracer;
 }  // namespace bs
 
 namespace bs::render {
 
 // The colour behind menus, which have no camera.
 inline constexpr Color kMenuBackground{0.06f, 0.07f, 0.09f, 1.0f};
+
+// How much the picture costs: the sun's shadows (the phone build turns them off by itself when frames run late,
+// before it draws fewer pixels; see app/web/render_scale.h).
+struct GraphicsQuality {
+  bool shadows = true;
+};
 
 struct WorldStats {
   int primitives = 0, meshes = 0, lines = 0, particles = 0, sprites = 0, lights = 0;
@@ -40,6 +49,8 @@ class WorldPass {
   // Clears the picture to the camera's background and draws the scene. `dt` advances the particles.
   void draw(const Scene& scene, int width, int height, float dt);
   const WorldStats& stats() const { return stats_; }
+  void setQuality(const GraphicsQuality& q) { quality_ = q; }
+  const GraphicsQuality& quality() const { return quality_; }
 
  private:
   struct Frame;
@@ -49,6 +60,7 @@ class WorldPass {
     bool mirrored = false;  // a negative scale turns the faces the other way round
     bool blended = false;   // see-through: drawn after everything solid
     bool wide = false;      // big enough to need its fog per pixel
+    Surface surface = Surface::Plain;
     float nearest = 0;      // the squared distance from the eye to the nearest of them
     std::vector<LitInstance> instances;
   };
@@ -57,24 +69,30 @@ class WorldPass {
   int detailFor(Vec3 centre, float radius, const Frame& f) const;
   void collect(GameObject& object, Frame& f, float dt);
   void addPrimitive(const PrimitiveRenderer& p, Frame& f);
-  void addShape(const GpuMesh& mesh, bool mirrored, bool blended, const LitInstance& instance, Frame& f);
+  void addShape(const GpuMesh& mesh, bool mirrored, bool blended, Surface surface, const LitInstance& instance,
+                Frame& f);
   void drawShapes(const Frame& f);
+  void drawShadowMap(Frame& f);
   void addMesh(const MeshRenderer& r, Frame& f);
   void addLine(const LineRenderer& line);
   void addSprite(const SpriteRenderer& s);
   void addLight(const Light& l, Frame& f);
+  void addTracer(const Tracer& t, double now);
   GpuMesh& capsule(float heightOverDiameter, int detail);
   GpuMesh& scratchMesh(std::size_t index);
 
   LitPass lit_;
+  SkyPass sky_;
   EffectPass effects_;
   ParticleVisuals particles_;
+  TracerVisuals tracers_;
   FrameMotions motions_;  // clips drawn as motions of the shapes under their objects
   GpuMesh box_, sphere_[kDetails], cylinder_[kDetails];
   std::map<std::pair<int, int>, GpuMesh> capsules_;  // by proportions and detail
   std::vector<Batch> batches_;                       // kept from frame to frame, so their storage is reused
   std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)
   WorldStats stats_;
+  GraphicsQuality quality_;
 };
 
 }  // namespace bs::render

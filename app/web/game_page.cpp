@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,6 +88,7 @@ bool GamePage::open(std::string* error) {
 
 void GamePage::run(autoplay::Autoplay* bot) {
   bot_ = bot;
+  botStartedMs_ = emscripten_get_now();
   emscripten_request_animation_frame_loop(onAnimationFrame, this);
 }
 
@@ -113,26 +116,56 @@ bool GamePage::animationFrame(double nowMs) {
   if (mode_ == PageMode::Play) engine_.frame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
   if (mode_ == PageMode::Autoplay) playFrames(nowMs);
   pageAudio().update(engine_);
-  if (mode_ != PageMode::Autoplay || lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs) {
+  if (pictureDue(nowMs)) {
     draw();
     lastPictureMs_ = nowMs;
+    drawn_ = {engine_.clock().frameCount, renderer_.get(), width_, height_};
   }
   return EM_TRUE;
 }
 
-void GamePage::playFrames(double nowMs) {
-  if (!bot_ || bot_->finished()) return;
-  while (!bot_->finished() && !engine_.quitRequested() && emscripten_get_now() - nowMs < kBotSliceMs)
-    engine_.frame(dt_);
-  if (bot_->finished() && !botReported_) {
-    botReported_ = true;
-    bs_autoplay_done(bot_->allWon() ? 1 : 0);
+bool GamePage::pictureDue(double nowMs) const {
+  switch (mode_) {
+    case PageMode::Play: return true;
+    // The driver's game changes only when a command runs frames; drawing the same picture again at every
+    // animation frame would keep a core busy in a software renderer for nothing.
+    case PageMode::Driver:
+      return drawn_ != Picture{engine_.clock().frameCount, renderer_.get(), width_, height_};
+    case PageMode::Autoplay: return lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs;
   }
+  return true;
+}
+
+void GamePage::playFrames(double nowMs) {
+  while (bot_ && !bot_->finished() && !engine_.quitRequested() && emscripten_get_now() - nowMs < kBotSliceMs)
+    engine_.frame(dt_);
+  echoLog();
+  if (!bot_ || botReported_ || (!bot_->finished() && !engine_.quitRequested())) return;
+  // The lines `beamstrike --headless --autoplay` ends with.
+  botReported_ = true;
+  if (!bot_->finished()) bs_autoplay_line((bot_->summary() + " (stopped before the end)").c_str());
+  double wall = (emscripten_get_now() - botStartedMs_) / 1000.0;
+  bs_autoplay_line(fmt::format("autoplay: {:.1f} s of wall time", wall).c_str());
+  bs_autoplay_done(bot_->allWon() ? 1 : 0);
+}
+
+void GamePage::echoLog() {
+  const std::vector<std::string>& lines = log().lines();
+  std::size_t written = log().dropped() + lines.size();
+  if (written < echoed_) echoed_ = 0;  // the log was cleared
+  std::size_t fresh = std::min(written - echoed_, lines.size());
+  echoed_ = written;
+  if (fresh == 0) return;
+  std::string text;
+  for (auto line = lines.end() - static_cast<std::ptrdiff_t>(fresh); line != lines.end(); ++line) text += *line + '\n';
+  text.pop_back();
+  EM_ASM({ err(UTF8ToString($0)); }, text.c_str());
 }
 
 void GamePage::draw() {
-  if (lost_ || !renderer_) return;
+  if (!renderer_) return;  // no context to draw with (lost, and not back yet)
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  renderer_->setQuality({scale_.shadows()});
   renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, touchOverlay(router_));
 }
 
@@ -156,13 +189,16 @@ void GamePage::hidden(bool isHidden) {
 }
 
 void GamePage::contextLost() {
-  lost_ = true;
+  // The old renderer's programs, buffers and textures went with the context; letting it go now frees their names
+  // (deleting them on a lost context does nothing in the browser), and a picture asked for meanwhile says there is
+  // no context instead of drawing into nothing.
+  renderer_.reset();
   log().write("page: the drawing context was lost; the game goes on and is drawn again when it comes back");
 }
 
 void GamePage::contextRestored() {
-  // Everything the old renderer made went with the context: a new one makes it all again.
-  renderer_.reset();
+  // The same context, empty: a new renderer makes everything again. It needs nothing beyond WebGL2 itself, so no
+  // extension has to be asked for again.
   emscripten_webgl_make_context_current(context_);
   auto fresh = std::make_unique<render::GlRenderer>();
   std::string error;
@@ -171,7 +207,6 @@ void GamePage::contextRestored() {
     return;
   }
   renderer_ = std::move(fresh);
-  lost_ = false;
   log().write("page: the drawing context is back");
 }
 

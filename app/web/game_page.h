@@ -6,8 +6,10 @@
 // Three ways to run, picked by the address:
 //   play (the default)  frames follow the animation-frame clock, as the desktop window's follow the display;
 //   "?driver"           frames run only when window.beamstrike.command asks, as with `beamstrike --headless`;
-//                       the loop only draws;
+//                       the loop only draws, and only a picture that changed;
 //   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -51,6 +53,10 @@ class GamePage {
   void resize();
   void draw();
   void playFrames(double nowMs);
+  bool pictureDue(double nowMs) const;
+  // The bot's page writes the log's new lines to the console a slice at a time, in one message: a message a line
+  // would cost the bot's run a tenth of its time.
+  void echoLog();
 
   Engine& engine_;
   PageMode mode_;
@@ -60,12 +66,21 @@ class GamePage {
   RenderScale scale_;
   std::unique_ptr<render::GlRenderer> renderer_;
   int context_ = 0;
-  bool lost_ = false;
   bool hidden_ = false;
   int width_ = 0, height_ = 0;
   double cssToPixels_ = 1;
   double lastFrameMs_ = -1, lastPictureMs_ = -1;
+  // What the last picture showed: the game's frame, drawn by which renderer, at what size.
+  struct Picture {
+    int64_t frame = -1;
+    const render::GlRenderer* renderer = nullptr;
+    int width = 0, height = 0;
+    bool operator==(const Picture&) const = default;
+  };
+  Picture drawn_;
   autoplay::Autoplay* bot_ = nullptr;
+  double botStartedMs_ = 0;
+  std::size_t echoed_ = 0;  // lines of the log written to the console
   bool botReported_ = false;
 };
 

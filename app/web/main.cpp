@@ -4,10 +4,14 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "app/autoplay/autoplay.h"
+#include "app/driver/command.h"
 #include "app/driver/driver.h"
 #include "app/replay/replay_files.h"
 #include "app/replay/session.h"
@@ -49,9 +53,10 @@ struct Game {
 Game* game = nullptr;
 
 bool start(const web::PageOptions& o) {
-  log().echoToStderr(true);
-  bs::random().reseed(o.seedGiven ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
-  setAds(makeAds("local"));
+  log().echoToStderr(!o.autoplay);  // the bot's page echoes its log a slice of frames at a time
+  // As `beamstrike --headless`, the driver's page plays on seed 1 unless told another.
+  bs::random().reseed(o.seedGiven || o.driver ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
+  setAds(makeAds(o.noAds ? "none" : "local"));
   game = new Game;
   registerAllTypes(game->engine.types());
   game->engine.setStore(&game->store);
@@ -68,7 +73,8 @@ bool start(const web::PageOptions& o) {
     std::fprintf(stderr, "beamstrike: cannot start: scene \"%s\" did not load\n", first.c_str());
     return false;
   }
-  setBrowser(std::make_unique<web::TabBrowser>());
+  // Web pages open in a new tab; on the driver's page they are only logged, as headless.
+  if (!o.driver) setBrowser(std::make_unique<web::TabBrowser>());
   // Every mission run goes to the page's database; the bests are files the page put in place before the start
   // (app/web/page/replays.js) and are kept there too.
   game->replays = std::make_unique<replay::Session>(
@@ -100,12 +106,13 @@ bool start(const web::PageOptions& o) {
 
 }  // namespace
 
-// window.beamstrike.command(line): the answer the headless driver gives to that line, as one line of JSON ("" for
-// a blank line or a comment).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_command(const char* line) {
+// The answer the headless driver gives to one line of `size` bytes, as one line of JSON ("" for a blank line or a
+// comment); the web driver hands lines over as the bytes it read, so a line reads here as it does natively.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_command_bytes(const char* line, int size) {
+  if (!game || !game->driver) return R"({"error":"the game did not start"})";
   game->answer.clear();
   if (game->driver->finished()) return R"({"error":"the driver has quit"})";
-  if (auto a = game->driver->handle(line, ++game->commandLines))
+  if (auto a = game->driver->handle(std::string_view(line, static_cast<std::size_t>(size)), ++game->commandLines))
     game->answer = a->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return game->answer.c_str();
 }
@@ -141,6 +148,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_last_watched() {
     else line.update(replay::outcomeJson(w->mission, w->frames, w->seconds, w->outcome));
   }
   game->answer = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return game->answer.c_str();
+}
+
+// window.beamstrike.command(line).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_command(const char* line) {
+  return bs_command_bytes(line, static_cast<int>(std::strlen(line)));
+}
+
+// -1 while the driver takes commands, else the exit status `beamstrike --headless` ends with (after "quit", the
+// game's own quit, or a malformed line under "strict").
+extern "C" EMSCRIPTEN_KEEPALIVE int bs_driver_status() {
+  if (!game || !game->driver) return 1;  // as the program that cannot start
+  return game->driver->finished() ? game->driver->exitCode() : -1;
+}
+
+// The file a "screenshot FILE" line names, "" for any other line: the web driver makes its folder in the page's
+// file system beforehand and copies the picture out to the same path afterwards.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_screenshot_file(const char* line, int size) {
+  if (!game) return "";
+  driver::Parsed parsed = driver::parseCommand(std::string_view(line, static_cast<std::size_t>(size)));
+  auto* c = std::get_if<driver::Command>(&parsed);
+  game->answer = c && c->verb == driver::Verb::Screenshot ? c->name : "";
   return game->answer.c_str();
 }
 

@@ -9,7 +9,7 @@
 extern "C" {
 // A string the page made with malloc; takePageString frees it.
 char* bs_page_options();    // the address's query, "?autoplay&seed=3" or ""
-char* bs_store_snapshot();  // the store's keys as a JSON object
+char* bs_store_snapshot();  // {"values": {...}, "lines": [...]}: the keys, and what the store said on opening
 void bs_store_put(const char* key, int32_t value);
 void bs_store_flush();      // commits what is still pending before the page hides
 void bs_open_page(const char* address);

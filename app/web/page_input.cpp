@@ -44,8 +44,12 @@ void PageInput::listen() {
 
 void PageInput::tick(float pixelsPerCssPixel) {
   scale_ = pixelsPerCssPixel;
-  // The lock is asked for on the next click (browsers grant it only then) and let go outside play.
-  if (locked_ && !router_.inPlay()) emscripten_exit_pointerlock();
+  // The lock is asked for on the next click (browsers grant it only then) and let go outside play and when a
+  // panel that wants a click comes up.
+  if (locked_ && !letGo_ && !router_.wantsMouseLook()) {
+    letGo_ = true;
+    emscripten_exit_pointerlock();
+  }
 }
 
 void PageInput::releaseAll() {
@@ -72,6 +76,12 @@ bool PageInput::mouse(int type, const EmscriptenMouseEvent& e) {
   if (locked_) {
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
       router_.mouseLook({static_cast<float>(e.movementX), static_cast<float>(e.movementY)});
+    // Locked, the left button fires and the right one fires the ultra beam, as in the desktop window.
+    bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    if (down || type == EMSCRIPTEN_EVENT_MOUSEUP) {
+      if (e.button == 0) router_.fire(down);
+      if (e.button == 2) router_.ultra(down);
+    }
     return true;
   }
   Vec2 at = toPixels(e.targetX, e.targetY);
@@ -83,7 +93,7 @@ bool PageInput::mouse(int type, const EmscriptenMouseEvent& e) {
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
     router_.pointerDown(InputRouter::kMouse, at);
     // In play a click on the view (not on a button) locks the pointer, so the mouse looks from then on.
-    if (router_.inPlay() && !router_.pressedButton()) emscripten_request_pointerlock(kCanvas, EM_TRUE);
+    if (router_.wantsMouseLook() && !router_.pressedButton()) emscripten_request_pointerlock(kCanvas, EM_TRUE);
   } else {
     router_.pointerUp(InputRouter::kMouse, at);
   }
@@ -93,8 +103,9 @@ bool PageInput::mouse(int type, const EmscriptenMouseEvent& e) {
 void PageInput::pointerLockChanged(bool locked) {
   // Escape lets the lock go before the page sees the key: leaving the lock while playing pauses, as Escape does
   // on the desktop.
-  if (locked_ && !locked && engine_.timeScale() > 0) requestPause(engine_);
+  if (locked_ && !locked && !letGo_ && engine_.timeScale() > 0) requestPause(engine_);
   locked_ = locked;
+  letGo_ = false;
 }
 
 bool PageInput::key(int type, const EmscriptenKeyboardEvent& e) {

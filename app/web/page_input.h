@@ -40,6 +40,7 @@ class PageInput {
   InputRouter& router_;
   float scale_ = 1;
   bool locked_ = false;
+  bool letGo_ = false;  // the game let the lock go itself (a panel came up): not the player pausing
   bool forward_ = false, back_ = false, left_ = false, right_ = false;
 };
 

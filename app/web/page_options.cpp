@@ -19,6 +19,7 @@ PageOptions parsePageOptions(std::string_view query) {
     if (name == "autoplay") o.autoplay = true;
     else if (name == "driver") o.driver = true;
     else if (name == "strict") o.strict = true;
+    else if (name == "ads" && (value == "none" || value == "local")) o.noAds = value == "none";
     else if (name == "seed") {
       uint64_t seed = std::strtoull(value.c_str(), &rest, 10);
       if (!value.empty() && *rest == '\0') {

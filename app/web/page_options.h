@@ -1,6 +1,7 @@
 #pragma once
 // The options of the page's address, the browser's stand-in for a command line: "?autoplay", "?driver",
-// "seed=N", "dt=S", "strict", joined by '&' ("?driver&seed=3&dt=0.02"). Anything else is ignored.
+// "seed=N", "dt=S", "strict", "ads=none" (or "ads=local", the default), joined by '&' ("?driver&seed=3&dt=0.02").
+// Anything else is ignored.
 #include <cstdint>
 #include <string_view>
 
@@ -11,6 +12,7 @@ struct PageOptions {
   bool driver = false;
   bool strict = false;
   bool seedGiven = false;
+  bool noAds = false;
   uint64_t seed = 1;
   float dt = 1.0f / 60.0f;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // How many of the screen's device pixels the game draws, so that the frame rate holds on a phone: the picture
-// starts at no more than a budget of pixels and is drawn smaller whenever a second of frames comes in under the
-// rate the page had at its best; the browser stretches the canvas over the screen. It never grows again until
+// starts at no more than a budget of pixels; the first second of frames that comes in under the wanted rate turns
+// the sun's shadows off, and every later one draws the picture smaller; the browser stretches the canvas over the
+// screen. It never grows again until
 // the screen's size changes (growing back and forth would make the picture pump).
 #include <algorithm>
 #include <cmath>
@@ -36,15 +37,22 @@ class RenderScale {
     double rate = frames_ / elapsed_;
     frames_ = 0;
     elapsed_ = 0;
-    if (rate >= kWanted || scale_ <= floor_) return;
+    if (rate >= kWanted) return;
+    if (shadows_) {  // the cheaper picture first: the same pixels without the sun's depth picture
+      shadows_ = false;
+      return;
+    }
+    if (scale_ <= floor_) return;
     scale_ = std::max(floor_, scale_ * std::sqrt(rate / 60.0) * 0.95);
   }
 
   double scale() const { return scale_; }
+  bool shadows() const { return shadows_; }
 
  private:
   double width_ = 0, height_ = 0;
   double scale_ = 1, floor_ = 0;
+  bool shadows_ = true;
   int frames_ = 0;
   double elapsed_ = 0;
 };

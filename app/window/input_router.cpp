@@ -31,6 +31,11 @@ bool InputRouter::inMission() const {
   return found;
 }
 
+bool InputRouter::wantsMouseLook() const {
+  bool caught = false;
+  return inPlay() && !buttonAt(screen_ * 0.5f, &caught) && !caught;
+}
+
 Button* InputRouter::buttonAt(Vec2 pixel, bool* caught) const {
   *caught = false;
   Scene* scene = engine_.scene();
@@ -154,6 +159,11 @@ bool InputRouter::holdButton(int64_t id, std::string_view name) {
 void InputRouter::lift(int64_t id) {
   auto it = pointers_.find(id);
   if (it != pointers_.end()) pointerUp(id, it->second.last);
+}
+
+void InputRouter::holdWhile(int64_t id, std::string_view name, bool down) {
+  if (down) holdButton(id, name);
+  else lift(id);
 }
 
 void InputRouter::keys(KeyMove keys) {

@@ -34,6 +34,8 @@ class InputRouter {
   static constexpr int64_t kPadFire = -3;     // the pad's fire buttons, held on the HUD's fire button
   static constexpr int64_t kPadTrigger = -4;
   static constexpr int64_t kPadUltra = -5;
+  static constexpr int64_t kMouseFire = -6;   // the captured mouse's left button or the fire key
+  static constexpr int64_t kMouseUltra = -7;  // its right button or the ultra key
 
   InputRouter(Engine& engine, PlayerInput& input) : engine_(engine), input_(input) {}
 
@@ -44,6 +46,12 @@ class InputRouter {
   bool inMission() const;
   // Whether the player is walking a first-person body with time running (not a menu, not paused).
   bool inPlay() const;
+  // Whether the mouse should be captured to look: in play, with nothing over the middle of the view that wants a
+  // click (the continue panel, an intro to tap away); any such panel frees the cursor by itself.
+  bool wantsMouseLook() const;
+  // The captured mouse's buttons and the fire keys: held on the HUD's fire and ultra buttons as a finger would be.
+  void fire(bool down) { holdWhile(kMouseFire, "Fire", down); }
+  void ultra(bool down) { holdWhile(kMouseUltra, "Ultra", down); }
   // Whether the UI is drawn and touched mirrored now: the left-handed layout, in a mission.
   bool mirrored() const { return controls.leftHanded && inMission(); }
 
@@ -66,6 +74,8 @@ class InputRouter {
   bool holdButton(int64_t id, std::string_view name);
   // Lifts pointer `id` where it is, if it is down.
   void lift(int64_t id);
+  // Holds pointer `id` on the button called `name` while `down`, and lifts it after.
+  void holdWhile(int64_t id, std::string_view name, bool down);
   bool isDown(int64_t id) const { return pointers_.count(id) != 0; }
 
   // For drawing: the button a pointer is on, and the joystick.

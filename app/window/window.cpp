@@ -119,11 +119,15 @@ class Loop {
           toggleFullscreen();
         if (e.key.keysym.sym == SDLK_TAB) cursorFreed_ = !cursorFreed_;
         if (e.key.keysym.sym == SDLK_SPACE) router_.jump(true);
+        if (e.key.keysym.sym == SDLK_f && router_.inPlay()) router_.fire(true);
+        if (e.key.keysym.sym == SDLK_e && router_.inPlay()) router_.ultra(true);
         if (!router_.inPlay()) changeControls(e.key.keysym.sym);
         router_.keys(heldKeys());
         break;
       case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_SPACE) router_.jump(false);
+        if (e.key.keysym.sym == SDLK_f) router_.fire(false);
+        if (e.key.keysym.sym == SDLK_e) router_.ultra(false);
         router_.keys(heldKeys());
         break;
       case SDL_MOUSEMOTION:
@@ -131,10 +135,13 @@ class Loop {
         else router_.pointerMove(InputRouter::kMouse, toPixels(w_.window, e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && !SDL_GetRelativeMouseMode())
+        // Captured, the left button fires and the right one fires the ultra beam; free, a click presses a button.
+        if (SDL_GetRelativeMouseMode()) mouseFire(e.button.button, true);
+        else if (e.button.button == SDL_BUTTON_LEFT)
           router_.pointerDown(InputRouter::kMouse, toPixels(w_.window, e.button.x, e.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
+        mouseFire(e.button.button, false);
         if (e.button.button == SDL_BUTTON_LEFT) router_.pointerUp(InputRouter::kMouse, toPixels(w_.window, e.button.x, e.button.y));
         break;
       case SDL_FINGERDOWN: router_.pointerDown(static_cast<int64_t>(e.tfinger.fingerId), finger(e)); break;
@@ -143,6 +150,11 @@ class Loop {
       default: break;
     }
     return true;
+  }
+
+  void mouseFire(Uint8 button, bool down) {
+    if (button == SDL_BUTTON_LEFT) router_.fire(down);
+    if (button == SDL_BUTTON_RIGHT) router_.ultra(down);
   }
 
   Vec2 finger(const SDL_Event& e) const { return {e.tfinger.x * router_.screen().x, e.tfinger.y * router_.screen().y}; }
@@ -193,9 +205,16 @@ class Loop {
       SDL_Event e;
       while (SDL_PollEvent(&e))
         if (!handle(e)) return 0;
-      // The mouse looks around while walking; menus and the pause screen get the cursor back.
-      bool capture = router_.inPlay() && !cursorFreed_ && (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_INPUT_FOCUS);
-      if (capture != static_cast<bool>(SDL_GetRelativeMouseMode())) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+      // The mouse looks around while walking; menus, the pause screen and any panel that wants a click get the
+      // cursor back. Tab frees it for one stretch of play only: the next mission captures it again.
+      if (!router_.inPlay()) cursorFreed_ = false;
+      bool focused = SDL_GetWindowFlags(w_.window) & SDL_WINDOW_INPUT_FOCUS;
+      bool capture = router_.wantsMouseLook() && !cursorFreed_ && focused;
+      if (capture != static_cast<bool>(SDL_GetRelativeMouseMode())) {
+        router_.fire(false);
+        router_.ultra(false);
+        SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+      }
 
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);
@@ -214,6 +233,8 @@ class Loop {
       overlay.cursor = pad_.cursorShown();
       overlay.cursorAt = pad_.cursor();
       overlay.cursorRadius = pad_.cursorRadius();
+      if (capture) overlay.hint = "Mouse captured: click fires, right click the ultra beam, Tab frees the cursor";
+      else if (router_.inPlay() && cursorFreed_) overlay.hint = "Cursor free: Tab captures the mouse again";
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       renderer.draw(engine_, dw, dh, engine_.clock().deltaTime, overlay);
       SDL_GL_SwapWindow(w_.window);

@@ -16,13 +16,16 @@ class PrimitiveRenderer : public Component {
   // cylinder's diameters in x and z and its whole height in y.
   Vec3 size{1, 1, 1};
   Color color{0.7f, 0.7f, 0.7f, 1.0f};
+  // What it is made of, for the picture: "wall", "floor", "crate", "metal", "net", "ground"; empty is plain paint.
+  std::string surface;
 
   PrimitiveShape shapeKind() const;
 
   static void describe(TypeBuilder<PrimitiveRenderer>& t) {
     t.field("shape", &PrimitiveRenderer::shape)
         .field("size", &PrimitiveRenderer::size)
-        .field("color", &PrimitiveRenderer::color);
+        .field("color", &PrimitiveRenderer::color)
+        .field("surface", &PrimitiveRenderer::surface);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/tracer.h"
 
 namespace bs {
 
@@ -14,6 +15,7 @@ void registerRenderTypes(TypeRegistry& types) {
   types.add<SpriteRenderer>("SpriteRenderer");
   types.add<ParticleSystem>("ParticleSystem");
   types.add<Light>("Light");
+  types.add<Tracer>("Tracer");
 }
 
 }  // namespace bs

@@ -33,8 +33,10 @@ struct Frame {
 };
 
 bool catchesTouch(const GameObject& object) {
-  for (const auto& c : object.components())
-    if ((dynamic_cast<const Image*>(c.get()) || dynamic_cast<const Button*>(c.get())) && c->enabled()) return true;
+  for (const auto& c : object.components()) {
+    const auto* image = dynamic_cast<const Image*>(c.get());
+    if (((image && image->raycastTarget) || dynamic_cast<const Button*>(c.get())) && c->enabled()) return true;
+  }
   return false;
 }
 

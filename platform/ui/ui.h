@@ -22,7 +22,10 @@ class Text : public Component {
 class Image : public Component {
  public:
   Color color = Color::white();
-  static void describe(TypeBuilder<Image>& t) { t.field("color", &Image::color); }
+  bool raycastTarget = true;  // false: drawn only, a touch goes through it (the crosshair, the damage flash)
+  static void describe(TypeBuilder<Image>& t) {
+    t.field("color", &Image::color).field("raycastTarget", &Image::raycastTarget);
+  }
 };
 
 // Where a UI element sits on its canvas: anchors in 0..1 of the parent rectangle, plus an offset and a size in

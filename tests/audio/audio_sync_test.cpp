@@ -8,7 +8,9 @@
 #include "app/audio/audio_sync.h"
 #include "app/audio/synth.h"
 #include "platform/audio/audio_source.h"
+#include "combat/player_health.h"
 #include "platform/engine.h"
+#include "platform/render/camera.h"
 
 namespace bs::audio {
 namespace {
@@ -50,6 +52,59 @@ TEST_F(AudioSyncTest, APlayedSourceSoundsAndPlayingAgainStartsItOver) {
   shot.play();
   frame();
   EXPECT_EQ(mixer.voiceCount(), 1u) << "the same source restarts rather than doubling";
+}
+
+// A soldier's shot on the listener's right sounds mostly from the right, and softer the farther off it is; the
+// player's own gun, at the camera, sounds from both speakers alike.
+TEST_F(AudioSyncTest, ASourceSoundsFromWhereItIsAroundTheCamera) {
+  engine.scene()->create("Main Camera").add<Camera>();  // at the origin, looking along +z, +x on its right
+  struct Case {
+    Vec3 at;
+    bool louderRight, louderLeft;
+  };
+  float nearLoudness = 0;
+  for (Case c : {Case{{0.3f, 0, 0.5f}, false, false}, Case{{10, 0, 5}, true, false}, Case{{-10, 0, 5}, false, true},
+                 Case{{40, 0, 20}, true, false}}) {
+    SCOPED_TRACE(c.at.x);
+    AudioSource& s = source("shot");
+    s.transform().setPosition(c.at);
+    s.play();
+    frame();
+    std::vector<float> out(256);
+    mixer.mix(out.data(), 128);
+    float left = 0, right = 0;
+    for (std::size_t i = 0; i < out.size(); i += 2) {
+      left += std::fabs(out[i]);
+      right += std::fabs(out[i + 1]);
+    }
+    EXPECT_EQ(c.louderRight, right > left * 2) << left << " " << right;
+    EXPECT_EQ(c.louderLeft, left > right * 2) << left << " " << right;
+    if (c.at.x == 10) nearLoudness = left + right;
+    if (c.at.x == 40) {
+      EXPECT_LT(left + right, nearLoudness * 0.7f) << "a far shot is as loud as a near one";
+    }
+    s.stop();
+    frame();
+  }
+}
+
+// The player's body: a footfall for every stride walked, not for being placed at a start point.
+TEST_F(AudioSyncTest, ThePlayersBodySoundsAFootfallEveryStride) {
+  GameObject& body = engine.scene()->create("Player");
+  PlayerHealth& health = body.add<PlayerHealth>();
+  frame();
+  ASSERT_EQ(PlayerHealth::PH.get(), &health);
+  body.transform().setPosition({50, 0, 50});  // placed at the mission's start
+  frame();
+  EXPECT_EQ(mixer.voiceCount(), 0u);
+  for (int i = 1; i <= 40; ++i) {  // 4 m walked in 10 cm steps: two strides
+    body.transform().setPosition({50 + 0.1f * static_cast<float>(i), 0, 50});
+    frame();
+  }
+  EXPECT_EQ(mixer.voiceCount(), static_cast<std::size_t>(4.0f / AudioSync::kStride));
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(mixer.voiceCount(), static_cast<std::size_t>(4.0f / AudioSync::kStride)) << "standing still is silent";
+  PlayerHealth::resetStatics();
 }
 
 TEST_F(AudioSyncTest, StoppingHidingOrDestroyingASourceSilencesIt) {

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "app/audio/mixer.h"
 #include "app/audio/synth.h"
@@ -61,6 +65,21 @@ TEST(Mixer, LoudSoundsTogetherAreClippedNotWrapped) {
   EXPECT_FLOAT_EQ(out[0], 1.0f);
 }
 
+TEST(Mixer, APanPlacesAVoiceBetweenTheSpeakersAtTheSameLoudness) {
+  struct Case {
+    float pan, left, right;
+  };
+  const std::vector<float> one(8, 1.0f);
+  for (Case c : {Case{-1, 1.41421f, 0}, Case{0, 1, 1}, Case{1, 0, 1.41421f}, Case{0.5f, 0.541196f, 1.306563f}}) {
+    SCOPED_TRACE(c.pan);
+    Mixer m;
+    m.play(&one, 1, false, c.pan);
+    std::vector<float> out = mixFrames(m, 1);
+    EXPECT_NEAR(out[0], std::min(c.left, 1.0f), 1e-4f);
+    EXPECT_NEAR(out[1], std::min(c.right, 1.0f), 1e-4f);
+  }
+}
+
 TEST(Mixer, NothingToPlayMakesNoVoice) {
   std::vector<float> empty;
   Mixer m;
@@ -100,3 +119,20 @@ TEST(Synth, AnUnknownClipHasNoSound) {
 
 }  // namespace
 }  // namespace bs::audio
+
+// The five guns of the garage each sound a shot of their own, and every clip the templates name is a sound.
+TEST(Synth, EachWeaponHasItsOwnShot) {
+  std::set<const std::vector<float>*> shots;
+  for (const char* weapon : {"weapon_pistol", "weapon_rifle", "weapon_shotgun", "weapon_sniper", "weapon_beam_smg"}) {
+    SCOPED_TRACE(weapon);
+    std::ifstream file(std::string(BS_CONTENT_DIR) + "/templates/" + weapon + ".json");
+    nlohmann::json muzzle = nlohmann::json::parse(file)["children"][1];
+    ASSERT_EQ(muzzle["name"], "Muzzle");
+    std::string clip;
+    for (const auto& c : muzzle["components"])
+      if (c["type"] == "AudioSource") clip = c["fields"]["clip"];
+    const std::vector<float>* sound = bs::audio::synthesisedSound(clip);
+    ASSERT_NE(sound, nullptr) << clip;
+    EXPECT_TRUE(shots.insert(sound).second) << clip << " is another gun's sound";
+  }
+}

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,7 +110,7 @@ TEST_F(WindowPlay, ClicksLeadFromTheMenuIntoMissionOne) {
                {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
   // Software rendering on a busy machine can slow the game's clock below the wall clock, so each screen is
   // waited for by what it shows rather than for a fixed time.
-  auto waitFor = [&](const char* what, int x, int y, bool (*shows)(Rgb), double seconds) {
+  auto waitFor = [&](const char* what, int x, int y, const std::function<bool(Rgb)>& shows, double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
       if (kill(game, 0) != 0) break;
@@ -130,6 +131,16 @@ TEST_F(WindowPlay, ClicksLeadFromTheMenuIntoMissionOne) {
   click(190, 210);  // mission 1
   // Mission 1 opens on its 30-second intro; then the mission's controls come on.
   ASSERT_TRUE(waitFor("the mission's fire button", 1060, 500, isRed, 150));
+  // In play the mouse is captured and its left button holds the fire button down, drawn pressed, wherever the
+  // cursor was; let go, the button is drawn as before.
+  // (A pressed button is drawn at three quarters of its colour.)
+  int red = pixel(display, dir, 1060, 500).r;
+  auto pressed = [&](Rgb p) { return isRed(p) && p.r < red - 15; };
+  auto released = [&](Rgb p) { return isRed(p) && p.r >= red - 3; };
+  ASSERT_EQ(runAndWait({"xdotool", "mousemove", "640", "360", "mousedown", "1"}, {"DISPLAY=" + display}), 0);
+  EXPECT_TRUE(waitFor("the fire button held by the mouse", 1060, 500, pressed, 20));
+  ASSERT_EQ(runAndWait({"xdotool", "mouseup", "1"}, {"DISPLAY=" + display}), 0);
+  EXPECT_TRUE(waitFor("the fire button let go", 1060, 500, released, 20));
   kill(game, SIGTERM);
   waitpid(game, nullptr, 0);
   game = -1;

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/type_list.h"
+#include "combat/enemy_shooter.h"
+#include "combat/shooting.h"
 #include "flow/garage.h"
 #include "flow/level.h"
 #include "flow/mission_setup.h"
@@ -66,7 +68,7 @@ class ShippedScreens : public ::testing::Test {
 TEST_F(ShippedScreens, EveryButtonOnShowCanBeTouched) {
   store.writeInt(keys::kRateUs, 1);  // no rating prompt: the mission buttons are in view
   const std::pair<const char*, std::size_t> screens[] = {
-      {"MainMenu", 9}, {"GameComplete", 4}, {"GameOver", 4}, {"LevelSelection", 31}, {"Garage", 4}};
+      {"MainMenu", 9}, {"GameComplete", 4}, {"GameOver", 5}, {"LevelSelection", 31}, {"Garage", 4}};
   for (const auto& [name, buttons] : screens) {
     SCOPED_TRACE(name);
     open(name);
@@ -145,6 +147,29 @@ TEST_F(ShippedScreens, EachSelectButtonPicksItsWeaponAndItsFireControls) {
       Button& buy = *garage.buy[k - 1]->get<Button>();
       EXPECT_EQ(buy.onClick[0].method->name, "purchase" + std::to_string(k));
     }
+  }
+}
+
+// Each garage page says how many hits of its weapon down a soldier: the number the damage table gives for the
+// projectile that weapon fires in a mission, not one typed into the page.
+TEST_F(ShippedScreens, TheGaragePagesSayTheHitsTheDamageTableGives) {
+  open("Garage");
+  Garage& garage = component<Garage>("/Garage");
+  std::vector<std::string> said;
+  for (int slot = 0; slot <= 3; ++slot) {
+    if (slot > 0) garage.type().method("right" + std::to_string(slot))->call(garage, 0);
+    engine.frame(1.0f / 60.0f);  // the page shown writes its line
+    said.push_back(component<Text>("/Canvas/Page" + std::to_string(slot) + "/Stats").text);
+  }
+  open("GamePlay");
+  for (int slot = 0; slot <= 3; ++slot) {
+    SCOPED_TRACE("weapon " + std::to_string(slot));
+    Shooting& gun = component<Shooting>("/Player/Head/Weapons/Weapon" + std::to_string(slot) + "/Muzzle");
+    std::optional<int32_t> damage = damageOf(gun.bullet.root().tag());
+    ASSERT_TRUE(damage);
+    int hits = 0;
+    for (int32_t left = EnemyMultiShooter::kHitPoints; left > 0; left -= *damage) ++hits;
+    EXPECT_EQ(said[slot].substr(0, said[slot].find(' ')), std::to_string(hits)) << said[slot];
   }
 }
 

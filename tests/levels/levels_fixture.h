@@ -65,6 +65,14 @@ class ShippedGame {
     engine.frame(kDt);
   }
   Scene& scene() { return *engine.scene(); }
+  void run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) engine.frame(kDt);
+  }
+  GameObject& at(const std::string& path) {
+    Ref<GameObject> o = scene().find(path);
+    if (!o) throw std::runtime_error("nothing at " + path);
+    return *o;
+  }
   GameObject& group(int mission) {
     Ref<GameObject> g = scene().find("/Missions/Mission" + std::to_string(mission));
     if (!g) throw std::runtime_error("no group for mission " + std::to_string(mission));

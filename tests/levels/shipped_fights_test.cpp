@@ -18,14 +18,6 @@ const MissionSlot kMissionTwelve{12, "GamePlay2", 4};
 
 class ShippedFights : public ::testing::Test, public ShippedGame {
  protected:
-  void run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) engine.frame(kDt);
-  }
-  GameObject& at(const std::string& path) {
-    Ref<GameObject> o = scene().find(path);
-    if (!o) throw std::runtime_error("nothing at " + path);
-    return *o;
-  }
   // The player stands in the middle of the zone, which wakes it in the next physics step.
   void walkInto(const GameObject& zone) {
     at("/Player").transform().setPosition(zone.transform().position());

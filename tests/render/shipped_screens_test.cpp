@@ -8,6 +8,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 
 const fs::path kReferences = fs::path(BS_CONTENT_DIR) / ".." / "tests" / "render" / "reference";
 
+#define kBeamGunMission "setkey gunnumber 4\nsetkey btn 4\nsetkey gun4 4\nsetkey Levelnumber 1\nload GamePlay\nrun 1\n"
+
 struct Screen {
   const char* name;
   const char* commands;  // driver commands that lead to the screen
@@ -31,6 +34,25 @@ const Screen kScreens[] = {
     {"level_selection", "run 3.5\ntap 0.47 0.375\nrun 4.5\ntap 0.5 0.806\nrun 4.5\ntap 0.5 0.625\nrun 0.5\n"},
     {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
     {"completion", "setkey totalscore 250\nsetkey grandtotal 1000\nload GameComplete\nrun 0.5\n"},
+    // The second mission with the beam SMG: walked through the first zone, then stood before its four soldiers
+    // as they fire, then the gun's own shot, then its ultra beam four seconds after the press.
+    {"soldiers_firing", kBeamGunMission "teleport 398.086 -279.49 344.0887\nrun 0.2\n"
+                        "teleport 406.5 -279.49 344.5\nrun 2.85\n"},
+    {"beam_shot", kBeamGunMission "teleport 398.086 -279.49 344.0887\nrun 0.2\nteleport 406.5 -279.49 344.5\n"
+                  "run 2.85\npress /Canvas/FireControls/Set4/Fire\nstep 4\n"},
+    {"ultra_beam", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 4\n"},
+    // Mission 2, eight metres before its first squad: one pistol shot strikes the soldier at the crosshair, and
+    // the frames after it show the hit marker and the crosshair opened by the shot.
+    {"hit_marker", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 402.986 -279.49 343\nrun 0.1\n"
+                   "press /Canvas/FireControls/Set0/Fire\nstep 3\n"},
+    // The three ways a run ends, each said on the game-over screen: the countdown below 0; the second death of
+    // the installation (no continue), in the middle of the first squad's zone; the continue declined.
+    {"game_over_time_up", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\n"
+                          "set /Missions/Mission2/Countdown timescript.timeLeft 0.2\nrun 1\n"},
+    {"game_over_killed", "setkey Levelnumber 1\nsetkey cont 1\nload GamePlay\nrun 0.5\n"
+                         "set /Player PlayerHealth.Playerhealth 2\nteleport 398.086 -278.51 344.0887\nrun 4\n"},
+    {"game_over_gave_up", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nset /Player PlayerHealth.Playerhealth 2\n"
+                          "teleport 398.086 -278.51 344.0887\nrun 4\npress /Canvas/ContinuePanel/Decline\nrun 0.5\n"},
 };
 
 struct Picture {
@@ -47,11 +69,8 @@ Picture load(const fs::path& file) {
   return p;
 }
 
-class ShippedScreens : public ::testing::TestWithParam<Screen> {};
-
-TEST_P(ShippedScreens, LookAsTheyDid) {
-  const Screen& screen = GetParam();
-  fs::path dir = fs::temp_directory_path() / ("beamstrike-screens-" + std::to_string(getpid()) + screen.name);
+// The picture the program draws after the screen's commands, in a folder of its own.
+Picture shoot(const Screen& screen, const fs::path& dir) {
   fs::create_directories(dir);
   fs::path shot = dir / "shot.png";
   {
@@ -60,11 +79,25 @@ TEST_P(ShippedScreens, LookAsTheyDid) {
   }
   std::string cmd = std::string(BS_BINARY_DIR "/beamstrike --headless --strict --ads none --store ") +
                     (dir / "s.db").string() + " --script " + (dir / "script.txt").string() + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return load(shot);
+}
+
+fs::path scratch(const char* name) {
+  return fs::temp_directory_path() / ("beamstrike-screens-" + std::to_string(getpid()) + name);
+}
+
+class ShippedScreens : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ShippedScreens, LookAsTheyDid) {
+  const Screen& screen = GetParam();
+  fs::path dir = scratch(screen.name);
+  fs::path shot = dir / "shot.png";
+  Picture got = shoot(screen, dir);
   fs::path reference = kReferences / (std::string(screen.name) + ".png");
   if (std::getenv("BS_UPDATE_REFERENCES")) fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
 
-  Picture got = load(shot), want = load(reference);
+  Picture want = load(reference);
   ASSERT_FALSE(want.rgb.empty()) << "no reference picture " << reference;
   ASSERT_EQ(got.w, want.w);
   ASSERT_EQ(got.h, want.h);
@@ -78,6 +111,53 @@ TEST_P(ShippedScreens, LookAsTheyDid) {
   EXPECT_LT(share, 0.002) << off << " pixels differ from " << reference << "; the new picture is " << shot;
   if (share < 0.002) fs::remove_all(dir);
 }
+
+int luminance(const Picture& p, int x, int y) {
+  const unsigned char* c = &p.rgb[(static_cast<std::size_t>(y) * p.w + x) * 3];
+  return (2 * c[0] + 5 * c[1] + c[2]) / 8;
+}
+
+// How far a white label stands out of what lies behind it, in a box of the 1280x720 screen: its brightest
+// pixels (the letters) against the middle of the box (the background).
+int labelContrast(const Picture& p, int x0, int y0, int x1, int y1) {
+  std::vector<int> l;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) l.push_back(luminance(p, x, y));
+  std::sort(l.begin(), l.end());
+  return l[l.size() * 99 / 100] - l[l.size() / 2];
+}
+
+struct Moment {
+  const char* name;
+  const char* commands;
+};
+
+class EffectsInView : public ::testing::TestWithParam<Moment> {};
+
+// An effect at its brightest still leaves the view and the HUD to the player: at most a quarter of the screen
+// near white, and the counters' labels standing out of what lies behind them.
+TEST_P(EffectsInView, NeverWashOutTheViewOrTheHud) {
+  fs::path dir = scratch(GetParam().name);
+  Picture p = shoot({GetParam().name, GetParam().commands}, dir);
+  ASSERT_EQ(p.w, 1280);
+  ASSERT_EQ(p.h, 720);
+  std::size_t white = 0;
+  for (std::size_t i = 0; i < p.rgb.size(); i += 3)
+    if (std::min({p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]}) > 230) ++white;
+  EXPECT_LE(static_cast<double>(white) / (p.rgb.size() / 3), 0.25);
+  EXPECT_GE(labelContrast(p, 24, 24, 344, 72), 60) << "Time Left";
+  EXPECT_GE(labelContrast(p, 24, 80, 344, 120), 60) << "Health";
+  fs::remove_all(dir);
+}
+
+const Moment kMoments[] = {
+    {"ultra_beam_start", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 2\n"},
+    {"ultra_beam_middle", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 7\n"},
+    {"ultra_beam_turning", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 3\nlook 0 -300\nrun 1\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, EffectsInView, ::testing::ValuesIn(kMoments),
+                         [](const ::testing::TestParamInfo<Moment>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShippedScreens, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.name); });

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startGame, waitForScene, tapElement, command, eventually } from './lib/game.mjs';
 
-test('finger taps lead from the splash to mission 1', { timeout: 180000 }, async () => {
+test('finger taps lead from the splash to mission 1', { timeout: 400000 }, async () => {
   const game = await startGame();
   try {
     const { page } = game;

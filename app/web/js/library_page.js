@@ -15,7 +15,11 @@ mergeInto(LibraryManager.library, {
 
   bs_store_snapshot__deps: ['$pageString'],
   bs_store_snapshot: function () {
-    return pageString(JSON.stringify(window.beamstrikeStore ? window.beamstrikeStore.values : {}));
+    var store = window.beamstrikeStore;
+    if (!store) return pageString('{"values":{},"lines":[]}');
+    // What the store says from now on goes straight to the game's log.
+    store.toGame = function (line) { Module.ccall('bs_store_log', null, ['string'], [line]); };
+    return pageString(JSON.stringify({ values: store.values, lines: store.lines }));
   },
 
   bs_store_put: function (key, value) {

@@ -1,5 +1,5 @@
-// Starts the game: the service worker that keeps it offline, the download with its bar, the store read in full,
-// then the game's own script. Once it runs, window.beamstrike.command(line) answers as the headless driver does.
+// Starts the game: the download with its bar, the store read in full, then the game's own script, and once it runs
+// the service worker that keeps it offline. Then window.beamstrike.command(line) answers as the headless driver does.
 (function () {
   'use strict';
   // Written when the site is built: the version, the service worker's cache name and the files' sizes.
@@ -10,10 +10,6 @@
   var page = window.beamstrike = window.beamstrike || {};
   page.version = BUILD.version;
   page.ready = new Promise(function (resolve, reject) { page.started = resolve; page.failed = reject; });
-
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('no offline copy: ' + e); });
-  }
 
   // The safe area (notches, rounded corners, the home bar) in CSS pixels: top, right, bottom, left.
   var probe = document.createElement('div');
@@ -78,6 +74,24 @@
     });
   }
 
+  // The offline copy, once the game runs (so it never competes with the first download): the service worker
+  // keeps this build for the next visits and looks for a newer one on each. A first visit, which no worker keeps
+  // yet, hands it the big files it has just downloaded, so they come down only once; the worker checks them
+  // against the build's digests before it keeps them.
+  function keepOffline(downloads) {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.getRegistration().then(function (known) {
+      if ((known && known.active) || !window.caches) return;
+      return caches.open('beamstrike-handover').then(function (cache) {
+        return Promise.all(Object.keys(downloads).map(function (name) {
+          return cache.put(name, new Response(downloads[name]));
+        }));
+      });
+    }).catch(function () { /* no room: the worker downloads them itself */ })
+      .then(function () { return navigator.serviceWorker.register('sw.js'); })
+      .catch(function (e) { console.warn('no offline copy: ' + e); });
+  }
+
   function fail(why) {
     text.textContent = 'The game could not start: ' + why;
     console.error('beamstrike: ' + why);
@@ -103,6 +117,7 @@
           page.command = function (line) { return Module.ccall('bs_command', 'string', ['string'], [line]); };
           page.renderScale = function () { return Module._bs_render_scale(); };
           page.started();
+          keepOffline({ 'beamstrike.wasm': wasm, 'beamstrike.data': data });
         }],
         onAbort: fail,
       };

@@ -33,12 +33,12 @@ export const FLAGS = [
 ];
 
 // A browser with a profile of its own: `profile` is a folder (kept between launches: a reload, a killed
-// browser), or empty for a throw-away one.
-export async function launchPhone({ profile = '', extraFlags = [], headless = true } = {}) {
-  const options = { executablePath: chromiumPath(), headless, args: [...FLAGS, ...extraFlags], ...PHONE };
+// browser), or empty for a throw-away one. `contextOptions` go to playwright's context beside the phone's.
+export async function launchPhone({ profile = '', extraFlags = [], headless = true, contextOptions = {} } = {}) {
+  const options = { executablePath: chromiumPath(), headless, args: [...FLAGS, ...extraFlags], ...PHONE, ...contextOptions };
   if (profile) return { context: await chromium.launchPersistentContext(profile, options) };
   const browser = await chromium.launch({ executablePath: options.executablePath, headless, args: options.args });
-  const context = await browser.newContext(PHONE);
+  const context = await browser.newContext({ ...PHONE, ...contextOptions });
   context.browserInstance = browser;
   return { context, browser };
 }

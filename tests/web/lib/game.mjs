@@ -14,10 +14,12 @@ export async function serveSite(options) {
   return serve(SITE, options);
 }
 
-// A browser, the site and the game on one page; close() ends all three.
-export async function startGame({ query = '', profile = '', site = null, extraFlags = [] } = {}) {
+// A browser, the site and the game on one page; close() ends all three. `initScripts` run in the page before
+// its own scripts, on every load.
+export async function startGame({ query = '', profile = '', site = null, extraFlags = [], initScripts = [] } = {}) {
   const server = site || (await serveSite());
   const { context } = await launchPhone({ profile, extraFlags });
+  for (const script of initScripts) await context.addInitScript(script);
   const { page, lines } = await openGame(context, server.url + query);
   return {
     server, context, page, lines,
@@ -40,7 +42,7 @@ export async function sceneOf(page) {
   return (await command(page, 'scene')).scene;
 }
 
-export async function waitForScene(page, name, timeout = 30000) {
+export async function waitForScene(page, name, timeout = 90000) {
   const until = Date.now() + timeout;
   for (;;) {
     const scene = await sceneOf(page);

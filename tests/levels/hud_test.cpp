@@ -1,0 +1,106 @@
+// The HUD over a shipped mission tells the player what happened: hits, kills and wounds, with real projectiles in
+// the real content. The player stands eight metres before mission 2's first squad, looking at it.
+#include <gtest/gtest.h>
+
+#include "combat/enemy_shooter.h"
+#include "levels_fixture.h"
+#include "missions/hud.h"
+#include "missions/kills.h"
+#include "platform/physics/scene/colliders.h"
+
+namespace bs::test {
+namespace {
+
+const MissionSlot kMissionTwo{2, "GamePlay", 1};
+constexpr char kSoldier[] = "/Missions/Mission2/Lane1/Squad1/Soldier1";
+
+class HudOverAMission : public ::testing::Test, public ShippedGame {
+ protected:
+  void SetUp() override {
+    startMission(kMissionTwo);
+    at("/Player").transform().setPosition({402.986f, -279.49f, 343.0f});
+    run(0.1f);
+  }
+  bool shown(const std::string& path) { return at("/Canvas/Hud/" + path).activeSelf(); }
+  AudioSource& sound(const std::string& name) { return *at("/Canvas/Hud/" + name).get<AudioSource>(); }
+  // A pistol shot at the soldier, from a metre before it.
+  void shootSoldier() {
+    Vec3 to = at(std::string(kSoldier) + "/Gun").transform().position();
+    Vec3 from = to + Vec3{0, 0, -1.5f};
+    std::string why;
+    GameObject& copy = scene().instantiate(*content->templates().forReference("bullet", why), from, {});
+    copy.get<Rigidbody>()->addForce(Vec3{0, 0, 1} * 2000.0f);
+  }
+  EnemyMultiShooter& soldier() { return *at(std::string(kSoldier) + "/Gun").get<EnemyMultiShooter>(); }
+};
+
+TEST_F(HudOverAMission, AHitShowsTheMarkerAndTicksThenTheMarkerGoes) {
+  ASSERT_FALSE(shown("HitMarker"));
+  int ticks = sound("HitSound").playCount();
+  shootSoldier();
+  run(0.1f);
+  ASSERT_EQ(soldier().Enemy, EnemyMultiShooter::kHitPoints - 20) << "the shot struck";
+  EXPECT_TRUE(shown("HitMarker"));
+  EXPECT_FALSE(shown("KillMarker"));
+  EXPECT_EQ(sound("HitSound").playCount(), ticks + 1);
+  run(Hud::kHitMarkerSeconds + 0.1f);
+  EXPECT_FALSE(shown("HitMarker"));
+}
+
+TEST_F(HudOverAMission, AKillShowsItsOwnMarkerSoundAndThePointsBesideTheScore) {
+  soldier().Enemy = 20;  // one pistol shot from down
+  int ticks = sound("HitSound").playCount(), killTicks = sound("KillSound").playCount();
+  shootSoldier();
+  run(0.1f);
+  ASSERT_EQ(kills::killcount, 1);
+  EXPECT_TRUE(shown("KillMarker"));
+  EXPECT_FALSE(shown("HitMarker"));
+  EXPECT_EQ(sound("KillSound").playCount(), killTicks + 1);
+  EXPECT_EQ(sound("HitSound").playCount(), ticks);
+  EXPECT_TRUE(shown("KillPoints"));
+  EXPECT_EQ(at("/Canvas/Hud/KillPoints").get<Text>()->text, "+" + std::to_string(kills::kPointsPerKill));
+  // A shot into the falling body counts for nothing.
+  shootSoldier();
+  run(Hud::kKillMarkerSeconds + 0.1f);
+  EXPECT_FALSE(shown("KillMarker"));
+  EXPECT_FALSE(shown("HitMarker"));
+}
+
+TEST_F(HudOverAMission, EveryShotOpensTheCrosshairWhichClosesAgain) {
+  RectTransform& up = *at("/Canvas/Hud/Crosshair/Up").get<RectTransform>();
+  EXPECT_FLOAT_EQ(up.anchoredPosition.y, Hud::kCrosshairGap);
+  EXPECT_FLOAT_EQ(up.anchoredPosition.x, 0.0f) << "at the middle of the view";
+  Button& fire = *at("/Canvas/FireControls/Set0/Fire").get<Button>();
+  fire.press();
+  fire.press();
+  engine.frame(kDt);
+  EXPECT_GT(up.anchoredPosition.y, Hud::kCrosshairGap + Hud::kSpreadPerShot);
+  run(1.0f);
+  EXPECT_FLOAT_EQ(up.anchoredPosition.y, Hud::kCrosshairGap);
+}
+
+TEST_F(HudOverAMission, LowHealthFramesTheView) {
+  PlayerHealth& health = *at("/Player").get<PlayerHealth>();
+  run(0.1f);
+  EXPECT_FALSE(shown("LowHealth"));
+  health.Playerhealth = Hud::kLowHealth;
+  run(0.1f);
+  EXPECT_TRUE(shown("LowHealth"));
+}
+
+TEST_F(HudOverAMission, TheGoalMarkerSaysHowFarTheGoalIs) {
+  EXPECT_TRUE(shown("GoalMarker"));
+  EXPECT_EQ(at("/Canvas/Hud/GoalMarker").get<Text>()->text.rfind("GOAL ", 0), 0u);
+  EXPECT_EQ(Hud::goalLabel(14.7f), "GOAL 14 m");
+}
+
+// The side of the view a shot that struck at a point came from, for a view at the origin looking along +z.
+TEST_F(HudOverAMission, AWoundFlashesTheSideItCameFrom) {
+  GameObject& view = scene().create("View");
+  const std::pair<Vec3, Hud::Edge> cases[] = {
+      {{0, 0, 1}, Hud::kFront}, {{0, 0, -1}, Hud::kBehind}, {{-1, 0, 0.2f}, Hud::kLeft}, {{1, 0, -0.2f}, Hud::kRight}};
+  for (const auto& [at, edge] : cases) EXPECT_EQ(Hud::edgeOf(view.transform(), at), edge) << at.x << " " << at.z;
+}
+
+}  // namespace
+}  // namespace bs::test
