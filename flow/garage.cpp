@@ -29,7 +29,9 @@ void Garage::describe(TypeBuilder<Garage>& t) {
       .field("select2", &Garage::select2)
       .field("select3", &Garage::select3)
       .field("select4", &Garage::select4)
-      .field("select5", &Garage::select5);
+      .field("select5", &Garage::select5)
+      .field("price", &Garage::price)
+      .field("equipped", &Garage::equipped);
   t.method("right1", &Garage::right1)
       .method("right2", &Garage::right2)
       .method("right3", &Garage::right3)
@@ -57,7 +59,19 @@ void Garage::start() {
     (this->*kSlots[k].select)->interactable = true;
     buy[k - 1]->setActive(false);
   }
+  // What the pages add to that: no price on a weapon already owned, and a mark on the one the missions use.
+  int32_t gunnumber = store().readInt(keys::kGunNumber);
+  for (int k = 0; k <= keys::kLastGun; ++k) {
+    showPrice(k);
+    equipped[k]->setActive(k == gunnumber);
+  }
 }
+
+std::string Garage::priceLine(int k, bool owned) {
+  return owned ? "OWNED" : "PRICE " + std::to_string(kSlots[k].price);
+}
+
+void Garage::showPrice(int k) { price[k]->text = priceLine(k, gunOwned(store(), k)); }
 
 void Garage::update() { cash->text = std::to_string(store().readInt(keys::kGrandTotal)); }
 
@@ -83,8 +97,8 @@ void Garage::pageBack(int k) {
 // Only the stored cash decides; the hidden buy button of an owned slot is what keeps it from being bought twice.
 // The ownership is written first and the price taken last.
 void Garage::purchase(int k) {
-  int32_t price = kSlots[k].price;
-  if (store().readInt(keys::kGrandTotal) < price) {
+  int32_t cost = kSlots[k].price;
+  if (store().readInt(keys::kGrandTotal) < cost) {
     showWeapons(false);
     info->setActive(true);
     return;
@@ -92,7 +106,8 @@ void Garage::purchase(int k) {
   markGunBought(store(), k);
   (this->*kSlots[k].select)->interactable = true;
   buy[k - 1]->setActive(false);
-  store().writeInt(keys::kGrandTotal, saturatingSub(store().readInt(keys::kGrandTotal), price));
+  store().writeInt(keys::kGrandTotal, saturatingSub(store().readInt(keys::kGrandTotal), cost));
+  showPrice(k);
 }
 
 void Garage::popupclose() {

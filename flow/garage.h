@@ -16,6 +16,8 @@ class Garage : public Component {
   Array<Ref<GameObject>> left, right;  // the arrows of each page, shown with it
   Array<Ref<GameObject>> buy;          // the buy buttons of slots 1 to 4
   Ref<Button> select2, select3, select4, select5;  // select slots 1 to 4, locked by the scene until owned
+  Array<Ref<Text>> price;             // the price line of each page, 0 to 4: the price while for sale, then "OWNED"
+  Array<Ref<GameObject>> equipped;    // the mark of each page, 0 to 4: shown on the weapon "gunnumber" names
 
   // Slots 1 to 4: their price and select button.
   struct Slot {
@@ -23,6 +25,8 @@ class Garage : public Component {
     Ref<Button> Garage::*select;
   };
   static const Slot kSlots[5];  // element 0, the free weapon, is not for sale
+  // What slot k's page says about its price: "PRICE 5000" from the table while it is for sale, "OWNED" after.
+  static std::string priceLine(int k, bool owned);
   static constexpr float kLoadingSeconds = 4.0f;
   static constexpr int32_t kFreeCash = 500;
 
@@ -54,6 +58,7 @@ class Garage : public Component {
   void pageBack(int k);
   void purchase(int k);
   void showWeapons(bool shown);
+  void showPrice(int k);
   void load() { loadScene("LevelSelection"); }
 };
 

@@ -21,7 +21,7 @@ const Level::MissionButton Level::kMissionButtons[29] = {
 void Level::describe(TypeBuilder<Level>& t) {
   t.field("rate", &Level::rate);
   for (const MissionButton& b : kMissionButtons) t.field(b.field, b.button);
-  t.field("loading", &Level::loading);
+  t.field("loading", &Level::loading).field("locks", &Level::locks).field("won", &Level::won);
   t.method("level_start", &Level::level_start)
       .method("level_start2", &Level::level_start2)
       .method("game1", &Level::game1)
@@ -38,6 +38,16 @@ void Level::start() {
   for (const MissionButton& b : kMissionButtons) {
     Button& button = *(this->*b.button);
     if (levelUnlocked(store(), b.mission)) button.interactable = true;
+  }
+  showMarks();
+}
+
+// A lock on every button the player cannot press, whichever made it so, and a mark on every mission won.
+void Level::showMarks() {
+  for (int n = 1; n <= keys::kLastLevel; ++n) {
+    bool open = n < keys::kFirstLockedLevel || (this->*kMissionButtons[n - keys::kFirstLockedLevel].button)->interactable;
+    locks[n - 1]->setActive(!open);
+    won[n - 1]->setActive(levelWon(store(), n));
   }
 }
 

@@ -14,6 +14,9 @@ class Level : public Component {
       Level14, Level15, Level16, Level17, Level18, Level19, Level20, Level21, Level22, Level23, Level24, Level25,
       Level26, Level27, Level28, Level29, Level30;
   Ref<GameObject> loading;  // the loading overlay
+  // One of each per mission, 1 to 30 in order: the lock shown on a button that cannot be pressed, and the mark of
+  // a mission won.
+  Array<Ref<GameObject>> locks, won;
 
   static constexpr float kLaunchSeconds = 5.0f;
   static constexpr float kLaunchOverlaySeconds = 5.1f;
@@ -40,6 +43,7 @@ class Level : public Component {
   static void describe(TypeBuilder<Level>& t);
 
  private:
+  void showMarks();
   void launch(int32_t levelnumber, const char* loader);
   bool launchPending() const;
   void loadingdeactive();

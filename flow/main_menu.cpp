@@ -10,6 +10,7 @@ void MainMenu::start() {
   invoke("typer", kPanelSeconds);
   // The check marks follow the sound as it is: the game can come back here muted from any later screen.
   showSoundTicks(engine().masterVolume() > 0.0f);
+  showMusic(engine().musicOn());
 }
 
 void MainMenu::typer() { type->setActive(false); }
@@ -38,9 +39,21 @@ void MainMenu::showSoundTicks(bool on) {
   tickoff->setActive(!on);
 }
 
-void MainMenu::soundBGoN() { soundbg->setActive(true); }
+void MainMenu::soundBGoN() {
+  engine().setMusicOn(true);
+  showMusic(true);
+}
 
-void MainMenu::soundBGoFF() { soundbg->setActive(false); }
+void MainMenu::soundBGoFF() {
+  engine().setMusicOn(false);
+  showMusic(false);
+}
+
+void MainMenu::showMusic(bool on) {
+  soundbg->setActive(on);
+  musicon->setActive(on);
+  musicoff->setActive(!on);
+}
 
 void MainMenu::fb() { browser().open(content::appSettings().socialPage); }
 

@@ -12,6 +12,7 @@ class MainMenu : public Component {
   Ref<GameObject> soldier;  // the decorative figure
   Ref<GameObject> soundbg;  // the background music
   Ref<GameObject> tickon, tickoff;  // the check marks of the sound option
+  Ref<GameObject> musicon, musicoff;  // the check marks of the music option
 
   static constexpr float kPanelSeconds = 11.0f;
   static constexpr float kLoadingSeconds = 4.0f;
@@ -33,7 +34,9 @@ class MainMenu : public Component {
         .field("soldier", &MainMenu::soldier)
         .field("soundbg", &MainMenu::soundbg)
         .field("tickon", &MainMenu::tickon)
-        .field("tickoff", &MainMenu::tickoff);
+        .field("tickoff", &MainMenu::tickoff)
+        .field("musicon", &MainMenu::musicon)
+        .field("musicoff", &MainMenu::musicoff);
     t.method("play", &MainMenu::play)
         .method("soundON", &MainMenu::soundON)
         .method("soundOff", &MainMenu::soundOff)
@@ -48,6 +51,8 @@ class MainMenu : public Component {
 
  private:
   void showSoundTicks(bool on);
+  // The music as the player chose it, last time or just now, and its check marks.
+  void showMusic(bool on);
   void typer();
   void load();
 };

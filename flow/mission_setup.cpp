@@ -28,6 +28,11 @@ void allevel::start() {
 
 void lev1::start() { invoke("load", kIntroSeconds); }
 
+void lev1::skip() {
+  cancelInvoke("load");
+  load();
+}
+
 void lev1::load() {
   canv->setActive(true);
   fps->setActive(true);

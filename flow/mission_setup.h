@@ -56,10 +56,12 @@ class lev1 : public Component {
   Ref<GameObject> countdown;  // the mission's countdown, held inactive by the scene until the player has control
   void start() override;
   static constexpr float kIntroSeconds = 30.0f;
+  // A tap on the intro: the player takes over at once, as when the intro runs out, and the 30 s call is dropped.
+  void skip();
   static void describe(TypeBuilder<lev1>& t) {
     t.field("canv", &lev1::canv).field("control", &lev1::control).field("fps", &lev1::fps).field("anim", &lev1::anim);
     t.field("countdown", &lev1::countdown);
-    t.method("load", &lev1::load);
+    t.method("load", &lev1::load).method("skip", &lev1::skip);
   }
 
  private:

@@ -24,6 +24,8 @@ bool levelUnlocked(const Store& store, int n) { return flagSet(store, keys::leve
 
 void unlockLevel(Store& store, int n) { setFlag(store, keys::levelKey(n), n); }
 
+bool levelWon(const Store& store, int n) { return n < keys::kLastLevel && levelUnlocked(store, n + 1); }
+
 bool gunOwned(const Store& store, int k) { return k == 0 || flagSet(store, keys::gunKey(k), k); }
 
 void markGunBought(Store& store, int k) { setFlag(store, keys::gunKey(k), k); }

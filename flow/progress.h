@@ -21,6 +21,10 @@ void setFlag(Store& store, const std::string& key, int32_t number);
 // Mission n (2 to 30) is unlocked by its own key; there is no chain rule between missions.
 bool levelUnlocked(const Store& store, int n);
 void unlockLevel(Store& store, int n);
+// Mission n (1 to 29) has been won when the key it unlocks holds the next mission's number: only its goal writes
+// that key. Mission 30's goal writes only "totalscore", which every mission's goal overwrites, so no key tells
+// whether mission 30 was won, and it never reads as won.
+bool levelWon(const Store& store, int n);
 // Weapon slot k is owned when bought (1 to 4); slot 0 is always owned.
 bool gunOwned(const Store& store, int k);
 void markGunBought(Store& store, int k);

@@ -5,6 +5,7 @@
 #include "flow/level.h"
 #include "flow/main_menu.h"
 #include "flow/mission_setup.h"
+#include "flow/page_notice.h"
 #include "flow/panel_switch.h"
 #include "flow/pause.h"
 #include "flow/personal_best.h"
@@ -40,6 +41,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<PanelSwitch>("PanelSwitch");
   types.add<MissionBests>("MissionBests");
   types.add<CompletionBest>("CompletionBest");
+  types.add<PageNotice>("PageNotice");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; },
                  [](int64_t v) { Complete::totalsum = static_cast<int32_t>(v); });

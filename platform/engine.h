@@ -72,6 +72,9 @@ class Engine {
   // The listener volume, 0 or 1; it survives scene loads like the time scale.
   float masterVolume() const { return masterVolume_; }
   void setMasterVolume(float v) { masterVolume_ = v; }
+  // Whether the player wants the menu's background music; the program keeps it with the player's controls.
+  bool musicOn() const { return musicOn_; }
+  void setMusicOn(bool on) { musicOn_ = on; }
   float timeScale() const { return clock_.timeScale; }
   void setTimeScale(float s) { clock_.timeScale = s; }
 
@@ -128,6 +131,7 @@ class Engine {
 
   Clock clock_;
   float masterVolume_ = 1.0f;
+  bool musicOn_ = true;
   float physicsAccumulator_ = 0.0f;
   Store* store_ = nullptr;
   TypeRegistry types_;

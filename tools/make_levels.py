@@ -502,18 +502,32 @@ def mission_group(m):
 
 
 def intro(lay):
-    """Mission 1's opening: a camera over the maze and the briefing, shown for 30 s before the player comes in."""
+    """Mission 1's opening: a camera over the maze and the briefing, shown for 30 s before the player comes in, or
+    until a tap skips it."""
     depth = lay.lanes * LANE_DEPTH
+    # Above the mission's information panel, which shows for the intro's first seconds.
+    briefing = obj("Text", layer="UI", components=[
+        comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 0), pivot=vec(0.5, 0), anchoredPosition=vec(0, 130),
+             sizeDelta=vec(-160, 100)),
+        comp("Text", text=f"Clear the {depth / LANE_DEPTH:.0f} lanes of the depot and reach the green marker.",
+             fontSize=36),
+    ])
+    # A tap anywhere on the intro hands the player control at once.
+    skip = obj("Skip", layer="UI", components=[
+        comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
+        comp("Image", color=[0, 0, 0, 0]),
+        comp("Button", onClick=[{"target": "../../../Rig", "component": "lev1", "method": "skip"}]),
+    ], children=[obj("Hint", layer="UI", components=[
+        comp("RectTransform", anchorMin=vec(1, 1), anchorMax=vec(1, 1), pivot=vec(1, 1), anchoredPosition=vec(-24, -24),
+             sizeDelta=vec(260, 44)),
+        comp("Image", color=[0, 0, 0, 0.45], raycastTarget=False),
+        comp("Text", text="TAP TO SKIP", fontSize=24),
+    ])])
     return obj("Intro", (lay.xc, lay.y(22), lay.z0 - 12), rotation=(48, 0, 0), components=[comp("Camera")], children=[
         obj("Briefing", layer="UI", components=[
             comp("Canvas", referenceResolution=vec(1280, 720)),
             comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
-        ], children=[obj("Text", layer="UI", components=[
-            comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 0), pivot=vec(0.5, 0), anchoredPosition=vec(0, 40),
-                 sizeDelta=vec(-160, 160)),
-            comp("Text", text=f"Clear the {depth / LANE_DEPTH:.0f} lanes of the depot and reach the green marker.",
-                 fontSize=36),
-        ])]),
+        ], children=[briefing, skip]),
     ])
 
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -35,6 +36,16 @@ double residentMiB() {
 constexpr std::string_view kDismissers[] = {"hide", "popupclose", "close", "SkipToNextText"};
 
 }  // namespace
+
+std::optional<double> medianSpare(const std::vector<MissionResult>& results, int first, int last) {
+  std::vector<double> spare;
+  for (const MissionResult& r : results)
+    if (r.won && r.mission >= first && r.mission <= last) spare.push_back(r.spare());
+  if (spare.empty()) return std::nullopt;
+  std::sort(spare.begin(), spare.end());
+  std::size_t mid = spare.size() / 2;
+  return spare.size() % 2 ? spare[mid] : (spare[mid - 1] + spare[mid]) / 2;
+}
 
 const Autoplay::ScreenRow Autoplay::kScreens[] = {
     {"Splash", &Autoplay::splash},
@@ -98,6 +109,14 @@ void Autoplay::finish(std::string why) {
   input() = PlayerInput{};
   if (!why.empty()) say("autoplay: " + why);
   say(summary());
+  std::string spare = "autoplay: seconds to spare, median of missions";
+  for (int first = options_.firstMission; first <= options_.lastMission; first += 10) {
+    int last = std::min(first + 9, options_.lastMission);
+    std::optional<double> m = medianSpare(results_, first, last);
+    spare += fmt::format("{} {}-{}: {}", first == options_.firstMission ? "" : ",", first, last,
+                         m ? fmt::format("{:.1f}", *m) : std::string("none won"));
+  }
+  say(spare);
   if (options_.quitWhenDone) engine_.requestQuit();
 }
 
@@ -254,8 +273,8 @@ void Autoplay::complete(Scene& scene) {
     r.kills = r.score / kPointsPerKill;
     r.countdown = countdown_;
     results_.push_back(r);
-    say(fmt::format("mission {}: won, tries {}, score {}, {:.1f} s, kills {}", r.mission, r.tries, r.score, r.seconds,
-                    r.kills));
+    say(fmt::format("mission {}: won, tries {}, score {}, {:.1f} s, kills {}, spare {:.1f} s", r.mission, r.tries,
+                    r.score, r.seconds, r.kills, r.spare()));
     ++next_;
     tries_ = 0;
   }
@@ -281,7 +300,13 @@ void Autoplay::gameOver(Scene& scene) {
       MissionResult r{next_, false, tries_, 0, seconds, 0, countdown_};
       results_.push_back(r);
       say(fmt::format("mission {}: lost, tries {}, score 0, {:.1f} s, kills 0", r.mission, r.tries, r.seconds));
-      return finish(fmt::format("mission {} lost {} times; the missions after it stay locked", next_, tries_));
+      if (!options_.carryOn)
+        return finish(fmt::format("mission {} lost {} times; the missions after it stay locked", next_, tries_));
+      if (next_ >= options_.lastMission) return finish("");
+      if (next_ < keys::kLastLevel) engine_.store().writeInt(keys::levelKey(next_ + 1), next_ + 1);
+      ++next_;
+      tries_ = 0;
+      return;
     }
     say(fmt::format("autoplay: mission {} lost after {:.1f} s, trying again", next_, seconds));
     ++retries_;  // the try itself is counted when the mission's scene starts again

@@ -8,6 +8,7 @@
 // One line per mission goes out as it ends, then a summary:
 //   mission 7: won, tries 1, score 600, 41.3 s, kills 12
 //   autoplay: 30 of 30 missions won, 0 retries, score 13950 banked, grand total 31950, spent 12000, 1208.5 s
+//   autoplay: seconds to spare, median of missions 1-10: 31.2, 11-20: 18.0, 21-30: 6.4
 // Played several times in a row (the soak), each round of the thirty ends with a line of its own:
 //   round 2 of 5: 30 of 30 missions won, 3 retries, 4 continues, 30 pauses, resident 212.3 MiB
 #include <functional>
@@ -30,7 +31,11 @@ struct MissionResult {
   double seconds = 0;  // game time from the start of the countdown (after an intro) to the goal (or the loss)
   int kills = 0;
   double countdown = 0;  // the mission's countdown as it stood when it started
+  double spare() const { return countdown - seconds; }
 };
+
+// The median seconds to spare of the won missions from `first` to `last`, or nothing when none of them was won.
+std::optional<double> medianSpare(const std::vector<MissionResult>& results, int first, int last);
 
 class Autoplay {
  public:
@@ -41,6 +46,8 @@ class Autoplay {
     double sceneTimeout = 900.0;   // seconds (unscaled) in one scene before the bot gives up
     bool quitWhenDone = false;     // ask the game to quit when done (the window then closes)
     int rounds = 1;                // the missions this many times in a row, each round on the progress before it
+    bool carryOn = false;          // after a mission lost for good, write the unlock its goal would have written
+                                   // and go on: a tester's step, so that every mission's outcome is measured
     bool soak = false;             // pause and resume in every mission, and in every third one stand in the
                                    // soldiers' fire until dead on the first try (a continue or a game over)
     MissionPilot::Options pilot;

@@ -90,7 +90,10 @@ Vec2 aimDrag(const Transform& muzzle, Vec3 point, float maxTurn) {
   Vec3 have = muzzle.forward();
   float yaw = yawBetween(have, want);
   float pitch = elevation(want) - elevation(have);
-  return {std::clamp(yaw, -maxTurn, maxTurn), std::clamp(pitch, -maxTurn, maxTurn)};
+  // Turned along the straight line to the point, no faster than `maxTurn` in all.
+  float turn = std::hypot(yaw, pitch);
+  float part = turn > maxTurn ? maxTurn / turn : 1.0f;
+  return {yaw * part, pitch * part};
 }
 
 }  // namespace bs::autoplay

@@ -22,7 +22,7 @@ bool inSight(Scene& scene, Vec3 from, const EnemyMultiShooter& soldier);
 bool shotWouldHit(Scene& scene, const Transform& muzzle, const EnemyMultiShooter& soldier);
 // Whether nothing solid stands between the player's `head` and the `muzzle` of the gun.
 bool clearOfWalls(Scene& scene, Vec3 head, Vec3 muzzle);
-// The look drag (x right, y up, degrees) that turns `muzzle` towards `point`, at most `maxTurn` each way.
+// The look drag (x right, y up, degrees) that turns `muzzle` towards `point`, at most `maxTurn` in all.
 Vec2 aimDrag(const Transform& muzzle, Vec3 point, float maxTurn);
 
 }  // namespace bs::autoplay

@@ -1,6 +1,7 @@
 #include "app/autoplay/mission_pilot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/autoplay/buttons.h"
 #include "app/autoplay/door.h"
@@ -37,7 +38,51 @@ Button* fireButton(const Scene& scene, GameObject*& muzzle) {
   return nullptr;
 }
 
+// A human fires once the gun looks this closely at where the hand meant it to.
+constexpr float kOnTargetDegrees = 0.5f;
+
+struct StyleRow {
+  std::string_view name;
+  MissionPilot::Options options;
+};
+const StyleRow kStyles[] = {
+    {"perfect", {}},
+    {"human", {.shotInterval = 0.6f, .maxTurnPerSecond = 120.0f, .reactionSeconds = 0.3f, .aimErrorDegrees = 1.0f}},
+    {"pacifist", {.fight = false}},
+};
+
+float angleBetween(Vec3 a, Vec3 b) {
+  float c = dot(normalized(a), normalized(b));
+  return std::acos(std::clamp(c, -1.0f, 1.0f)) * kRadToDeg;
+}
+
 }  // namespace
+
+std::optional<MissionPilot::Options> MissionPilot::style(std::string_view name) {
+  for (const StyleRow& row : kStyles)
+    if (row.name == name) return row.options;
+  return std::nullopt;
+}
+
+float MissionPilot::turnLimit(const Engine& engine) const {
+  float limit = options_.maxTurnPerFrame;
+  if (options_.maxTurnPerSecond > 0) limit = std::min(limit, options_.maxTurnPerSecond * engine.clock().unscaledDeltaTime);
+  return limit;
+}
+
+Vec3 MissionPilot::handAim(const Transform& muzzle, Vec3 point) {
+  if (options_.aimErrorDegrees <= 0) return point;
+  Vec3 way = point - muzzle.position();
+  Vec3 right = normalized(cross(way, Vec3::up()));
+  Vec3 up = normalized(cross(right, way));
+  float off = std::tan(wobble_.x * kDegToRad) * length(way);
+  return point + (right * std::cos(wobble_.y) + up * std::sin(wobble_.y)) * off;
+}
+
+void MissionPilot::rollWobble() {
+  std::uniform_real_distribution<float> off(0.0f, options_.aimErrorDegrees), around(0.0f, 6.2831853f);
+  wobble_ = {off(hand_), around(hand_)};
+}
 
 bool MissionPilot::begin(Scene& scene) {
   GameObject* group = activeMission(scene);
@@ -104,8 +149,11 @@ EnemyMultiShooter* MissionPilot::pickTarget(Scene& scene, Vec3 from, double now)
       bestDistance = d;
     }
   }
+  if (best != target_.get()) {
+    targetSince_ = now;
+    rollWobble();
+  }
   target_ = best;
-  targetSince_ = now;
   return best;
 }
 
@@ -122,11 +170,18 @@ bool MissionPilot::fight(Engine& engine, Scene& scene, PlayerInput& in) {
   }
   EnemyMultiShooter* target = pickTarget(scene, muzzle->transform().position(), now);
   if (!target) return false;
-  in.look = aimDrag(muzzle->transform(), aimPoint(*target), options_.maxTurnPerFrame);
-  if (now >= nextShot_ && shotWouldHit(scene, muzzle->transform(), *target) && tap(engine, *fire)) {
+  if (now - targetSince_ < options_.reactionSeconds) return false;  // seen, not yet taken in: it walks on
+  const Transform& gun = muzzle->transform();
+  Vec3 aim = handAim(gun, aimPoint(*target));
+  in.look = aimDrag(gun, aim, turnLimit(engine));
+  bool onTarget = options_.aimErrorDegrees > 0
+                      ? angleBetween(gun.forward(), aim - gun.position()) < kOnTargetDegrees && inSight(scene, gun.position(), *target)
+                      : shotWouldHit(scene, gun, *target);
+  if (now >= nextShot_ && onTarget && tap(engine, *fire)) {
     nextShot_ = now + options_.shotInterval;
     lastShotAt_ = now;
     ++shots_;
+    rollWobble();
   }
   // A soldier seen but never given a clean shot (a crate or a fallen comrade in the way) is left for a while.
   if (now - std::max(lastShotAt_, targetSince_) > kGiveUpSeconds) {
@@ -164,11 +219,11 @@ void MissionPilot::tick(Engine& engine) {
   }
   askedContinue_ = false;
   if (options_.dieFirst) {
-    if (!underFire(*scene) && options_.walk) in = walker_.steer(body->transform());
+    if (!underFire(*scene) && options_.walk) in = walker_.steer(body->transform(), turnLimit(engine));
     return;
   }
   if (fight(engine, *scene, in)) return;
-  if (options_.walk) in = walker_.steer(body->transform());
+  if (options_.walk) in = walker_.steer(body->transform(), turnLimit(engine));
 }
 
 }  // namespace bs::autoplay

@@ -3,6 +3,9 @@
 // buttons only: walks the mission's route, stops to shoot the woken soldiers it can see, keys in the code of a
 // coded door and takes the continue offer when the health runs out. It never moves an object itself.
 // For the soak it can also pause and resume once, and stand in the soldiers' fire until it dies.
+#include <optional>
+#include <random>
+#include <string_view>
 #include <vector>
 
 #include "app/autoplay/route.h"
@@ -20,9 +23,18 @@ class MissionPilot {
     bool walk = true;             // walk the route (a test holds the player still to see a mission lost)
     float shotInterval = 0.15f;   // seconds of game time between two taps on the fire button
     float maxTurnPerFrame = 10.0f;  // degrees of look drag per frame while aiming
+    float maxTurnPerSecond = 0.0f;  // above 0: the turn (aiming and walking) is also held to this many degrees a
+                                    // second, as a thumb on the screen is
+    float reactionSeconds = 0.0f;   // from a soldier coming into sight to the first turn towards it
+    float aimErrorDegrees = 0.0f;   // above 0: each shot goes where a hand puts it, up to this far off the soldier,
+                                    // fired when the gun looks at that spot rather than when a hit is certain
     bool pauseOnce = false;       // open the pause screen once, a few seconds in, and resume
     bool dieFirst = false;        // hold fire and stand still once soldiers shoot, until the health runs out
   };
+
+  // The ways the bot plays, by the name `--bot` takes: "perfect" (quick and sure), "human" (a player's reaction,
+  // rate of fire, turning speed and aim) and "pacifist" (walks the route and never fires).
+  static std::optional<Options> style(std::string_view name);
 
   MissionPilot() = default;
   explicit MissionPilot(Options options) : options_(options) {}
@@ -61,7 +73,14 @@ class MissionPilot {
     Ref<EnemyMultiShooter> soldier;
     double until;
   };
+  float turnLimit(const Engine& engine) const;  // degrees of look drag this frame
+  void rollWobble();  // a fresh error for the next shot
+  Vec3 handAim(const Transform& muzzle, Vec3 point);  // where the hand puts the shot, for this target and shot
+
   Ref<EnemyMultiShooter> target_;
+  std::mt19937 hand_{21};  // the aim's wobble; seeded, so that a run plays the same every time
+  Vec2 wobble_{};          // this shot's error: degrees off, and the direction of it
+
   double targetSince_ = 0;
   double lastShotAt_ = 0;
   double walkUntil_ = 0;

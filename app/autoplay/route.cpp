@@ -38,13 +38,13 @@ float yawBetween(Vec3 from, Vec3 to) {
 
 RouteWalker::RouteWalker(std::vector<Vec3> waypoints) : waypoints_(std::move(waypoints)), next_(1) {}
 
-PlayerInput RouteWalker::steer(const Transform& body) {
+PlayerInput RouteWalker::steer(const Transform& body, float maxTurn) {
   PlayerInput in;
   Vec3 at = body.position();
   while (!arrived() && horizontalDistance(at, waypoints_[next_]) < kReachedRadius) ++next_;
   if (arrived()) return in;
   float turn = yawBetween(body.forward(), waypoints_[next_] - at);
-  in.look.x = std::clamp(turn, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+  in.look.x = std::clamp(turn, -maxTurn, maxTurn);
   // Walking while still turning cuts corners into the walls; past the last few degrees it walks straight on.
   if (std::fabs(turn) < kWalkWithin) in.move.y = std::fabs(turn) < 10.0f ? 1.0f : 0.5f;
   return in;

@@ -30,8 +30,8 @@ class RouteWalker {
   // The first waypoint is where the mission starts; the walk begins towards the second.
   explicit RouteWalker(std::vector<Vec3> waypoints);
 
-  // This frame's joystick and look drag for a body standing at `body`.
-  PlayerInput steer(const Transform& body);
+  // This frame's joystick and look drag for a body standing at `body`, turning at most `maxTurn` degrees.
+  PlayerInput steer(const Transform& body, float maxTurn = kMaxTurnPerFrame);
   bool arrived() const { return next_ >= waypoints_.size(); }
   std::size_t next() const { return next_; }
   const std::vector<Vec3>& waypoints() const { return waypoints_; }

@@ -15,6 +15,8 @@ int run(Engine& engine, const RunOptions& options) {
   botOptions.quitWhenDone = !options.headless;  // the window closes when the bot is done
   botOptions.rounds = options.rounds;
   botOptions.soak = options.soak;
+  botOptions.carryOn = options.carryOn;
+  if (auto style = MissionPilot::style(options.bot)) botOptions.pilot = *style;
   Autoplay bot(engine, botOptions);
   bot.start();
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");

@@ -11,6 +11,8 @@ struct RunOptions {
   bool fullscreen = false;
   int rounds = 1;     // the thirty missions this many times in a row
   bool soak = false;  // pausing, dying and continuing on the way
+  const char* bot = "perfect";  // the bot's style (MissionPilot::style)
+  bool carryOn = false;  // a mission lost for good is unlocked past and the run goes on, to measure every one
 };
 
 // Returns the exit status: 0 when every mission was won.

@@ -13,7 +13,7 @@ class SystemBrowser final : public Browser {
   explicit SystemBrowser(std::string opener = "xdg-open") : opener_(std::move(opener)) {}
 
  protected:
-  void launch(const std::string& address) override;
+  bool launch(const std::string& address) override;
 
  private:
   std::string opener_;

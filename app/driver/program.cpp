@@ -50,6 +50,8 @@ struct Options {
   bool fullscreen = false;
   bool autoplay = false;
   int soakRounds = 0;
+  std::string bot = "perfect";
+  bool carryOn = false;
   std::string ads = "local";
   std::string record;
   std::string replay;
@@ -120,6 +122,11 @@ int runProgram(int argc, char** argv) {
                  "Let the bot play the thirty missions this many times in a row, pausing, dying and continuing on the "
                  "way, and print the resident memory after each round")
       ->check(CLI::Range(1, 1000));
+  cli.add_option("--bot", o.bot, "How the bot plays: perfect, human (a player's reaction, fire rate, turning and aim) or "
+                                 "pacifist (never fires) (default perfect)")
+      ->check(CLI::IsMember({"perfect", "human", "pacifist"}));
+  cli.add_flag("--carry-on", o.carryOn,
+               "After a mission lost three times, unlock the next one and go on, so that every mission is measured");
   cli.add_option("--record", o.record,
                  "Write a replay of every mission run into this folder (default: the window keeps its newest 20 in "
                  "a folder \"replays\" beside the store; headless records only with this option)");
@@ -194,7 +201,8 @@ int runProgram(int argc, char** argv) {
   // On the desktop web pages open in the system's browser; headless they are only logged.
   if (!o.headless) setBrowser(std::make_unique<SystemBrowser>());
   if (o.autoplay || o.soakRounds > 0)
-    return autoplay::run(engine, {o.headless, o.dt, o.fullscreen, std::max(o.soakRounds, 1), o.soakRounds > 0});
+    return autoplay::run(engine, {o.headless, o.dt, o.fullscreen, std::max(o.soakRounds, 1), o.soakRounds > 0,
+                                  o.bot.c_str(), o.carryOn});
 
   driver::Driver d(engine, *content, {o.dt, o.strict});
   if (o.headless) {

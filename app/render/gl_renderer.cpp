@@ -15,13 +15,14 @@ namespace {
 constexpr Color kDisabledTint{0.55f, 0.55f, 0.55f, 0.6f};
 constexpr Color kPressedTint{0.75f, 0.75f, 0.75f, 1.0f};
 
-// Window pixels per reference pixel, vertically, at `object`: its canvas's stretch times the scales on the way.
-float uiScale(const GameObject& object, Vec2 window) {
+// Window pixels per reference pixel, vertically, at `object`: its canvas's stretch over `canvasHeight` pixels
+// times the scales on the way.
+float uiScale(const GameObject& object, float canvasHeight) {
   float scale = 1.0f;
   for (const GameObject* o = &object; o; o = o->transform().parentObject()) {
     if (Ref<Canvas> canvas = o->get<Canvas>()) {
       float ref = canvas->referenceResolution.y;
-      return scale * (ref > 0 ? window.y / ref : 1.0f);
+      return scale * (ref > 0 ? canvasHeight / ref : 1.0f);
     }
     scale *= std::fabs(o->transform().localScale().y);
   }
@@ -48,8 +49,9 @@ void GlRenderer::draw(const Engine& engine, int width, int height, float dt, con
 
 void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverlay& overlay) {
   Vec2 window{static_cast<float>(width), static_cast<float>(height)};
+  float canvasHeight = safeRect(window, overlay.safeArea).height();
   ui_.begin(width, height);
-  for (const UiElement& e : layoutUi(scene, window, overlay.mirrored)) {
+  for (const UiElement& e : layoutUi(scene, window, overlay.mirrored, overlay.safeArea)) {
     GameObject& object = *e.object;
     // Layout rectangles grow upwards from the bottom-left; the UI layer's pixels grow downwards from the top-left.
     PixelRect rect{e.rect.x0, window.y - e.rect.y1, e.rect.width(), e.rect.height()};
@@ -63,14 +65,14 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
       }
       ui_.rect(rect, c);
       if (button) {
-        float edge = std::max(1.0f, 2.0f * uiScale(object, window));
+        float edge = std::max(1.0f, 2.0f * uiScale(object, canvasHeight));
         Color rim = c * 0.6f;
         rim.a = c.a;
         ui_.outline(rect, edge, rim);
       }
     }
     if (Ref<Text> text = object.get<Text>(); text && text->enabled() && !text->text.empty())
-      ui_.text(text->text, text->fontSize * uiScale(object, window), rect, text->color);
+      ui_.text(text->text, text->fontSize * uiScale(object, canvasHeight), rect, text->color);
   }
   if (overlay.joystick) {
     ui_.disc(overlay.joystickBase, overlay.joystickRadius, {1, 1, 1, 0.35f}, true);

@@ -7,6 +7,7 @@
 #include "app/render/font.h"
 #include "app/render/ui_pass.h"
 #include "app/render/world_pass.h"
+#include "platform/ui/layout.h"
 
 namespace bs {
 class Engine;
@@ -22,6 +23,7 @@ struct UiOverlay {
   Vec2 joystickBase{}, joystickKnob{};
   float joystickRadius = 0;
   bool mirrored = false;  // the left-handed layout: the UI drawn mirrored, as taps find it
+  Insets safeArea;        // the screen's safe area in window pixels, which the UI is drawn inside
   bool cursor = false;    // a pad's pointer, in window pixels
   Vec2 cursorAt{};
   float cursorRadius = 0;

@@ -46,6 +46,8 @@ constexpr Entry kEntries[] = {
      nullptr, &ControlSettings::leftHanded},
     {"stick_dead_zone", "How far a pad's stick must lean before it counts: 0 to 0.9 of the way.",
      &ControlSettings::stickDeadZone, nullptr, 0.0f, kMaxStickDeadZone},
+    {"music", "false: no background music in the menu (its MUSIC buttons change this).", nullptr,
+     &ControlSettings::music},
 };
 
 std::string_view trim(std::string_view s) {

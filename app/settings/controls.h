@@ -19,6 +19,7 @@ struct ControlSettings {
   bool invertLook = false;       // invert_look: up on the mouse, finger or stick looks down
   bool leftHanded = false;       // left_handed: walk on the right half, look on the left, the HUD mirrored
   float stickDeadZone = 0.2f;    // stick_dead_zone: how far a pad's stick must lean before it counts
+  bool music = true;             // music: the menu's background music, as its buttons last left it
 
   friend bool operator==(const ControlSettings&, const ControlSettings&) = default;
 };

@@ -13,7 +13,6 @@
 #include "app/web/page.h"
 #include "app/web/page_audio.h"
 #include "app/window/pause_hook.h"
-#include "app/window/touch_overlay.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -104,7 +103,9 @@ void GamePage::resize() {
     height_ = h;
     bs_set_canvas_size(w, h);
   }
-  router_.setScreen({static_cast<float>(width_), static_cast<float>(height_)});
+  auto px = [&](double css) { return static_cast<float>(css * cssToPixels_); };
+  router_.setScreen({static_cast<float>(width_), static_cast<float>(height_)},
+                    {px(insets[0]), px(insets[1]), px(insets[2]), px(insets[3])});
   input_.tick(static_cast<float>(cssToPixels_));
 }
 
@@ -113,15 +114,23 @@ bool GamePage::animationFrame(double nowMs) {
   lastFrameMs_ = nowMs;
   if (mode_ != PageMode::Autoplay) scale_.frame(seconds);
   resize();
-  if (mode_ == PageMode::Play) engine_.frame(static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame)));
+  // Held upright, the page covers the game with its "turn your phone" notice: a running mission pauses under it.
+  if (mode_ == PageMode::Play && bs_turn_notice_shown() && router_.inPlay()) focusLost();
+  float dt = static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame));
+  input_.frame(dt);
+  if (mode_ == PageMode::Play) engine_.frame(dt);
   if (mode_ == PageMode::Autoplay) playFrames(nowMs);
   pageAudio().update(engine_);
   if (pictureDue(nowMs)) {
     draw();
     lastPictureMs_ = nowMs;
-    drawn_ = {engine_.clock().frameCount, renderer_.get(), width_, height_};
+    drawn_ = showing();
   }
   return EM_TRUE;
+}
+
+GamePage::Picture GamePage::showing() const {
+  return {engine_.clock().frameCount, renderer_.get(), width_, height_, router_.safeArea()};
 }
 
 bool GamePage::pictureDue(double nowMs) const {
@@ -130,7 +139,7 @@ bool GamePage::pictureDue(double nowMs) const {
     // The driver's game changes only when a command runs frames; drawing the same picture again at every
     // animation frame would keep a core busy in a software renderer for nothing.
     case PageMode::Driver:
-      return drawn_ != Picture{engine_.clock().frameCount, renderer_.get(), width_, height_};
+      return drawn_ != showing();
     case PageMode::Autoplay: return lastPictureMs_ < 0 || nowMs - lastPictureMs_ >= kBotPictureEveryMs;
   }
   return true;
@@ -166,7 +175,7 @@ void GamePage::draw() {
   if (!renderer_) return;  // no context to draw with (lost, and not back yet)
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   renderer_->setQuality({scale_.shadows()});
-  renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, touchOverlay(router_));
+  renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, input_.overlay());
 }
 
 void GamePage::focusLost() {

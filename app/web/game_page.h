@@ -71,12 +71,15 @@ class GamePage {
   double cssToPixels_ = 1;
   double lastFrameMs_ = -1, lastPictureMs_ = -1;
   // What the last picture showed: the game's frame, drawn by which renderer, at what size.
+  // What a drawn picture showed: another frame, context, size or safe area needs another picture.
   struct Picture {
     int64_t frame = -1;
     const render::GlRenderer* renderer = nullptr;
     int width = 0, height = 0;
+    Insets safe;
     bool operator==(const Picture&) const = default;
   };
+  Picture showing() const;
   Picture drawn_;
   autoplay::Autoplay* bot_ = nullptr;
   double botStartedMs_ = 0;

@@ -20,6 +20,7 @@ void bs_autoplay_done(int allWon);
 // The canvas's size in CSS pixels, the device's pixel ratio and the safe area's insets in CSS pixels.
 void bs_canvas_metrics(double* cssWidth, double* cssHeight, double* ratio, double* insets /* top right bottom left */);
 void bs_set_canvas_size(int width, int height);
+int bs_turn_notice_shown();  // 1 while the page asks to turn the phone (held upright)
 // Keeps a replay in the page's database under `name` ("runs/mission07-....bsreplay", "bests/mission07.bsreplay").
 void bs_replay_put(const char* name, const char* bytes, std::size_t size);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/window/pause_hook.h"
+#include "app/window/touch_overlay.h"
 #include "platform/engine.h"
 
 namespace bs::web {
@@ -24,6 +25,13 @@ EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void* data
 }
 
 bool is(const char* code, const char* name) { return std::strcmp(code, name) == 0; }
+
+// Whether the browser holds the pointer locked now. Its pointerlockchange event can come after the first moves
+// under the lock, which would otherwise be taken as moves of a free pointer and not turn the view.
+bool pointerLocked() {
+  EmscriptenPointerlockChangeEvent status;
+  return emscripten_get_pointerlock_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isActive;
+}
 
 }  // namespace
 
@@ -52,10 +60,18 @@ void PageInput::tick(float pixelsPerCssPixel) {
   }
 }
 
+void PageInput::frame(float seconds) {
+  pagePads_.poll();
+  pad_.tick(seconds);
+}
+
 void PageInput::releaseAll() {
   forward_ = back_ = left_ = right_ = false;
   router_.releaseAll();
+  pad_.releaseAll();
 }
+
+render::UiOverlay PageInput::overlay() const { return touchOverlay(router_, pad_); }
 
 bool PageInput::touch(int type, const EmscriptenTouchEvent& e) {
   for (int i = 0; i < e.numTouches; ++i) {
@@ -73,7 +89,7 @@ bool PageInput::touch(int type, const EmscriptenTouchEvent& e) {
 }
 
 bool PageInput::mouse(int type, const EmscriptenMouseEvent& e) {
-  if (locked_) {
+  if (pointerLocked()) {
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
       router_.mouseLook({static_cast<float>(e.movementX), static_cast<float>(e.movementY)});
     // Locked, the left button fires and the right one fires the ultra beam, as in the desktop window.

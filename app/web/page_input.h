@@ -1,10 +1,14 @@
 #pragma once
-// The page's touches, mouse and keys into the same input router as the desktop window's (through
+// The page's touches, mouse, keys and gamepads into the same input router as the desktop window's (through
 // <emscripten/html5.h>): every finger is a pointer of its own, so one thumb walks, the other looks and a third
 // finger fires at once; the mouse clicks the buttons and, once the pointer is locked in a mission, looks; WASD or
-// the arrows walk, Escape pauses (as does leaving the pointer lock while playing), Space jumps.
+// the arrows walk, Escape pauses (as does leaving the pointer lock while playing), Space jumps; a pad plays as it
+// does on the desktop (app/window/gamepad.h).
 #include <emscripten/html5.h>
 
+#include "app/render/gl_renderer.h"
+#include "app/web/page_gamepad.h"
+#include "app/window/gamepad.h"
 #include "app/window/input_router.h"
 
 namespace bs {
@@ -15,14 +19,18 @@ namespace bs::web {
 
 class PageInput {
  public:
-  PageInput(Engine& engine, InputRouter& router) : engine_(engine), router_(router) {}
+  PageInput(Engine& engine, InputRouter& router) : engine_(engine), router_(router), pad_(engine, router) {}
   // Listens on the canvas and the window.
   void listen();
   // Once a frame, after the canvas was sized: CSS pixels to the drawing buffer's, and the pointer lock asked for
   // or let go as the game goes into play and out of it.
   void tick(float pixelsPerCssPixel);
+  // Once a frame before the game's, with the real time since the last one: the pads are read and followed.
+  void frame(float seconds);
   // The page was hidden or lost focus: nothing stays held.
   void releaseAll();
+  // What the input adds to the picture: the pressed button, the joystick, the safe area, a pad's cursor.
+  render::UiOverlay overlay() const;
 
   // For the html5 callbacks.
   bool touch(int type, const EmscriptenTouchEvent& e);
@@ -38,6 +46,8 @@ class PageInput {
 
   Engine& engine_;
   InputRouter& router_;
+  Gamepad pad_;
+  PageGamepads pagePads_{pad_};
   float scale_ = 1;
   bool locked_ = false;
   bool letGo_ = false;  // the game let the lock go itself (a panel came up): not the player pausing

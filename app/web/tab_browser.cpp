@@ -4,6 +4,10 @@
 
 namespace bs::web {
 
-void TabBrowser::launch(const std::string& address) { bs_open_page(address.c_str()); }
+// A tab opened without a way back to the game answers nothing, blocked or not: the page counts as opened.
+bool TabBrowser::launch(const std::string& address) {
+  bs_open_page(address.c_str());
+  return true;
+}
 
 }  // namespace bs::web

@@ -6,7 +6,7 @@ namespace bs::web {
 
 class TabBrowser final : public Browser {
  protected:
-  void launch(const std::string& address) override;
+  bool launch(const std::string& address) override;
 };
 
 }  // namespace bs::web

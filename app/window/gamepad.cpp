@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/window/input_router.h"
 #include "app/window/pause_hook.h"
@@ -17,6 +18,21 @@ namespace {
 constexpr const char* kFireButton = "Fire";
 constexpr const char* kUltraButton = "Ultra";
 
+// What the pad's own pointers hold, let go of together.
+constexpr int64_t kPadPointers[] = {InputRouter::kPadFire, InputRouter::kPadTrigger, InputRouter::kPadUltra,
+                                    InputRouter::kPadCursor};
+
+// The standard mapping's buttons by their number; the triggers (6, 7) are read as axes instead.
+constexpr PadButton kNotAButton = PadButton::Count;
+constexpr PadButton kStandardButtons[] = {
+    PadButton::A,      PadButton::B,     PadButton::X,         PadButton::Y,
+    PadButton::LeftShoulder, PadButton::RightShoulder, kNotAButton, kNotAButton,
+    PadButton::Back,   PadButton::Start, PadButton::LeftStick, PadButton::RightStick,
+    PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft, PadButton::DpadRight,
+    PadButton::Guide,
+};
+constexpr int kStandardLeftTrigger = 6, kStandardRightTrigger = 7;
+
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // A stick's lean with the dead zone cut out and the rest stretched back over 0..1, so it starts gently.
@@ -29,79 +45,77 @@ Vec2 beyondDeadZone(Vec2 v, float deadZone) {
 
 }  // namespace
 
-Gamepad::~Gamepad() {
-  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+PadState standardPad(const double* axes, int axisCount, const double* buttonValues, const bool* buttonsHeld,
+                     int buttonCount) {
+  PadState pad;
+  for (int i = 0; i < std::min(axisCount, 4); ++i) pad.axes[i] = static_cast<float>(axes[i]);
+  for (int i = 0; i < std::min<int>(buttonCount, std::size(kStandardButtons)); ++i)
+    if (kStandardButtons[i] != kNotAButton) pad[kStandardButtons[i]] = buttonsHeld[i];
+  if (buttonCount > kStandardLeftTrigger)
+    pad[PadAxis::LeftTrigger] = static_cast<float>(buttonValues[kStandardLeftTrigger]);
+  if (buttonCount > kStandardRightTrigger)
+    pad[PadAxis::RightTrigger] = static_cast<float>(buttonValues[kStandardRightTrigger]);
+  return pad;
 }
 
-bool Gamepad::handle(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_CONTROLLERDEVICEADDED: plugged(e.cdevice.which); return true;
-    case SDL_CONTROLLERDEVICEREMOVED: unplugged(e.cdevice.which); return true;
-    case SDL_CONTROLLERDEVICEREMAPPED: return true;
-    case SDL_CONTROLLERAXISMOTION: {
-      auto it = pads_.find(e.caxis.which);
-      if (it == pads_.end() || e.caxis.axis >= SDL_CONTROLLER_AXIS_MAX) return true;
-      it->second.axes[e.caxis.axis] = e.caxis.value;
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) trigger(it->second, e.caxis.value);
-      return true;
-    }
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      auto it = pads_.find(e.cbutton.which);
-      if (it == pads_.end() || e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) return true;
-      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      if (it->second.buttons[e.cbutton.button] == down) return true;  // a repeat of what is known
-      it->second.buttons[e.cbutton.button] = down;
-      button(e.cbutton.button, down);
-      return true;
-    }
-    default: return false;
-  }
+void Gamepad::plug(int id, std::string_view name) {
+  if (plugged(id)) return;
+  pads_[id];
+  log().write(fmt::format("gamepad connected: {}", name.empty() ? "unnamed controller" : std::string(name)));
 }
 
-void Gamepad::plugged(int deviceIndex) {
-  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-  if (!controller) {
-    log().write(fmt::format("gamepad: cannot open controller {}: {}", deviceIndex, SDL_GetError()));
-    return;
-  }
-  SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-  if (pads_.count(id)) {  // SDL announces the pads present at start-up more than once
-    SDL_GameControllerClose(controller);
-    return;
-  }
-  pads_[id].controller = controller;
-  const char* name = SDL_GameControllerName(controller);
-  log().write(fmt::format("gamepad connected: {}", name ? name : "unnamed controller"));
-}
-
-void Gamepad::unplugged(SDL_JoystickID id) {
-  auto it = pads_.find(id);
-  if (it == pads_.end()) return;
-  SDL_GameControllerClose(it->second.controller);
-  pads_.erase(it);
+void Gamepad::unplug(int id) {
+  if (pads_.erase(id) == 0) return;
   log().write("gamepad disconnected");
   // What it held lets go; a pad still plugged in presses again with its next button.
-  for (int64_t pointer : {InputRouter::kPadFire, InputRouter::kPadTrigger, InputRouter::kPadUltra, InputRouter::kPadCursor})
-    router_.lift(pointer);
+  liftAll();
   if (pads_.empty()) router_.padMove({});
 }
 
 void Gamepad::releaseAll() {
   for (auto& [id, pad] : pads_) {
-    SDL_GameController* controller = pad.controller;
+    PadState lastReading = pad.lastReading;
     pad = Pad{};
-    pad.controller = controller;
+    pad.lastReading = lastReading;
   }
-  for (int64_t pointer : {InputRouter::kPadFire, InputRouter::kPadTrigger, InputRouter::kPadUltra, InputRouter::kPadCursor})
-    router_.lift(pointer);
+  liftAll();
   router_.padMove({});
 }
 
-void Gamepad::button(Uint8 which, bool down) {
+void Gamepad::liftAll() {
+  for (int64_t pointer : kPadPointers) router_.lift(pointer);
+}
+
+void Gamepad::axis(int id, PadAxis which, float value) {
+  auto it = pads_.find(id);
+  if (it == pads_.end() || which == PadAxis::Count) return;
+  it->second.state[which] = value;
+  if (which == PadAxis::RightTrigger) trigger(it->second, value);
+}
+
+void Gamepad::button(int id, PadButton which, bool down) {
+  auto it = pads_.find(id);
+  if (it == pads_.end() || which == PadButton::Count) return;
+  if (it->second.state[which] == down) return;  // a repeat of what is known
+  it->second.state[which] = down;
+  pressed(which, down);
+}
+
+void Gamepad::read(int id, const PadState& now) {
+  auto it = pads_.find(id);
+  if (it == pads_.end()) return;
+  PadState before = it->second.lastReading;
+  it->second.lastReading = now;
+  for (int a = 0; a < kPadAxes; ++a)
+    if (now.axes[a] != before.axes[a]) axis(id, static_cast<PadAxis>(a), now.axes[a]);
+  for (int b = 0; b < kPadButtons; ++b)
+    if (now.buttons[b] != before.buttons[b]) button(id, static_cast<PadButton>(b), now.buttons[b]);
+}
+
+void Gamepad::pressed(PadButton which, bool down) {
   bool play = router_.inPlay();
   switch (which) {
-    case SDL_CONTROLLER_BUTTON_A:
+    case PadButton::A:
       if (!down) {
         router_.lift(InputRouter::kPadFire);
         tapAtCursor(false);
@@ -111,21 +125,21 @@ void Gamepad::button(Uint8 which, bool down) {
         tapAtCursor(true);
       }
       break;
-    case SDL_CONTROLLER_BUTTON_Y:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+    case PadButton::Y:
+    case PadButton::RightShoulder:
       if (!down || play) fire(InputRouter::kPadUltra, kUltraButton, down);
       break;
-    case SDL_CONTROLLER_BUTTON_X:
+    case PadButton::X:
       showCursor();
       tapAtCursor(down);
       break;
-    case SDL_CONTROLLER_BUTTON_START:
+    case PadButton::Start:
       if (down && play) requestPause(engine_);
       break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case PadButton::DpadUp:
+    case PadButton::DpadDown:
+    case PadButton::DpadLeft:
+    case PadButton::DpadRight:
       if (down) showCursor();
       break;
     default: break;
@@ -133,8 +147,7 @@ void Gamepad::button(Uint8 which, bool down) {
 }
 
 // The trigger is a button with a little slack, so that a finger resting on it does not fire again and again.
-void Gamepad::trigger(Pad& pad, Sint16 value) {
-  float pressed = static_cast<float>(value) / 32767.0f;
+void Gamepad::trigger(Pad& pad, float pressed) {
   if (!pad.trigger && pressed >= triggerPressed) {
     pad.trigger = true;
     if (router_.inPlay()) fire(InputRouter::kPadTrigger, kFireButton, true);
@@ -158,16 +171,16 @@ void Gamepad::tick(float dt) {
   clock_ += dt;
   if (pads_.empty()) return;
   bool play = router_.inPlay();
-  Vec2 walk = stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY);
+  Vec2 walk = stick(PadAxis::LeftX, PadAxis::LeftY);
   // The pad's sticks point down the screen for positive y; the game walks forward and looks up for positive y.
   router_.padMove(play ? Vec2{walk.x, -walk.y} : Vec2{});
   if (play) {
-    Vec2 look = stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY);
+    Vec2 look = stick(PadAxis::RightX, PadAxis::RightY);
     router_.padLook({look.x, -look.y}, dt);
   }
 
-  Vec2 steer{static_cast<float>(held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) - static_cast<float>(held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)),
-             static_cast<float>(held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) - static_cast<float>(held(SDL_CONTROLLER_BUTTON_DPAD_UP))};
+  Vec2 steer{static_cast<float>(held(PadButton::DpadRight)) - static_cast<float>(held(PadButton::DpadLeft)),
+             static_cast<float>(held(PadButton::DpadDown)) - static_cast<float>(held(PadButton::DpadUp))};
   if (!play) steer = steer + walk;
   if (float len = length(steer); len > 1) steer = steer * (1 / len);
   if (steer.x == 0 && steer.y == 0) return;
@@ -179,18 +192,18 @@ void Gamepad::tick(float dt) {
   if (router_.isDown(InputRouter::kPadCursor)) router_.pointerMove(InputRouter::kPadCursor, cursor());
 }
 
-Vec2 Gamepad::stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const {
+Vec2 Gamepad::stick(PadAxis x, PadAxis y) const {
   Vec2 best{};
   for (const auto& [id, pad] : pads_) {
-    Vec2 v{static_cast<float>(pad.axes[x]) / 32767.0f, static_cast<float>(pad.axes[y]) / 32767.0f};
+    Vec2 v{pad.state[x], pad.state[y]};
     if (length(v) > length(best)) best = v;
   }
   return beyondDeadZone(best, std::clamp(router_.controls.stickDeadZone, 0.0f, kMaxStickDeadZone));
 }
 
-bool Gamepad::held(SDL_GameControllerButton b) const {
+bool Gamepad::held(PadButton b) const {
   for (const auto& [id, pad] : pads_)
-    if (pad.buttons[b]) return true;
+    if (pad.state[b]) return true;
   return false;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/input/input.h"
 #include "platform/physics/scene/first_person.h"
 #include "platform/render/pointer.h"
-#include "platform/ui/layout.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
@@ -17,6 +16,18 @@ namespace {
 uint64_t keyOf(const Button& b) { return (static_cast<uint64_t>(b.handle().generation) << 32) | b.handle().index; }
 
 }  // namespace
+
+void InputRouter::setScreen(Vec2 size, const Insets& safe) {
+  safe_ = safe;
+  if (size == screen_) return;
+  // The same places in the new pixels, so that a drag going on moves on from where the finger is, not by the jump.
+  Vec2 by{screen_.x > 0 ? size.x / screen_.x : 1, screen_.y > 0 ? size.y / screen_.y : 1};
+  auto rescale = [&](Vec2& p) { p = {p.x * by.x, p.y * by.y}; };
+  for (auto& [id, p] : pointers_) rescale(p.last);
+  rescale(joystickBase_);
+  rescale(joystickKnob_);
+  screen_ = size;
+}
 
 bool InputRouter::inPlay() const { return engine_.timeScale() > 0 && inMission(); }
 
@@ -40,7 +51,7 @@ Button* InputRouter::buttonAt(Vec2 pixel, bool* caught) const {
   *caught = false;
   Scene* scene = engine_.scene();
   if (!scene || screen_.x <= 0 || screen_.y <= 0) return nullptr;
-  TapResult tap = tapAt(*scene, {pixel.x / screen_.x, pixel.y / screen_.y}, screen_, mirrored());
+  TapResult tap = tapAt(*scene, {pixel.x / screen_.x, pixel.y / screen_.y}, screen_, mirrored(), safe_);
   *caught = tap.hit != nullptr;
   return tap.button;
 }
@@ -145,7 +156,7 @@ void InputRouter::padLook(Vec2 stick, float dt) {
 bool InputRouter::holdButton(int64_t id, std::string_view name) {
   Scene* scene = engine_.scene();
   if (!scene) return false;
-  std::vector<UiElement> elements = layoutUi(*scene, screen_, mirrored());
+  std::vector<UiElement> elements = layoutUi(*scene, screen_, mirrored(), safe_);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (it->object->name() != name || !it->object->get<Button>()) continue;
     pointerPosition() = {0.5f, 0.5f};

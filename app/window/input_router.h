@@ -15,6 +15,7 @@
 
 #include "app/settings/controls.h"
 #include "platform/math/math.h"
+#include "platform/ui/layout.h"
 
 namespace bs {
 
@@ -39,9 +40,12 @@ class InputRouter {
 
   InputRouter(Engine& engine, PlayerInput& input) : engine_(engine), input_(input) {}
 
-  // The drawable size in pixels; pointer positions are in the same pixels, origin top-left.
-  void setScreen(Vec2 size) { screen_ = size; }
+  // The drawable size in pixels; pointer positions are in the same pixels, origin top-left. `safe` is the screen's
+  // safe area (a phone's notch and rounded corners), which the UI is laid out inside. A new size (a resized window,
+  // the page's render scale) keeps what fingers hold where it is on the screen.
+  void setScreen(Vec2 size, const Insets& safe = {});
   Vec2 screen() const { return screen_; }
+  const Insets& safeArea() const { return safe_; }
   // Whether the scene is a mission: it has an active first-person body (paused or not).
   bool inMission() const;
   // Whether the player is walking a first-person body with time running (not a menu, not paused).
@@ -110,6 +114,7 @@ class InputRouter {
   Engine& engine_;
   PlayerInput& input_;
   Vec2 screen_{1280, 720};
+  Insets safe_;
   std::unordered_map<int64_t, Pointer> pointers_;
   int64_t joystickFinger_ = kNone;
   Vec2 joystickBase_{}, joystickKnob_{};

@@ -1,7 +1,8 @@
 #pragma once
-// What the input router adds to the picture over the game's own UI: the pressed button, the floating joystick
-// and the mirrored layout. The desktop window and the browser page draw the same.
+// What the input router adds to the picture over the game's own UI: the pressed button, the floating joystick,
+// the mirrored layout, the safe area and a pad's cursor. The desktop window and the browser page draw the same.
 #include "app/render/gl_renderer.h"
+#include "app/window/gamepad.h"
 #include "app/window/input_router.h"
 
 namespace bs {
@@ -14,6 +15,15 @@ inline render::UiOverlay touchOverlay(const InputRouter& router) {
   overlay.joystickKnob = router.joystickKnob();
   overlay.joystickRadius = router.joystickRadius();
   overlay.mirrored = router.mirrored();
+  overlay.safeArea = router.safeArea();
+  return overlay;
+}
+
+inline render::UiOverlay touchOverlay(const InputRouter& router, const Gamepad& pad) {
+  render::UiOverlay overlay = touchOverlay(router);
+  overlay.cursor = pad.cursorShown();
+  overlay.cursorAt = pad.cursor();
+  overlay.cursorRadius = pad.cursorRadius();
   return overlay;
 }
 

@@ -14,6 +14,7 @@
 #include "app/window/gamepad.h"
 #include "app/window/input_router.h"
 #include "app/window/pause_hook.h"
+#include "app/window/sdl_gamepad.h"
 #include "app/window/touch_overlay.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -92,13 +93,22 @@ KeyMove heldKeys() {
 class Loop {
  public:
   Loop(Engine& engine, Window& w, const std::string& controlsFile)
-      : engine_(engine), w_(w), router_(engine, input()), pad_(engine, router_), controlsFile_(controlsFile) {
+      : engine_(engine), w_(w), router_(engine, input()), pad_(engine, router_), sdlPads_(pad_),
+        controlsFile_(controlsFile) {
     if (!controlsFile_.empty()) router_.controls = loadControls(controlsFile_);
+    engine_.setMusicOn(router_.controls.music);
+  }
+
+  // The menu's music buttons change the engine's choice; the file keeps it for the next start.
+  void keepMusic() {
+    if (engine_.musicOn() == router_.controls.music) return;
+    router_.controls.music = engine_.musicOn();
+    if (!controlsFile_.empty()) saveControls(controlsFile_, router_.controls);
   }
 
   // Handles one event; false when the window is to close.
   bool handle(const SDL_Event& e) {
-    if (pad_.handle(e)) return true;
+    if (sdlPads_.handle(e)) return true;
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_WINDOWEVENT:
@@ -221,6 +231,7 @@ class Loop {
       last = now;
       pad_.tick(dt);
       engine_.frame(dt);
+      keepMusic();
       if (engine_.quitRequested()) return 0;
       if (sound.isOpen())
         sound.withMixer([&](audio::Mixer& m) { soundSync.update(engine_.scene(), engine_.masterVolume(), m); });
@@ -229,10 +240,7 @@ class Loop {
         SDL_Delay(16);  // nothing to show; keep the game ticking gently
         continue;
       }
-      render::UiOverlay overlay = touchOverlay(router_);
-      overlay.cursor = pad_.cursorShown();
-      overlay.cursorAt = pad_.cursor();
-      overlay.cursorRadius = pad_.cursorRadius();
+      render::UiOverlay overlay = touchOverlay(router_, pad_);
       if (capture) overlay.hint = "Mouse captured: click fires, right click the ultra beam, Tab frees the cursor";
       else if (router_.inPlay() && cursorFreed_) overlay.hint = "Cursor free: Tab captures the mouse again";
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -248,6 +256,7 @@ class Loop {
   Window& w_;
   InputRouter router_;
   Gamepad pad_;
+  SdlGamepads sdlPads_;
   std::string controlsFile_;
   void pace(Uint64 frameStart, double frequency) const {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;

@@ -44,13 +44,23 @@ bool isWebAddress(std::string_view address) {
 bool Browser::open(const std::string& address) {
   if (!isWebAddress(address)) {
     log().write(fmt::format("browser: refused \"{}\": only http and https pages open", printable(address)));
+    problem("This page's address is not a web page.");
     return false;
   }
-  launch(address);
-  return true;
+  if (launch(address)) return true;
+  problem("No program on this device could open it.");
+  return false;
 }
 
-void LoggingBrowser::launch(const std::string& address) { log().write("browser: open " + address); }
+void Browser::problem(std::string what) {
+  ++problems_;
+  lastProblem_ = std::move(what);
+}
+
+bool LoggingBrowser::launch(const std::string& address) {
+  log().write("browser: open " + address);
+  return true;
+}
 
 Browser& browser() { return gInstalled ? *gInstalled : gLogging; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Opening an external web page: the studio's pages and the store pages of its other games, whose addresses are
 // app settings. Only http and https addresses are passed on; anything else (a file, a script, another app's
-// scheme, a typo) is refused with a log line, whichever opener is installed.
+// scheme, a typo) is refused with a log line, whichever opener is installed. A page that cannot be opened, refused
+// or because no opener could start, is counted with what the player is to be told, for the screen to show.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,19 +15,28 @@ bool isWebAddress(std::string_view address);
 class Browser {
  public:
   virtual ~Browser() = default;
-  // Opens `address` and returns true if it is a web address; otherwise logs the refusal and returns false.
-  // Nothing waits for the page.
+  // Opens `address` and returns true if it went to an opener; otherwise logs why, counts a problem and returns
+  // false. Nothing waits for the page.
   bool open(const std::string& address);
 
+  // How many pages could not be opened so far, and what the player is told about the last one.
+  int problems() const { return problems_; }
+  const std::string& lastProblem() const { return lastProblem_; }
+
  protected:
-  // Called with web addresses only.
-  virtual void launch(const std::string& address) = 0;
+  // Called with web addresses only; false when no opener could be started.
+  virtual bool launch(const std::string& address) = 0;
+
+ private:
+  void problem(std::string what);
+  int problems_ = 0;
+  std::string lastProblem_;
 };
 
 // Headless and in tests: the page is only written to the log, as "browser: open ADDRESS".
 class LoggingBrowser final : public Browser {
  protected:
-  void launch(const std::string& address) override;
+  bool launch(const std::string& address) override;
 };
 
 // The opener the game uses; the logging one until the program installs another.

@@ -68,29 +68,38 @@ void findCanvases(GameObject& object, std::vector<std::pair<Canvas*, GameObject*
 
 }  // namespace
 
-std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen, bool mirrored) {
+Rect safeRect(Vec2 screen, const Insets& safe) {
+  auto in = [](float inset, float side) { return std::clamp(inset, 0.0f, side * 0.25f); };
+  return {in(safe.left, screen.x), in(safe.bottom, screen.y), screen.x - in(safe.right, screen.x),
+          screen.y - in(safe.top, screen.y)};
+}
+
+std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen, bool mirrored, const Insets& safe) {
   std::vector<std::pair<Canvas*, GameObject*>> canvases;
   for (GameObject* root : scene.roots()) findCanvases(*root, canvases);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
+  Rect area = safeRect(screen, safe);
   std::vector<UiElement> out;
   for (auto& [canvas, object] : canvases) {
     Vec2 ref = canvas->referenceResolution;
     if (ref.x <= 0 || ref.y <= 0) continue;
-    Frame frame{{0, 0}, {screen.x / ref.x, screen.y / ref.y}};
+    Frame frame{{area.x0, area.y0}, {area.width() / ref.x, area.height() / ref.y}};
     Rect full{0, 0, ref.x, ref.y};
-    // The canvas itself covers the screen whatever its own RectTransform says.
+    // The canvas itself covers the safe area whatever its own RectTransform says.
     out.push_back({object, frame.apply(full), catchesTouch(*object)});
     for (GameObject* child : object->transform().children()) layoutTree(*child, full, frame, out);
   }
+  // Mirrored about the middle of the safe area, so that a notch on one side keeps the mirrored UI clear too.
+  float across = area.x0 + area.x1;
   if (mirrored)
-    for (UiElement& e : out) e.rect = {screen.x - e.rect.x1, e.rect.y0, screen.x - e.rect.x0, e.rect.y1};
+    for (UiElement& e : out) e.rect = {across - e.rect.x1, e.rect.y0, across - e.rect.x0, e.rect.y1};
   return out;
 }
 
-TapResult tapAt(const Scene& scene, Vec2 normalised, Vec2 screen, bool mirrored) {
+TapResult tapAt(const Scene& scene, Vec2 normalised, Vec2 screen, bool mirrored, const Insets& safe) {
   Vec2 p{normalised.x * screen.x, (1.0f - normalised.y) * screen.y};
-  std::vector<UiElement> elements = layoutUi(scene, screen, mirrored);
+  std::vector<UiElement> elements = layoutUi(scene, screen, mirrored, safe);
   TapResult result;
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (!it->catchesTouch || !it->rect.contains(p)) continue;

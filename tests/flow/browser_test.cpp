@@ -45,7 +45,10 @@ class Recorder final : public Browser {
   std::vector<std::string> launched;
 
  protected:
-  void launch(const std::string& address) override { launched.push_back(address); }
+  bool launch(const std::string& address) override {
+    launched.push_back(address);
+    return true;
+  }
 };
 
 TEST(Browser, ARefusedAddressNeverReachesTheOpenerAndIsLoggedOnOneLine) {
@@ -109,6 +112,29 @@ TEST_F(SystemBrowserTest, TheAddressIsOneArgumentAndNoShellReadsIt) {
   EXPECT_EQ(r[2], "/dev/null") << "the opener does not read the game's commands";
   EXPECT_EQ(r[3], "/dev/null") << "nor write into its answers";
   for (const char* f : {"pwned", "pwned2", "pwned3"}) EXPECT_FALSE(fs::exists(dir + "/" + f)) << f;
+}
+
+TEST_F(SystemBrowserTest, AnOpenerThatCannotStartIsToldToThePlayer) {
+  bs::log().clear();
+  SystemBrowser b(dir + "/no-such-opener");
+  EXPECT_FALSE(b.open("https://studio.test/social"));
+  EXPECT_EQ(b.problems(), 1);
+  EXPECT_EQ(b.lastProblem(), "No program on this device could open it.");
+  EXPECT_TRUE(bs::log().contains("browser: cannot start " + dir + "/no-such-opener: No such file or directory"))
+      << testing::PrintToString(bs::log().lines());
+  SystemBrowser working(opener);
+  EXPECT_TRUE(working.open("https://studio.test/social"));
+  EXPECT_EQ(working.problems(), 0) << "an opener that starts is no problem";
+  record();
+}
+
+TEST(Browser, ARefusedAddressIsAProblemToTellAndAnOpenedOneIsNot) {
+  Recorder r;
+  EXPECT_TRUE(r.open("https://studio.test"));
+  EXPECT_EQ(r.problems(), 0);
+  EXPECT_FALSE(r.open("file:///etc/passwd"));
+  EXPECT_EQ(r.problems(), 1);
+  EXPECT_EQ(r.lastProblem(), "This page's address is not a web page.");
 }
 
 }  // namespace

@@ -27,7 +27,10 @@ class RecordingBrowser final : public Browser {
   explicit RecordingBrowser(std::vector<std::string>* out) : opened(out) {}
 
  protected:
-  void launch(const std::string& address) override { opened->push_back(address); }
+  bool launch(const std::string& address) override {
+    opened->push_back(address);
+    return true;
+  }
 };
 
 class CountingAds final : public AdService {

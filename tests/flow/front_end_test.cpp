@@ -46,6 +46,12 @@ class MainMenuTest : public FlowTest {
     menu->soundbg = objectRef("Music");
     menu->tickon = objectRef("TickOn");
     menu->tickoff = objectRef("TickOff", false);
+    menu->musicon = objectRef("MusicTickOn");
+    menu->musicoff = objectRef("MusicTickOff", false);
+  }
+  // The music, its two check marks and the engine's choice, as one picture of the option.
+  std::vector<bool> music() const {
+    return {menu->soundbg->activeSelf(), menu->musicon->activeSelf(), menu->musicoff->activeSelf(), engine.musicOn()};
   }
   MainMenu* menu = nullptr;
 };
@@ -96,14 +102,23 @@ TEST_F(MainMenuTest, ComingBackMutedShowsTheSoundAsOff) {
   EXPECT_EQ(engine.masterVolume(), 0.0f) << "the menu shows the sound, it does not change it";
 }
 
-TEST_F(MainMenuTest, TheMusicObjectFollowsItsSwitch) {
+TEST_F(MainMenuTest, TheMusicFollowsItsSwitchWithItsCheckMarks) {
+  const std::vector<bool> on{true, true, false, true}, off{false, false, true, false};
   play();
   step();
+  EXPECT_EQ(music(), on) << "music on a first start";
   press(*menu, "soundBGoFF");
-  EXPECT_FALSE(menu->soundbg->activeSelf());
-  EXPECT_EQ(engine.masterVolume(), 1.0f);
+  EXPECT_EQ(music(), off);
+  EXPECT_EQ(engine.masterVolume(), 1.0f) << "the sound stays as it was";
   press(*menu, "soundBGoN");
-  EXPECT_TRUE(menu->soundbg->activeSelf());
+  EXPECT_EQ(music(), on);
+}
+
+TEST_F(MainMenuTest, TheMenuOpensWithTheMusicAsThePlayerLastLeftIt) {
+  engine.setMusicOn(false);  // an earlier visit, or the controls file of an earlier run
+  play();
+  step();
+  EXPECT_EQ(music(), (std::vector<bool>{false, false, true, false}));
 }
 
 TEST_F(MainMenuTest, TheStudioPagesOpenFromTheAppSettingsAndExitQuits) {

@@ -1,5 +1,7 @@
 // The garage: cash on show, weapon pages to flip, weapons 1 to 4 for their price, free cash, and the weapon choice
 // that leads on to the mission selection.
+#include <optional>
+
 #include "flow/garage.h"
 #include "flow/progress_keys.h"
 #include "flow_fixture.h"
@@ -27,6 +29,10 @@ class GarageTest : public FlowTest {
       garage->right.push_back(objectRef("Right" + std::to_string(i), i == 0));
     }
     for (int k = 1; k <= 4; ++k) garage->buy.push_back(objectRef("Buy" + std::to_string(k)));
+    for (int k = 0; k <= 4; ++k) {
+      garage->price.push_back(&label("Price" + std::to_string(k)));
+      garage->equipped.push_back(objectRef("Equipped" + std::to_string(k), false));
+    }
     garage->select2 = &button("Select1", false);
     garage->select3 = &button("Select2", false);
     garage->select4 = &button("Select3", false);
@@ -54,6 +60,18 @@ class GarageTest : public FlowTest {
     for (const Ref<GameObject>& o : objects) out.push_back(o->activeSelf());
     return out;
   }
+  std::vector<std::string> prices() const {
+    std::vector<std::string> out;
+    for (const Ref<Text>& t : garage->price) out.push_back(t->text);
+    return out;
+  }
+  // The price lines of a garage where exactly `owned` of slots 1 to 4 are bought: the page of an owned weapon says
+  // so, the others their price.
+  static std::vector<std::string> pricesWhenOwned(const std::vector<int>& owned) {
+    std::vector<std::string> out{"OWNED", "PRICE 5000", "PRICE 8000", "PRICE 10000", "PRICE 13000"};
+    for (int k : owned) out[k] = "OWNED";
+    return out;
+  }
   Garage* garage = nullptr;
 };
 
@@ -76,6 +94,47 @@ TEST_F(GarageTest, SlotsOwnedAtTheStartAreSelectableAndNoLongerForSale) {
   EXPECT_EQ(garage->cash->text, "321");
   EXPECT_EQ(selectable(), (std::vector<int>{2, 4}));
   EXPECT_EQ(forSale(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(prices(), pricesWhenOwned({2, 4})) << "no price on a weapon owned on entry";
+}
+
+// The price a page shows is the one a purchase takes: with exactly that much cash the weapon is bought and
+// nothing is left, with one less it is not.
+TEST_F(GarageTest, EachPageShowsThePriceAPurchaseTakes) {
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE("slot " + std::to_string(k));
+    store = MemoryStore();
+    build();
+    open();
+    const std::string& line = garage->price[k]->text;
+    ASSERT_EQ(line.rfind("PRICE ", 0), 0u) << line;
+    int32_t shownPrice = std::stoi(line.substr(6));
+    store.writeInt(keys::kGrandTotal, shownPrice - 1);
+    press(*garage, "purchase" + std::to_string(k));
+    EXPECT_EQ(forSale().size(), 4u) << "one short of the price buys nothing";
+    press(*garage, "popupclose");
+    store.writeInt(keys::kGrandTotal, shownPrice);
+    press(*garage, "purchase" + std::to_string(k));
+    EXPECT_EQ(store.readInt(keys::gunKey(k)), k);
+    EXPECT_EQ(store.readInt(keys::kGrandTotal), 0);
+  }
+}
+
+TEST_F(GarageTest, TheWeaponTheMissionsUseIsMarked) {
+  const std::pair<std::optional<int32_t>, std::vector<bool>> cases[] = {
+      {std::nullopt, {true, false, false, false, false}},  // never chosen: the missions use weapon 0
+      {0, {true, false, false, false, false}},
+      {3, {false, false, false, true, false}},
+      {4, {false, false, false, false, true}},
+      {7, {false, false, false, false, false}},  // no such weapon: nothing is marked
+  };
+  for (const auto& [gunnumber, marked] : cases) {
+    SCOPED_TRACE(gunnumber ? std::to_string(*gunnumber) : "absent");
+    store = MemoryStore();
+    if (gunnumber) store.writeInt(keys::kGunNumber, *gunnumber);
+    build();
+    open();
+    EXPECT_EQ(shown(garage->equipped), marked);
+  }
 }
 
 struct PurchaseCase {
@@ -114,6 +173,7 @@ TEST_F(GarageTest, PurchasesPayTheirPriceOrShowTheNotEnoughCashPopup) {
     }
     EXPECT_EQ(garage->info->activeSelf(), c.popup);
     EXPECT_EQ(shown(garage->gun), c.popup ? kNoneShown : kAllShown);
+    EXPECT_EQ(prices(), pricesWhenOwned(c.selectableAfter)) << "an owned weapon is no longer offered";
     step();
     EXPECT_EQ(garage->cash->text, std::to_string(c.cashAfter)) << "the label follows in the next frame";
   }

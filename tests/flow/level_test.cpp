@@ -22,6 +22,17 @@ class LevelTest : public FlowTest {
     level->loading = objectRef("Loading", false);
     for (const Level::MissionButton& b : Level::kMissionButtons)
       level->*b.button = &button("Mission" + std::to_string(b.mission), false);
+    for (int n = 1; n <= 30; ++n) {
+      level->locks.push_back(objectRef("Lock" + std::to_string(n), false));
+      level->won.push_back(objectRef("Won" + std::to_string(n), false));
+    }
+  }
+  // The missions, 1 to 30, whose mark of `marks` shows.
+  static std::vector<int> marked(const Array<Ref<GameObject>>& marks) {
+    std::vector<int> out;
+    for (int n = 1; n <= 30; ++n)
+      if (marks[n - 1]->activeSelf()) out.push_back(n);
+    return out;
   }
   // Missions 2 to 30 whose buttons are interactable.
   std::vector<int> openMissions() const {
@@ -33,6 +44,13 @@ class LevelTest : public FlowTest {
   void open() {
     play();
     step();
+  }
+  // A fresh screen over a store holding just `keys`.
+  void openWith(const std::map<std::string, int32_t>& keys) {
+    store = MemoryStore();
+    for (const auto& [key, value] : keys) store.writeInt(key, value);
+    build();
+    open();
   }
   Level* level = nullptr;
 };
@@ -67,10 +85,7 @@ TEST_F(LevelTest, EveryMissionButtonOpensExactlyWhenItsKeyHoldsItsNumber) {
   };
   for (const UnlockCase& c : cases) {
     SCOPED_TRACE(c.what);
-    store = MemoryStore();
-    for (const auto& [key, value] : c.keys) store.writeInt(key, value);
-    build();
-    open();
+    openWith(c.keys);
     EXPECT_EQ(openMissions(), c.open);
   }
 }
@@ -79,6 +94,31 @@ TEST_F(LevelTest, NothingIsEverLockedByTheScreen) {
   level->Level7->interactable = true;  // the scene's own choice
   open();
   EXPECT_EQ(openMissions(), std::vector<int>{7});
+  EXPECT_EQ(marked(level->locks), range(2, 30, {7})) << "the lock follows the button";
+}
+
+// A locked button shows a lock; a mission whose goal has unlocked the next one shows it was won. Mission 30's goal
+// leaves no key of its own, so it never shows as won.
+TEST_F(LevelTest, LockedMissionsShowALockAndWonMissionsAMark) {
+  struct Case {
+    const char* what;
+    std::map<std::string, int32_t> keys;
+    std::vector<int> locked, won;
+  };
+  const Case cases[] = {
+      {"an empty store", {}, range(2, 30), {}},
+      {"missions 1 to 4 won, and 8", {{"lev2", 2}, {"lev3", 3}, {"lev4", 4}, {"lev5", 5}, {"lev9", 9}},
+       range(6, 30, {9}), {1, 2, 3, 4, 8}},
+      {"lev5 holding 7: mission 4 not won", {{"lev5", 7}}, range(2, 30), {}},
+      {"every key set", allUnlocked(), {}, range(1, 29)},
+      {"lev12 without lev11: 11 won, 10 not", {{"lev12", 12}}, range(2, 30, {12}), {11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openWith(c.keys);
+    EXPECT_EQ(marked(level->locks), c.locked);
+    EXPECT_EQ(marked(level->won), c.won);
+  }
 }
 
 TEST_F(LevelTest, TheUnlockPassEndsAtTheFirstButtonTheSceneLeftEmpty) {

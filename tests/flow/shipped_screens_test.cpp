@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/render/font.h"
 #include "app/type_list.h"
 #include "combat/enemy_shooter.h"
 #include "combat/shooting.h"
@@ -11,6 +12,7 @@
 #include "flow/level.h"
 #include "flow/mission_setup.h"
 #include "flow/progress_keys.h"
+#include "platform/browser/browser.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/store/memory_store.h"
@@ -171,6 +173,134 @@ TEST_F(ShippedScreens, TheGaragePagesSayTheHitsTheDamageTableGives) {
     for (int32_t left = EnemyMultiShooter::kHitPoints; left > 0; left -= *damage) ++hits;
     EXPECT_EQ(said[slot].substr(0, said[slot].find(' ')), std::to_string(hits)) << said[slot];
   }
+}
+
+// Where the letters of every label on show are, as the renderer lays them out at 1280 by 720 (top-left origin).
+struct Ink {
+  std::string path, text;
+  render::PixelRect box;
+};
+std::vector<Ink> inkOnShow(const Scene& scene) {
+  static render::FontAtlas font = [] {
+    render::FontAtlas f;
+    std::string error;
+    EXPECT_TRUE(f.load(render::kDefaultFontPath, &error)) << error;
+    return f;
+  }();
+  std::vector<Ink> out;
+  for (const UiElement& e : layoutUi(scene, kScreen)) {
+    Ref<Text> text = e.object->get<Text>();
+    if (!text || text->text.empty()) continue;
+    render::PixelRect rect{e.rect.x0, kScreen.y - e.rect.y1, e.rect.width(), e.rect.height()};
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const render::GlyphQuad& q : font.layout(text->text, text->fontSize, rect)) {
+      x0 = std::min(x0, q.x0), y0 = std::min(y0, q.y0), x1 = std::max(x1, q.x1), y1 = std::max(y1, q.y1);
+    }
+    if (x1 > x0) out.push_back({e.object->path(), text->text, {x0, y0, x1 - x0, y1 - y0}});
+  }
+  return out;
+}
+bool overlap(const render::PixelRect& a, const render::PixelRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The letters of `object`'s label inside its own rectangle and on the screen.
+bool inkOnShowFits(const GameObject& object) {
+  for (const Ink& ink : inkOnShow(object.scene())) {
+    if (ink.path != object.path()) continue;
+    for (const UiElement& e : layoutUi(object.scene(), kScreen)) {
+      if (e.object != &object) continue;
+      float top = kScreen.y - e.rect.y1;
+      return ink.box.x >= e.rect.x0 && ink.box.x + ink.box.width <= e.rect.x1 && ink.box.y >= top &&
+             ink.box.y + ink.box.height <= top + e.rect.height();
+    }
+  }
+  return false;
+}
+
+// However much cash there is, on every page, no two labels share a pixel and none leaves the screen ("CASH" and a
+// four-digit amount once ran into each other).
+TEST_F(ShippedScreens, TheGaragesLabelsNeverRunIntoEachOther) {
+  const int32_t amounts[] = {0, 9999, 10000, 99999, 1234567, 2147483647};
+  for (int32_t amount : amounts) {
+    store.writeInt(keys::kGrandTotal, amount);
+    store.writeInt(keys::kGunNumber, 0);  // the "EQUIPPED" mark on the first page
+    open("Garage");
+    Garage& garage = component<Garage>("/Garage");
+    for (int page = 0; page <= 4; ++page) {
+      SCOPED_TRACE("cash " + std::to_string(amount) + ", page " + std::to_string(page));
+      if (page > 0) garage.type().method("right" + std::to_string(page))->call(garage, 0);
+      engine.frame(1.0f / 60.0f);
+      EXPECT_EQ(component<Text>("/Canvas/Cash").text, std::to_string(amount));
+      std::vector<Ink> ink = inkOnShow(*engine.scene());
+      for (std::size_t i = 0; i < ink.size(); ++i) {
+        const render::PixelRect& a = ink[i].box;
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= kScreen.x && a.y + a.height <= kScreen.y)
+            << ink[i].path << " leaves the screen";
+        for (std::size_t j = i + 1; j < ink.size(); ++j)
+          EXPECT_FALSE(overlap(a, ink[j].box)) << "\"" << ink[i].text << "\" runs into \"" << ink[j].text << "\"";
+      }
+    }
+  }
+}
+
+// The real garage offers nothing already owned, says what each weapon costs as a purchase charges it, and marks
+// the weapon the missions will use, on entry and after a purchase.
+TEST_F(ShippedScreens, TheGarageOffersOnlyWhatIsNotOwnedAndMarksTheEquippedWeapon) {
+  store.writeInt(keys::gunKey(2), 2);
+  store.writeInt(keys::kGunNumber, 2);
+  store.writeInt(keys::kGrandTotal, Garage::kSlots[1].price);
+  open("Garage");
+  Garage& garage = component<Garage>("/Garage");
+  auto onPage = [&](int k, const std::string& child) {
+    return engine.scene()->find("/Canvas/Page" + std::to_string(k) + "/" + child);
+  };
+  const std::string lines[5] = {"OWNED", "PRICE 5000", "OWNED", "PRICE 10000", "PRICE 13000"};
+  for (int k = 0; k <= 4; ++k) {
+    SCOPED_TRACE("page " + std::to_string(k));
+    EXPECT_EQ(onPage(k, "Price")->get<Text>()->text, lines[k]);
+    Ref<GameObject> buy = onPage(k, "Buy" + std::to_string(k));  // page 0 has none
+    EXPECT_EQ(buy && buy->activeSelf(), k == 1 || k >= 3);
+    EXPECT_EQ(onPage(k, "Equipped")->activeSelf(), k == 2);
+  }
+  // The page's own buy button, pressed as a finger would.
+  garage.right1();
+  engine.frame(1.0f / 60.0f);
+  EXPECT_EQ(onPage(1, "Buy1")->get<Button>()->press(), PressResult::Ran);
+  engine.frame(1.0f / 60.0f);
+  EXPECT_EQ(store.readInt(keys::kGrandTotal), 0);
+  EXPECT_EQ(onPage(1, "Price")->get<Text>()->text, "OWNED");
+  EXPECT_FALSE(onPage(1, "Buy1")->activeSelf());
+  EXPECT_TRUE(onPage(1, "Select1")->get<Button>()->interactable);
+}
+
+// An opener that can never start, as on a device with no browser.
+class NoOpener final : public Browser {
+ protected:
+  bool launch(const std::string&) override { return false; }
+};
+
+// Every web-page button of the screens that have one: when the page cannot be opened, the screen says so for a
+// few seconds instead of doing nothing visible.
+TEST_F(ShippedScreens, APageThatCannotBeOpenedIsToldOnScreen) {
+  const std::pair<const char*, const char*> buttons[] = {
+      {"MainMenu", "/Canvas/Follow"}, {"MainMenu", "/Canvas/Privacy"}, {"GameComplete", "/Canvas/Follow"},
+      {"GameOver", "/Canvas/Follow"}};
+  setBrowser(std::make_unique<NoOpener>());
+  for (const auto& [scene, path] : buttons) {
+    SCOPED_TRACE(std::string(scene) + " " + path);
+    open(scene);
+    GameObject& notice = *engine.scene()->find("/Canvas/PageNotice/Box");
+    EXPECT_FALSE(notice.activeSelf());
+    ASSERT_EQ(component<Button>(path).press(), PressResult::Ran);
+    engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(notice.activeSelf());
+    EXPECT_EQ(notice.get<Text>()->text, "The page could not be opened. No program on this device could open it.");
+    EXPECT_TRUE(inkOnShowFits(notice));
+    for (int i = 0; i < 4 * 60 + 5; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_FALSE(notice.activeSelf()) << "gone after a few seconds";
+  }
+  setBrowser(nullptr);
 }
 
 }  // namespace

@@ -49,10 +49,13 @@ TEST_F(FullGame, TheBotWinsAllThirtyMissionsEachWithinItsCountdownAndTheBankAdds
   // No callback of the whole game met a missing reference (a removed soldier still named by its zone, say).
   for (const std::string& line : bs::log().lines()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
 
-  // One line per mission, then the summary.
-  ASSERT_EQ(printed.size(), 31u + static_cast<std::size_t>(bot->retries())) << testing::PrintToString(printed);
+  // One line per mission, then the summary and the seconds to spare of each ten missions.
+  ASSERT_EQ(printed.size(), 32u + static_cast<std::size_t>(bot->retries())) << testing::PrintToString(printed);
   EXPECT_EQ(printed.front().rfind("mission 1: won, tries 1, score ", 0), 0u) << printed.front();
-  EXPECT_EQ(printed.back().rfind("autoplay: 30 of 30 missions won", 0), 0u) << printed.back();
+  EXPECT_EQ(printed[printed.size() - 2].rfind("autoplay: 30 of 30 missions won", 0), 0u) << printed[printed.size() - 2];
+  auto median = [&](int first) { return *autoplay::medianSpare(bot->results(), first, first + 9); };
+  EXPECT_EQ(printed.back(), fmt::format("autoplay: seconds to spare, median of missions 1-10: {:.1f}, 11-20: {:.1f}, "
+                                        "21-30: {:.1f}", median(1), median(11), median(21)));
 }
 
 TEST_F(FullGame, AMissionLostOnTimeIsTriedTwiceMoreThenTheRunStopsWithTheRestLocked) {
@@ -76,7 +79,8 @@ TEST_F(FullGame, AMissionLostOnTimeIsTriedTwiceMoreThenTheRunStopsWithTheRestLoc
   EXPECT_NE(std::find(printed.begin(), printed.end(), "mission 1: lost, tries 3, score 0, " +
                                                           fmt::format("{:.1f}", r.seconds) + " s, kills 0"),
             printed.end());
-  EXPECT_EQ(printed.back().rfind("autoplay: 0 of 2 missions won, 2 retries", 0), 0u) << printed.back();
+  EXPECT_EQ(printed[printed.size() - 2].rfind("autoplay: 0 of 2 missions won, 2 retries", 0), 0u)
+      << testing::PrintToString(printed);
 }
 
 TEST_F(FullGame, TheSoakPlaysRoundAfterRoundPausingInEveryMissionAndDyingInEveryThird) {
@@ -103,7 +107,8 @@ TEST_F(FullGame, TheSoakPlaysRoundAfterRoundPausingInEveryMissionAndDyingInEvery
   EXPECT_EQ(rounds[0].rfind("round 1 of 2: 6 of 6 missions won, ", 0), 0u) << rounds[0];
   EXPECT_EQ(rounds[1].rfind("round 2 of 2: 6 of 6 missions won, ", 0), 0u) << rounds[1];
   EXPECT_NE(rounds[1].find(" MiB"), std::string::npos) << rounds[1];
-  EXPECT_EQ(printed.back().rfind("autoplay: 12 of 12 missions won", 0), 0u) << printed.back();
+  EXPECT_EQ(printed[printed.size() - 2].rfind("autoplay: 12 of 12 missions won", 0), 0u)
+      << testing::PrintToString(printed);
 }
 
 }  // namespace

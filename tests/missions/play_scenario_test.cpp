@@ -124,5 +124,28 @@ TEST(PlayScenario, MissionOnesCountdownStartsWhenTheIntroHandsOverControl) {
             "Time Left:" + std::to_string(static_cast<int>(std::lround(game.say(clock)["value"].get<float>()))));
 }
 
+// A tap anywhere on the intro hands over control as the intro's end would, and the countdown starts from there.
+TEST(PlayScenario, ATapSkipsMissionOnesIntroAndTheCountdownStartsThen) {
+  Conversation game;
+  game.say("setkey Levelnumber 0");
+  const std::string clock = "get /Missions/Mission1/Countdown timescript.timeLeft";
+  for (const char* at : {"tap 0.9 0.1", "tap 0.1 0.9", "tap 0.5 0.5"}) {
+    SCOPED_TRACE(at);
+    game.say("load GamePlay");
+    game.say("run 3");
+    ASSERT_EQ(game.say("get /Player")["activeSelf"], false) << "the intro";
+    EXPECT_EQ(game.say(at)["button"], "/Missions/Mission1/Intro/Briefing/Skip") << "the whole picture skips";
+    EXPECT_EQ(game.say("get /Player")["activeSelf"], true) << "the player has control long before 30 s";
+    EXPECT_EQ(game.say("get /Missions/Mission1/Intro")["activeSelf"], false);
+    EXPECT_EQ(game.say("get /Canvas")["activeSelf"], true);
+  }
+  const float full = game.say(clock)["value"].get<float>();
+  game.say("run 2");
+  EXPECT_NEAR(game.say(clock)["value"].get<float>(), full - 2.0f, 0.1f) << "counting down from the tap";
+  game.say("run 26");  // past the intro's own end, 30 s after the load
+  EXPECT_EQ(game.say("get /Missions/Mission1/Intro")["activeSelf"], false) << "the intro's own end changes nothing";
+  EXPECT_NEAR(game.say(clock)["value"].get<float>(), full - 28.0f, 0.1f) << "nor the countdown";
+}
+
 }  // namespace
 }  // namespace bs::test

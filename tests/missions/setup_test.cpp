@@ -146,7 +146,8 @@ class IntroTest : public SetupTest {
     fps = &object("FPSController", nullptr, false);
     intro = &object("Intro");
     countdown = &object("Countdown", nullptr, false);
-    Component& setup = add(*intro, "lev1");
+    setup = &add(*intro, "lev1");
+    Component& setup = *this->setup;
     refField(setup, "canv") = canvas;
     refField(setup, "fps") = fps;
     refField(setup, "anim") = intro;
@@ -162,6 +163,7 @@ class IntroTest : public SetupTest {
     return canvas->activeSelf() && fps->activeSelf() && !intro->activeSelf() && countdown->activeSelf();
   }
 
+  Component* setup = nullptr;
   GameObject* countdown = nullptr;
   GameObject* canvas = nullptr;
   GameObject* fps = nullptr;
@@ -184,6 +186,14 @@ TEST_F(IntroTest, APauseDuringTheIntroHoldsItBackByThePausesLength) {
   EXPECT_TRUE(introShowing());
   run(1.0f);
   EXPECT_TRUE(missionShowing());
+}
+
+TEST_F(IntroTest, ATapHandsOverControlAtOnceAndTheIntrosEndIsDropped) {
+  run(12.0f);
+  ASSERT_TRUE(introShowing());
+  setup->type().method("skip")->call(*setup, 0);
+  EXPECT_TRUE(missionShowing()) << "the same hand-over as at 30 s";
+  EXPECT_FALSE(setup->isInvoking("load")) << "nothing is left to hand over again";
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ const Screen kScreens[] = {
     {"main_menu", "run 3.5\n"},
     {"garage", "run 3.5\ntap 0.47 0.375\nrun 4.5\n"},
     {"level_selection", "run 3.5\ntap 0.47 0.375\nrun 4.5\ntap 0.5 0.806\nrun 4.5\ntap 0.5 0.625\nrun 0.5\n"},
+    // Missions 1 to 4 and 8 won (their goals unlocked the next ones), 5 and 9 open, the rest locked.
+    {"level_progress", "setkey rateus 1\nsetkey lev2 2\nsetkey lev3 3\nsetkey lev4 4\nsetkey lev5 5\n"
+                       "setkey lev9 9\nload LevelSelection\nrun 0.5\n"},
+    // Mission 1's intro, with the hint that a tap skips it.
+    {"mission_intro", "setkey Levelnumber 0\nload GamePlay\nrun 1\n"},
     {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
     {"completion", "setkey totalscore 250\nsetkey grandtotal 1000\nload GameComplete\nrun 0.5\n"},
     // The second mission with the beam SMG: walked through the first zone, then stood before its four soldiers

@@ -70,6 +70,7 @@ TEST_F(ControlsFile, EachBrokenLineIsNamedAndTheRestStillCounts) {
       {"look_sensitivity = 1 2", "look_sensitivity must be a number from 0.1 to 10, not \"1 2\"; keeping 1"},
       {"invert_look = maybe", "invert_look must be true or false, not \"maybe\"; keeping false"},
       {"invert_look = 2", "invert_look must be true or false, not \"2\"; keeping false"},
+      {"music = loud", "music must be true or false, not \"loud\"; keeping true"},
       {"look_sensitivity 2", "\"look_sensitivity 2\" is not a setting (expected key = value); ignored"},
       {"= 2", "\"= 2\" is not a setting (expected key = value); ignored"},
       {"[controls]", "\"[controls]\" is not a setting (expected key = value); ignored"},
@@ -84,6 +85,7 @@ TEST_F(ControlsFile, EachBrokenLineIsNamedAndTheRestStillCounts) {
     EXPECT_FLOAT_EQ(s.stickDeadZone, 0.3f);
     EXPECT_FLOAT_EQ(s.lookSensitivity, 1.0f);
     EXPECT_FALSE(s.invertLook);
+    EXPECT_TRUE(s.music);
   }
 }
 
@@ -101,9 +103,9 @@ TEST_F(ControlsFile, ABadLineLeavesAnEarlierGoodOneStandingAndALaterGoodOneWins)
 TEST_F(ControlsFile, CommentsBlanksSpacesAndWindowsLineEndsAreFine) {
   ControlSettings s = parseControls(
       "\r\n  # all mine\r\n\tlook_sensitivity=2.5   # quick\r\n\r\ninvert_look = ON\r\nleft_handed = 1 #\r\n"
-      "stick_dead_zone = 0", "c");
+      "stick_dead_zone = 0\r\nmusic = off", "c");
   EXPECT_TRUE(bs::log().lines().empty()) << testing::PrintToString(bs::log().lines());
-  EXPECT_EQ(s, (ControlSettings{2.5f, true, true, 0.0f}));
+  EXPECT_EQ(s, (ControlSettings{2.5f, true, true, 0.0f, false}));
 }
 
 TEST_F(ControlsFile, ALongBrokenLineIsCutShortInTheLog) {
@@ -114,7 +116,8 @@ TEST_F(ControlsFile, ALongBrokenLineIsCutShortInTheLog) {
 
 TEST_F(ControlsFile, WhatIsWrittenReadsBackTheSame) {
   const ControlSettings cases[] = {
-      {}, {0.1f, true, false, 0.9f}, {10, false, true, 0}, {1.37f, true, true, 0.25f}, {3.3333333f, false, false, 0.1f}};
+      {}, {0.1f, true, false, 0.9f}, {10, false, true, 0}, {1.37f, true, true, 0.25f}, {3.3333333f, false, false, 0.1f},
+      {1, false, false, 0.2f, false}};
   for (const ControlSettings& c : cases) {
     SCOPED_TRACE(formatControls(c));
     ASSERT_TRUE(saveControls((dir / "controls.conf").string(), c));
@@ -128,7 +131,8 @@ TEST_F(ControlsFile, TheFirstRunWritesTheDefaultsWhereThePlayerFindsThem) {
   EXPECT_EQ(loadControls(path.string()), ControlSettings{});
   ASSERT_TRUE(fs::exists(path));
   std::string text = readFile(path);
-  for (const char* line : {"look_sensitivity = 1\n", "invert_look = false\n", "left_handed = false\n", "stick_dead_zone = 0.2\n"})
+  for (const char* line : {"look_sensitivity = 1\n", "invert_look = false\n", "left_handed = false\n", "stick_dead_zone = 0.2\n",
+                           "music = true\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   EXPECT_NE(text.find("# "), std::string::npos) << "with comments to go by";
   EXPECT_TRUE(bs::log().contains(path.string() + ": written with the default controls"));

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/window/input_router.h"
+#include "app/window/sdl_gamepad.h"
 #include "platform/log/log.h"
 #include "platform/render/pointer.h"
 #include "ui_fixture.h"
@@ -17,14 +18,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-int gPauses = 0;
-
-class CountingPause : public Component {
- public:
-  void pause() { ++gPauses; }
-  static void describe(TypeBuilder<CountingPause>& t) { t.method("pause", &CountingPause::pause); }
-};
-
 class GamepadTest : public UiScene {
  protected:
   static void SetUpTestSuite() {
@@ -34,7 +27,6 @@ class GamepadTest : public UiScene {
   }
   void SetUp() override {
     UiScene::SetUp();
-    gPauses = 0;
     bs::log().clear();
     router.setScreen({1280, 720});
     SDL_PumpEvents();
@@ -45,7 +37,7 @@ class GamepadTest : public UiScene {
   void pump() {
     SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) pad.handle(e);
+    while (SDL_PollEvent(&e)) sdlPads.handle(e);
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -72,6 +64,7 @@ class GamepadTest : public UiScene {
 
   InputRouter router{engine, input()};
   Gamepad pad{engine, router};
+  SdlGamepads sdlPads{pad};
 };
 
 TEST_F(GamepadTest, APadPluggedInWalksAndUnpluggedStopsWalking) {
@@ -237,20 +230,18 @@ TEST_F(GamepadTest, AFireButtonOutOfSightIsNotPressed) {
 
 TEST_F(GamepadTest, StartPausesAGameThatRuns) {
   startPlaying();
-  engine.types().add<CountingPause>("Pause");
-  const TypeInfo* type = engine.types().find("Pause");
-  engine.scene()->create("PauseMenu").attach(type->create(), type);
+  addPauseScreen();
   VirtualPad p;
   pump();
   p.press(SDL_CONTROLLER_BUTTON_START);
   frames(2);
-  EXPECT_EQ(gPauses, 1);
+  EXPECT_EQ(gPauseCalls, 1);
   p.release(SDL_CONTROLLER_BUTTON_START);
   frames(1);
   engine.setTimeScale(0);  // the pause screen is up
   p.press(SDL_CONTROLLER_BUTTON_START);
   frames(2);
-  EXPECT_EQ(gPauses, 1) << "the pause screen is not paused over again";
+  EXPECT_EQ(gPauseCalls, 1) << "the pause screen is not paused over again";
 }
 
 TEST_F(GamepadTest, InAMenuTheStickSteersACursorAndATapsWhereItIs) {

@@ -141,6 +141,23 @@ TEST_F(InputRouterTest, OutsidePlayFingersNeitherMoveNorLook) {
   EXPECT_EQ(input().look, (Vec2{0, 0}));
 }
 
+TEST_F(InputRouterTest, AScreenResizedDuringADragKeepsWhatTheFingersHoldInPlace) {
+  startPlaying();
+  router.pointerDown(1, {300, 500});  // the joystick
+  router.pointerDown(2, {900, 300});  // the view
+  router.pointerMove(1, {300, 500 - router.joystickRadius() * 0.5f});
+  // The page draws at half the pixels to keep its frame rate: the same places on the screen, at half the numbers.
+  router.setScreen({640, 360});
+  EXPECT_EQ(router.joystickBase(), (Vec2{150, 250}));
+  EXPECT_NEAR(input().move.y, 0.5f, 1e-4f) << "still half ahead";
+  router.pointerMove(2, {450, 150});  // the view finger has not moved on the screen
+  EXPECT_EQ(input().look, (Vec2{0, 0}));
+  router.pointerMove(2, {486, 150});  // a tenth of the screen's height right
+  EXPECT_NEAR(input().look.x, router.dragDegreesPerScreen * 0.1f, 1e-3f);
+  router.pointerMove(1, {150, 250 - router.joystickRadius()});  // the radius, too, goes with the screen
+  EXPECT_NEAR(input().move.y, 1.0f, 1e-4f);
+}
+
 TEST_F(InputRouterTest, KeysMoveAtFullSpeedInEveryDirection) {
   struct Case {
     KeyMove keys;
@@ -262,6 +279,24 @@ TEST_F(InputRouterTest, LeftHandedMenusStayAsTheyAre) {
   router.pointerUp(1, {1180, 620});
   frame();
   EXPECT_EQ(gPressed, std::vector<std::string>{"1"});
+}
+
+TEST_F(InputRouterTest, WithASafeAreaFingersAndThePadFindTheButtonsWhereTheyAreDrawn) {
+  startPlaying();
+  button("Fire", {1180, 100}, {160, 160}, 5);  // bottom right
+  // Rounded corners of 160 pixels on the right and a home bar of 90 at the bottom: the UI is laid out over the
+  // 1120×630 left, which puts the button at x 962.5..1102.5, y 472.5..612.5 from the top.
+  router.setScreen({1280, 720}, {0, 160, 90, 0});
+  router.pointerDown(1, {1180, 620});  // where it stands on a screen without insets
+  router.pointerUp(1, {1180, 620});
+  frame();
+  EXPECT_TRUE(gPressed.empty());
+  router.pointerDown(2, {1032, 542});
+  router.pointerUp(2, {1032, 542});
+  ASSERT_TRUE(router.holdButton(InputRouter::kPadFire, "Fire"));
+  router.lift(InputRouter::kPadFire);
+  frame();
+  EXPECT_EQ(gPressed, (std::vector<std::string>{"5", "5"}));
 }
 
 TEST_F(InputRouterTest, APressOnAButtonDestroyedBeforeTheNextFrameIsDropped) {

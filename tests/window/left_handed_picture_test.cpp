@@ -1,6 +1,6 @@
 // What the left-handed player sees is what they touch: the mission's picture drawn with the window's overlay shows
-// the fire button on the other side, and a finger on the button in that picture presses it. The pad's cursor is
-// drawn where it points.
+// the fire button on the other side, and a finger on the button in that picture presses it. The same holds with a
+// phone's safe area, and the pad's cursor is drawn where it points.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "app/render/gl_renderer.h"
 #include "app/render/screenshot.h"
 #include "app/window/input_router.h"
+#include "app/window/touch_overlay.h"
 #include "ui_fixture.h"
 
 namespace bs::test {
@@ -73,6 +74,29 @@ TEST_F(LeftHandedPicture, TheFireButtonIsDrawnWhereAFingerPressesIt) {
   EXPECT_LT(middle.x, kWidth / 2) << "on the left, under the left thumb";
   EXPECT_GT(middle.y, kHeight / 2) << "still at the bottom";
 
+  router.pointerDown(1, middle);
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{"5"});
+}
+
+TEST_F(LeftHandedPicture, WithASafeAreaTheButtonIsDrawnInsideItWhereAFingerPressesIt) {
+  startPlaying();
+  button("Fire", {1180, 100}, {160, 160}, 5).gameObject().get<Image>()->color = {1, 0, 0, 1};  // bottom right
+  // Rounded corners of a quarter of the screen's width on the right, a home bar of an eighth of its height.
+  router.setScreen({kWidth, kHeight}, {0, kWidth / 4, kHeight / 8, 0});
+  Pixels picture = draw(touchOverlay(router));
+  ASSERT_FALSE(picture.rgba.empty());
+
+  long sx = 0, sy = 0, n = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (picture.red(x, y)) {
+        sx += x, sy += y, ++n;
+        if (x >= kWidth * 3 / 4 || y >= kHeight * 7 / 8) ++outside;
+      }
+  ASSERT_GT(n, 50) << "the fire button is on the picture";
+  EXPECT_EQ(outside, 0) << "nothing of it outside the safe area";
+  Vec2 middle{static_cast<float>(sx) / n, static_cast<float>(sy) / n};
   router.pointerDown(1, middle);
   frame();
   EXPECT_EQ(gPressed, std::vector<std::string>{"5"});

@@ -11,6 +11,7 @@
 #include "app/type_list.h"
 #include "app/window/gamepad.h"
 #include "app/window/input_router.h"
+#include "app/window/sdl_gamepad.h"
 #include "app/window/pause_hook.h"
 #include "flow/progress_keys.h"
 #include "platform/content/content.h"
@@ -57,7 +58,7 @@ class PadReachesEveryButton : public ::testing::Test {
   void pump() {
     SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) gamepad.handle(e);
+    while (SDL_PollEvent(&e)) sdlPads.handle(e);
   }
   // Holds one D-pad direction until the cursor is within a few pixels of `target` on that axis.
   void steerAxis(float target, bool horizontal) {
@@ -118,6 +119,7 @@ class PadReachesEveryButton : public ::testing::Test {
   std::unique_ptr<content::Content> content;
   InputRouter router{engine, input()};
   Gamepad gamepad{engine, router};
+  SdlGamepads sdlPads{gamepad};
   std::unique_ptr<VirtualPad> pad_;
 };
 

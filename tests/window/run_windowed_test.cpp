@@ -39,6 +39,17 @@ class CountingPause : public Component {
   static void describe(TypeBuilder<CountingPause>& t) { t.method("pause", &CountingPause::pause); }
 };
 
+// Records the music switch each frame and turns it on in the first, as the menu's MUSIC ON button does.
+std::vector<bool> gMusicSeen;
+class MusicSwitch : public Component {
+ public:
+  void start() override { gMusicSeen.clear(); }
+  void update() override {
+    gMusicSeen.push_back(engine().musicOn());
+    engine().setMusicOn(true);
+  }
+};
+
 class Quitter : public Component {
  public:
   int framesLeft = 2;
@@ -204,6 +215,23 @@ TEST_F(RunWindowedTest, KeysInAMenuChangeTheControlsAndSaveThem) {
   o.controlsFile = file;
   ASSERT_EQ(run(engine, o), 0);
   EXPECT_EQ(loadControls(file), (ControlSettings{1.25f, false, true, 0.2f}));
+  std::filesystem::remove_all(folder);
+}
+
+// The menu's music switch is kept in the controls file: a file saying no music starts the engine without it, and
+// the switch turned on during the run (as the menu's MUSIC ON button does) is written back with the rest intact.
+TEST_F(RunWindowedTest, TheMusicSwitchIsKeptInTheControlsFile) {
+  std::string folder = tempFolder();
+  std::string file = folder + "/controls.conf";
+  std::ofstream(file) << "music = false\ninvert_look = true\n";
+  engine.scene()->create("Switch").add<MusicSwitch>();
+  WindowOptions o = frames(3);
+  o.controlsFile = file;
+  ASSERT_EQ(run(engine, o), 0);
+  EXPECT_EQ(gMusicSeen, std::vector<bool>({false, true, true})) << "off as the file said, then switched on";
+  ControlSettings kept = loadControls(file);
+  EXPECT_TRUE(kept.music) << "written back when the music came on";
+  EXPECT_TRUE(kept.invertLook) << "the rest of the file as it was";
   std::filesystem::remove_all(folder);
 }
 

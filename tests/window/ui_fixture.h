@@ -22,10 +22,19 @@ class PressRecorder : public Component {
   static void describe(TypeBuilder<PressRecorder>& t) { t.method("hit", &PressRecorder::hit); }
 };
 
+// The scene's pause screen, as requestPause() finds it (the content name "Pause"); it counts the calls.
+inline int gPauseCalls = 0;
+class PauseCounter : public Component {
+ public:
+  void pause() { ++gPauseCalls; }
+  static void describe(TypeBuilder<PauseCounter>& t) { t.method("pause", &PauseCounter::pause); }
+};
+
 class UiScene : public ::testing::Test {
  protected:
   void SetUp() override {
     gPressed.clear();
+    gPauseCalls = 0;
     input() = PlayerInput{};
     engine.newScene("Ui");
     canvas_ = &engine.scene()->create("Canvas");
@@ -60,6 +69,12 @@ class UiScene : public ::testing::Test {
     GameObject& player = engine.scene()->create("Player");
     player.add<CharacterController>();
     player.add<FirstPersonBody>();
+  }
+  // A pause screen in the scene; gPauseCalls counts the times the game asks it to pause.
+  void addPauseScreen() {
+    engine.types().add<PauseCounter>("Pause");
+    const TypeInfo* type = engine.types().find("Pause");
+    engine.scene()->create("PauseMenu").attach(type->create(), type);
   }
   void frame() { engine.frame(1.0f / 60.0f); }
 

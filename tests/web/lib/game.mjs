@@ -14,8 +14,8 @@ export async function serveSite(options) {
   return serve(SITE, options);
 }
 
-// A browser, the site and the game on one page; close() ends all three. `initScripts` run in the page before
-// its own scripts, on every load.
+// A browser, the site and the game on one page; close() ends all three. `initScripts` run in the page before its
+// own scripts, on every load, to stand in for what the browser would have: a pad, a safe area, a refused store.
 export async function startGame({ query = '', profile = '', site = null, extraFlags = [], initScripts = [] } = {}) {
   const server = site || (await serveSite());
   const { context } = await launchPhone({ profile, extraFlags });

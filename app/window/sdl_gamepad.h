@@ -1,0 +1,30 @@
+#pragma once
+// The desktop's game controllers through SDL's game-controller API: each controller SDL announces is opened and
+// its events fill a pad of the shared Gamepad (app/window/gamepad.h), which does what the pad means.
+#include <SDL2/SDL.h>
+
+#include <map>
+
+namespace bs {
+
+class Gamepad;
+
+class SdlGamepads {
+ public:
+  explicit SdlGamepads(Gamepad& pads) : pads_(pads) {}
+  ~SdlGamepads();
+  SdlGamepads(const SdlGamepads&) = delete;
+  SdlGamepads& operator=(const SdlGamepads&) = delete;
+
+  // Takes a controller event (plugged in or out, a button, an axis); false for any other event.
+  bool handle(const SDL_Event& e);
+
+ private:
+  void plugged(int deviceIndex);
+  void unplugged(SDL_JoystickID id);
+
+  Gamepad& pads_;
+  std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+};
+
+}  // namespace bs
