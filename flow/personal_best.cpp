@@ -11,8 +11,8 @@ namespace bs {
 
 namespace {
 
-constexpr float kLineHeight = 22;  // reference pixels, along the bottom of the mission's button
-constexpr float kLineFontSize = 16;
+constexpr float kLineHeight = 18;  // reference pixels, along the top of the mission's button (its WON band is below)
+constexpr float kLineFontSize = 14;
 const Color kBestColor{0.95f, 0.85f, 0.4f, 1};
 
 // The mission a level-selection button starts, from its launch handler and the index it stores; 0 for none.
@@ -43,10 +43,10 @@ void MissionBests::start() {
     GameObject& line = scene().create("Best", &button->gameObject());
     line.setLayer(button->gameObject().layer());
     RectTransform& rt = line.add<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 0};
-    rt.pivot = {0.5f, 0};
-    rt.anchoredPosition = {0, 2};
+    rt.anchorMin = {0, 1};
+    rt.anchorMax = {1, 1};
+    rt.pivot = {0.5f, 1};
+    rt.anchoredPosition = {0, -2};
     rt.sizeDelta = {0, kLineHeight};
     Text& text = line.add<Text>();
     text.text = bestLine(*best);

@@ -1,7 +1,7 @@
 #pragma once
 // Personal bests on the screens (kept by the program, see platform/bests/personal_bests.h):
-//  - MissionBests, on the level-selection screen: along the bottom of each mission's button that has a best, a
-//    line with its score and the seconds it had left; a tap on that line watches the best run again;
+//  - MissionBests, on the level-selection screen: along the top of each mission's button that has a best, a line
+//    with its score and the seconds it had left; a tap on that line watches the best run again;
 //  - CompletionBest, on the completion screen: "NEW BEST" when the run just won beat the best before it, else the
 //    best to beat; a tap on it watches the best run again.
 // Where the program keeps no bests they show nothing.
