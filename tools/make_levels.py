@@ -1,24 +1,28 @@
 #!/usr/bin/env python3
 """Writes the thirty missions into the two gameplay scenes.
 
-Each mission is a row of MISSIONS below: its encounter zones in play order, which side its first corridor turns
-to, and whether a coded door stands before its goal. From a row the generator builds the mission group: a maze of
-lanes joined by gaps at alternating ends (so the goal is never straight ahead of the start), the encounter zones at
-the lane entries with their soldiers along the far wall, camouflage nets that the waking zone takes away, a beacon
-that the score threshold reveals, the goal in the far corner of the last lane, the route of waypoints the autoplay
-bot and the level tests walk, and a countdown sized to the route.
+Each mission is a row of MISSIONS below: its encounter zones in play order, which side its first doorway is on, and
+whether a coded door stands before its goal. The mission's number picks its place (the desert compound, the streets,
+the warehouse, the trench line, the base at dusk: six missions each) and seeds the draw of its own ground: areas one
+behind the other, each entered through a doorway and left through another on the other side, at floor heights
+joined by steps; a squad per zone along the far wall or up on a catwalk, its tripwire two steps through the doorway
+so that the squad wakes as it comes into view; cover off the route; the goal in the last area, shown (with its
+beacon) only once the soldiers' score reaches their threshold; the code of a coded door painted on a wall on the way
+in; the route of waypoints the autoplay bot and the level tests walk; and a countdown whose margin narrows along the
+campaign.
 
 Only the root objects "Missions" and "Map" of each scene are written; everything else in the files (weapons, fire
 controls, the interface, the player) is kept byte for byte, so other edits to the scenes survive a run.
 
     python3 tools/make_levels.py           write both scenes
     python3 tools/make_levels.py --check   exit 1 if a scene differs from what the table gives
-    python3 tools/make_levels.py --summary print each mission's lanes, soldiers, route length and countdown
+    python3 tools/make_levels.py --summary print each mission's place, areas, soldiers, route length and countdown
 """
 
 import argparse
 import json
 import math
+import random
 import re
 import sys
 from dataclasses import dataclass
@@ -73,9 +77,8 @@ def z(name, rear=False):
 class Mission:
     number: int
     zones: list
-    side: int = 1  # +1: the first corridor runs towards +x
+    side: int = 1  # +1: the first doorway is towards +x
     door: bool = False  # a coded door before the goal
-    lanes: int = 0  # filled in: one start lane, then one lane per zone (rear zones share)
 
 
 SA, SA3 = "SoldierActive", "SoldierActive3"
@@ -127,37 +130,80 @@ def scene_of(m):
 # shots through the middle of the player. (The point is a child of /Player in each scene.)
 AIM_POINT = "/Player/AimPoint"
 
-# The code every coded door asks for, one letter per stage of the panel.
-DOOR_CODE = "WARS"
 
 # ---- dimensions (units are metres; the body is 2 high with a radius of 0.5 and walks 6 a second) ---------------
 
-LANE_DEPTH = 10.0  # along z, wall to wall
-GAP = 5.0  # the opening at one end of each lane wall
-WALL_HEIGHT = 4.0
+DOOR_WIDTH = 3.0  # a doorway between two areas
 WALL_THICKNESS = 1.0
 SOLDIER_SPACING = 2.4
-ROW_INSET = 1.2  # soldiers stand this far from their wall
-ENTRY_STEP = 2.0  # how far into a lane the player walks before its zone wakes
+ROW_INSET = 1.2  # soldiers stand this far from their wall (or their catwalk's back)
+ENTRY_STEP = 2.0  # how far through a doorway the player walks before the area's zone wakes
 TRIPWIRE_DEPTH = 0.2  # thin, so that a gun held up by a player who stops on it is already past it
+APPROACH = 1.5  # the route lines up with a doorway this far before and after it
+STEP_RISE = 0.25  # the character controller climbs 0.3
+STEP_TREAD = 0.5
+CATWALK_DEPTH = 2.6
+CLEARANCE = 1.3  # cover keeps this far from the route (the body's radius is 0.5)
 WALK_SPEED = 6.0
-FIGHT_SECONDS_PER_SOLDIER = 1.5
+EYE = 0.8  # the player's head above the body's middle
 DOOR_SECONDS = 6.0
+# The seven strokes of a painted letter (a 0.6 by 1.0 cell): top, upper right, lower right, bottom, lower left,
+# upper left, middle. The code letters are the ones those strokes draw without doubt.
+STROKES = {"a": (0, 0.45, 0.6, 0.1), "b": (0.25, 0.22, 0.1, 0.5), "c": (0.25, -0.22, 0.1, 0.5),
+           "d": (0, -0.45, 0.6, 0.1), "e": (-0.25, -0.22, 0.1, 0.5), "f": (-0.25, 0.22, 0.1, 0.5),
+           "g": (0, 0, 0.6, 0.1)}
+LETTERS = {"A": "abcefg", "C": "adef", "E": "adefg", "F": "aefg", "H": "bcefg", "L": "def", "P": "abefg", "U": "bcdef"}
 
 COLOURS = {
-    "floor": [0.55, 0.52, 0.45, 1],
-    "floor2": [0.45, 0.47, 0.5, 1],
-    "wall": [0.62, 0.6, 0.56, 1],
-    "wall2": [0.5, 0.53, 0.58, 1],
     "crate": [0.5, 0.36, 0.2, 1],
-    "net": [0.22, 0.33, 0.18, 0.85],
     "goal": [0.2, 0.85, 0.3, 0.5],
     "beacon": [0.3, 1, 0.4, 1],
     "door": [0.35, 0.38, 0.45, 1],
     "gate": [0.6, 0.25, 0.15, 1],
     "terrain": [0.42, 0.5, 0.32, 1],
     "compound": [0.4, 0.4, 0.42, 1],
+    "wall": [0.62, 0.6, 0.56, 1],
+    "paint": [0.95, 0.92, 0.3, 1],
+    "plate": [0.12, 0.12, 0.14, 1],
+    "lamp": [1, 0.75, 0.45, 1],
 }
+
+
+@dataclass
+class Place:
+    """A kind of ground, and what stands on it."""
+    name: str
+    title: str  # the briefing's words for it
+    floor: list
+    wall: list
+    cover: list
+    wall_height: float
+    width: tuple  # the areas' width range (x)
+    depth: tuple  # an area's depth range (z)
+    cover_height: tuple  # low cover, crouch-high; tall pieces stand along the side walls
+    tall: str  # what the tall pieces are: "" none, "shelf", "house", "tower"
+    catwalk: float  # the share of squads that stand up on a catwalk
+    levels: tuple  # floor heights an area may have, relative to the start's
+    ground: str  # what the floor is made of
+    lamps: bool = False
+
+
+PLACES = {
+    "compound": Place("compound", "the desert compound", [0.76, 0.66, 0.47, 1], [0.72, 0.58, 0.42, 1],
+                      [0.55, 0.45, 0.3, 1], 3.2, (24, 30), (16, 20), (1.0, 1.2), "tower", 0.2, (0.0, 0.5), "ground"),
+    "streets": Place("streets", "the streets", [0.38, 0.38, 0.4, 1], [0.64, 0.55, 0.5, 1], [0.3, 0.33, 0.36, 1],
+                     7.0, (20, 26), (18, 24), (1.0, 1.3), "house", 0.0, (0.0, 0.25, 0.5), "floor"),
+    "warehouse": Place("warehouse", "the warehouse", [0.45, 0.46, 0.48, 1], [0.5, 0.53, 0.58, 1],
+                       [0.62, 0.45, 0.22, 1], 6.0, (24, 30), (18, 22), (1.1, 1.3), "shelf", 0.6, (0.0, 0.75), "floor"),
+    "trench": Place("trench", "the trench line", [0.4, 0.33, 0.25, 1], [0.33, 0.28, 0.2, 1], [0.56, 0.52, 0.38, 1],
+                    2.6, (20, 24), (20, 26), (0.9, 1.1), "", 0.0, (0.0, -0.5, -1.0), "ground"),
+    "base": Place("base", "the base at dusk", [0.2, 0.21, 0.24, 1], [0.3, 0.3, 0.34, 1], [0.32, 0.36, 0.28, 1],
+                  4.5, (26, 32), (20, 24), (1.1, 1.3), "tower", 0.5, (0.0, 0.5, 1.0), "floor", lamps=True),
+}
+
+
+def place_of(m):
+    return PLACES[("compound", "streets", "warehouse", "trench", "base")[(m - 1) // 6]]
 
 
 def num(v):
@@ -168,6 +214,493 @@ def num(v):
 
 def vec(*v):
     return [num(x) for x in v]
+
+
+# ---- one mission -----------------------------------------------------------------------------------------------------
+
+
+def dist_to_segment(p, a, b):
+    ax, az = a
+    bx, bz = b
+    px, pz = p
+    vx, vz = bx - ax, bz - az
+    t = 0.0 if vx == vz == 0 else max(0.0, min(1.0, ((px - ax) * vx + (pz - az) * vz) / (vx * vx + vz * vz)))
+    return math.hypot(px - ax - t * vx, pz - az - t * vz)
+
+
+def box_clear_of(route, centre, size, margin):
+    """Whether a box (x, z footprint) keeps `margin` from every leg of the route."""
+    hx, hz = size[0] / 2, size[2] / 2
+    corners = [(centre[0] + sx * hx, centre[2] + sz * hz) for sx in (-1, 0, 1) for sz in (-1, 0, 1)]
+    for a, b in zip(route, route[1:]):
+        for c in corners:
+            if dist_to_segment(c, (a[0], a[2]), (b[0], b[2])) < margin:
+                return False
+        # The leg crossing the box itself.
+        for k in range(21):
+            t = k / 20
+            x, z = a[0] + (b[0] - a[0]) * t, a[2] + (b[2] - a[2]) * t
+            if abs(x - centre[0]) < hx + margin and abs(z - centre[2]) < hz + margin:
+                return False
+    return True
+
+
+@dataclass
+class Area:
+    z0: float  # near wall (the doorway in)
+    z1: float  # far wall
+    floor: float  # the floor's top, world height
+    door_in: float  # x of the doorway in (the start area has none)
+    zones: list
+
+
+class Layout:
+    """The ground of one mission: areas one behind the other along +z, each entered through a doorway in its near
+    wall and left through one in its far wall, the doorways on alternating sides at distances of their own; the
+    floors at the heights the place allows, joined by steps at the doorways; the squads along the far walls (or up
+    on catwalks) facing the way in; cover between; the goal in the last area's far corner."""
+
+    def __init__(self, m):
+        self.m = m
+        self.place = place_of(m.number)
+        self.rng = random.Random(1000 + m.number)
+        rng = self.rng
+        self.sx, self.sy, self.sz = STARTS[m.number]
+        self.base_floor = self.sy - 1.02  # the body's centre is 1 above its feet, with the controller's skin below
+        groups = []
+        for zn in m.zones:
+            if zn.rear:
+                groups[-1].append(zn)
+            else:
+                groups.append([zn])
+        biggest = max(ZONES[zn.name][1] for zn in m.zones)
+        span = SOLDIER_SPACING * (biggest - 1)
+        self.width = max(rng.uniform(*self.place.width), span + 2 * DOOR_WIDTH + 8.0)
+        side = m.side
+        # The start stands 3 m from one side wall; the first doorway is on the other side.
+        self.xc = self.sx + side * (self.width / 2 - 3.0)
+        self.areas = []
+        z = self.sz - 4.0
+        start_depth = rng.uniform(9, 12)
+        self.areas.append(Area(z, z + start_depth, self.base_floor, self.sx, []))
+        z += start_depth
+        door_side = side
+        for k, g in enumerate(groups + ([[]] if m.door else [])):
+            depth = rng.uniform(*self.place.depth) if g else 9.0
+            level = self.base_floor + (rng.choice(self.place.levels) if k > 0 or len(groups) == 1 else 0.0)
+            if not g:
+                level = self.areas[-1].floor  # the room behind a coded door
+            offset = rng.uniform(2.5, self.width / 2 - DOOR_WIDTH / 2 - 1.5)
+            door = self.xc + door_side * offset
+            self.areas.append(Area(z, z + depth, level, door, g))
+            z += depth
+            door_side = -door_side
+        last = self.areas[-1]
+        corner_side = 1 if last.door_in < self.xc else -1
+        self.goal = (self.xc + corner_side * (self.width / 2 - 3.0), last.floor + 1.02, last.z1 - 3.0)
+        self.route_points = self._route()
+
+    def door_out(self, i):
+        return self.areas[i + 1].door_in
+
+    def _route(self):
+        pts = [(self.sx, self.sy, self.sz)]
+        for i in range(len(self.areas) - 1):
+            here, there = self.areas[i], self.areas[i + 1]
+            x = there.door_in
+            pts.append((x, here.floor + 1.02, there.z0 - APPROACH - self.steps_before(i + 1)))
+            pts.append((x, there.floor + 1.02, there.z0 + APPROACH + self.steps_after(i + 1)))
+        pts.append(self.goal)
+        return pts
+
+    def steps(self, i):
+        """The number of steps at the doorway into area i."""
+        return int(round(abs(self.areas[i].floor - self.areas[i - 1].floor) / STEP_RISE))
+
+    def steps_before(self, i):  # stairs up into a higher area stand in front of its doorway
+        return self.steps(i) * STEP_TREAD if self.areas[i].floor > self.areas[i - 1].floor else 0.0
+
+    def steps_after(self, i):  # stairs down into a lower one stand behind it
+        return self.steps(i) * STEP_TREAD if self.areas[i].floor < self.areas[i - 1].floor else 0.0
+
+    def route(self):
+        return self.route_points
+
+    def route_length(self):
+        pts = self.route()
+        return sum(math.dist(a, b) for a, b in zip(pts, pts[1:]))
+
+    def lowest(self):
+        return min(a.floor for a in self.areas)
+
+    def highest(self):
+        return max(a.floor for a in self.areas)
+
+
+def group_path(m, *parts):
+    return "/".join([f"/Missions/Mission{m.number}", *parts])
+
+
+def solid(name, centre, size, colour, surface="wall"):
+    """Map geometry: a static box collider and its look."""
+    return obj(name, centre, components=[comp("BoxCollider", size=vec(*size), isStatic=True),
+                                         paint("box", size, colour, surface)])
+
+
+def paint(shape, size, colour, surface=None):
+    """A look: a colour (by name or as numbers) and what it is made of, for the picture's patterns."""
+    c = COLOURS[colour] if isinstance(colour, str) else colour
+    made = {"surface": surface} if surface else {}
+    if shape == "box":  # the renderer's default shape
+        return comp("PrimitiveRenderer", size=vec(*size), color=c, **made)
+    return comp("PrimitiveRenderer", shape=shape, size=vec(*size), color=c, **made)
+
+
+def shell(lay):
+    """Floors, outer walls, the walls between areas with their doorways, and the steps at the doorways."""
+    p = lay.place
+    out = []
+    bottom = lay.lowest() - 1.0
+    top = lay.highest() + p.wall_height
+    wy, wh = (bottom + top) / 2, top - bottom
+    first, last = lay.areas[0], lay.areas[-1]
+    depth = last.z1 - first.z0
+    zc = first.z0 + depth / 2
+    t = WALL_THICKNESS
+    for name, x in (("West", lay.xc - lay.width / 2 - t / 2), ("East", lay.xc + lay.width / 2 + t / 2)):
+        out.append(solid(name, (x, wy, zc), (t, wh, depth + 2 * t), p.wall))
+    out.append(solid("South", (lay.xc, wy, first.z0 - t / 2), (lay.width, wh, t), p.wall))
+    out.append(solid("North", (lay.xc, wy, last.z1 + t / 2), (lay.width, wh, t), p.wall))
+    for i, a in enumerate(lay.areas):
+        d = a.z1 - a.z0
+        out.append(solid(f"Floor{i}", (lay.xc, (a.floor + bottom) / 2, a.z0 + d / 2), (lay.width, a.floor - bottom, d),
+                         p.floor, p.ground))
+    for i in range(1, len(lay.areas)):
+        a = lay.areas[i]
+        x = a.door_in
+        west = (lay.xc - lay.width / 2, x - DOOR_WIDTH / 2)
+        east = (x + DOOR_WIDTH / 2, lay.xc + lay.width / 2)
+        for name, (x0, x1) in (("W", west), ("E", east)):
+            if x1 - x0 > 0.05:
+                out.append(solid(f"Wall{i}{name}", ((x0 + x1) / 2, wy, a.z0), (x1 - x0, wh, t), p.wall))
+        lintel = top - (max(a.floor, lay.areas[i - 1].floor) + 3.0)
+        if lintel > 0.05:
+            out.append(solid(f"Lintel{i}", (x, top - lintel / 2, a.z0), (DOOR_WIDTH, lintel, t), p.wall))
+        n = lay.steps(i)
+        lower = min(a.floor, lay.areas[i - 1].floor)
+        toward = -1 if a.floor > lay.areas[i - 1].floor else 1  # the side of the wall the steps stand on
+        for k in range(n):
+            # Step k is k+1 rises above the lower floor, nearest the doorway the highest.
+            h = (k + 1) * STEP_RISE
+            z_far = a.z0 + toward * (t / 2 + (n - 1 - k) * STEP_TREAD)
+            size = (DOOR_WIDTH + 1.0, h + (lower - bottom), STEP_TREAD)
+            out.append(solid(f"Step{i}_{k}", (x, bottom + size[1] / 2, z_far + toward * STEP_TREAD / 2), size, p.cover, "crate"))
+        if n:  # the sill: the doorway's floor at the higher level
+            out.append(solid(f"Sill{i}", (x, (max(a.floor, lay.areas[i - 1].floor) + bottom) / 2, a.z0),
+                             (DOOR_WIDTH, max(a.floor, lay.areas[i - 1].floor) - bottom, t), p.cover, "crate"))
+    return obj("Ground", children=out)
+
+
+def soldier(name, shooter, position, facing, beacon):
+    template = SOLDIER_TEMPLATE[shooter]
+    prefix = f"Gun#{shooter}."
+    return {
+        "template": template,
+        "name": name,
+        "transform": {"position": vec(*position), "rotation": vec(0, facing, 0)},
+        "overrides": {
+            prefix + "Killcount": "/Canvas/KillLabel",
+            prefix + "scoreText": "/Canvas/ScoreLabel",
+            prefix + "final": beacon,
+            "#LookAt.target": AIM_POINT,
+        },
+    }
+
+
+def area(lay, i, beacon):
+    """Area i: its squads, their zones and the nets that hide them, a catwalk where a squad stands high, cover."""
+    m, p, rng = lay.m, lay.place, lay.rng
+    a = lay.areas[i]
+    path = group_path(m, f"Area{i}")
+    children = []
+    blocked = []  # footprints (x, z, sx, sz) that cover must keep clear of
+    exit_x = lay.door_out(i) if i + 1 < len(lay.areas) else lay.goal[0]
+    for k, zn in enumerate(a.zones):
+        shooter, n, wakes = ZONES[zn.name]
+        squad_name, net_name = f"Squad{k + 1}", f"Net{k + 1}"
+        span = SOLDIER_SPACING * (n - 1)
+        # The row keeps clear of the doorway out and of the side walls, on the side away from the doorway.
+        room = lay.width / 2 - span / 2 - 1.5
+        away = 1 if exit_x < lay.xc else -1
+        if zn.rear:
+            # Along the near wall, at the far end from the doorway in, facing into the area.
+            away_in = 1 if a.door_in < lay.xc else -1
+            centre = lay.xc + away_in * max(0.0, room - 0.5)
+            row_z, facing, height = a.z0 + ROW_INSET, 0, 0.0
+        else:
+            lo = exit_x + away * (DOOR_WIDTH / 2 + 1.5 + span / 2)
+            hi = lay.xc + away * room
+            centre = rng.uniform(min(lo, hi), max(lo, hi)) if (hi - lo) * away > 0 else hi
+            high = rng.random() < p.catwalk and not any(z.rear for z in a.zones)
+            height = rng.choice((1.5, 2.0, 2.5)) if high else 0.0
+            row_z, facing = a.z1 - ROW_INSET, 180
+            if high:
+                cw = (span + 2.4, a.floor + height, CATWALK_DEPTH)
+                cz = a.z1 - CATWALK_DEPTH / 2
+                children.append(solid("Catwalk", (centre, a.floor + height / 2 - 0.0, cz), (cw[0], height, cw[2]), p.cover, "crate"))
+                # Stairs up to it at its outer end, as those who man it climb.
+                steps = int(round(height / STEP_RISE))
+                sx = centre + away * (cw[0] / 2 + 0.75)
+                for s in range(steps):
+                    h = (s + 1) * STEP_RISE
+                    children.append(solid(f"Stair{s}", (sx, a.floor + h / 2, a.z1 - 0.4 - (steps - 1 - s) * 0.35),
+                                          (1.5, h, 0.35), p.cover, "crate"))
+                blocked.append((sx, a.z1 - steps * 0.35 / 2, 1.5, steps * 0.35))
+                blocked.append((centre, cz, cw[0], cw[2]))
+        xs = [centre - span / 2 + SOLDIER_SPACING * j for j in range(n)]
+        squad = [soldier(f"Soldier{j + 1}", shooter, (x, a.floor + height, row_z), facing, beacon)
+                 for j, x in enumerate(xs)]
+        children.append(obj(squad_name, children=squad))
+        net_z = row_z + (1.0 if zn.rear else -1.0)
+        children.append(obj(net_name, (centre, a.floor + height + 1.2, net_z),
+                            components=[paint("box", (span + 2.0, 2.4, 0.1), [0.22, 0.33, 0.18, 0.85], "net")]))
+        blocked.append((centre, row_z, span + 2.0, 3.0))
+        barrel = [f"{path}/{squad_name}/Soldier{j + 1}/Gun" for j in range(n)]
+        enemy = [f"{path}/{squad_name}/Soldier{j + 1}" for j in range(n)]
+        wake = comp("SoldierActive", barrel=barrel, enemy=enemy, hide=f"{path}/{net_name}")
+        if wakes == "Projectiles":
+            # Across the line of fire between the way in and the area's far squad; walking through does nothing.
+            zmin, zmax = a.z0 + ENTRY_STEP + 1.5, a.z1 - ROW_INSET - 1.5
+            size, centre3 = (lay.width, 3.0, zmax - zmin), (lay.xc, a.floor + 1.6, (zmin + zmax) / 2)
+        else:
+            # A tripwire across the doorway, two steps in: the squad wakes as the area opens up before the player.
+            size = (DOOR_WIDTH, 4.0, TRIPWIRE_DEPTH)
+            centre3 = (a.door_in, a.floor + 2.0, a.z0 + WALL_THICKNESS / 2 + ENTRY_STEP + lay.steps_after(i))
+        children.append(trigger_box(zn.name, centre3, size, [wake]))
+    children.extend(cover(lay, i, blocked))
+    if p.lamps:
+        children.append(obj("Lamp", (lay.xc, a.floor + p.wall_height - 0.6, (a.z0 + a.z1) / 2), components=[
+            paint("sphere", (0.3, 0.3, 0.3), "lamp"), comp("Light", color=COLOURS["lamp"], range=14.0, intensity=1.2)]))
+    return obj(f"Area{i}", children=children)
+
+
+def cover(lay, i, blocked):
+    """Crouch-high cover scattered off the route in the near part of the area, and the place's tall pieces along
+    the side walls there; the far part, before the squads, is open ground the squads hold."""
+    p, rng = lay.place, lay.rng
+    a = lay.areas[i]
+    route = lay.route()
+    out = []
+    taken = list(blocked)
+
+    def free(c, s, margin):
+        if not box_clear_of(route, c, s, margin):
+            return False
+        return all(abs(c[0] - x) > (s[0] + sx) / 2 + 0.8 or abs(c[2] - z) > (s[2] + sz) / 2 + 0.8
+                   for x, z, sx, sz in taken)
+
+    if p.tall and a.zones:
+        # Tall pieces line the side walls in the middle of the area, clear of both doorways.
+        for k, sgn in enumerate((-1, 1)):
+            d = a.z1 - a.z0
+            s = {"shelf": (1.6, 4.0, d * 0.4), "house": (3.0, p.wall_height, d * 0.35),
+                 "tower": (2.4, 2.4, 2.4)}[p.tall]
+            c = (lay.xc + sgn * (lay.width / 2 - s[0] / 2), a.floor + s[1] / 2, a.z0 + 3.0 + s[2] / 2 + d * rng.uniform(0, 0.1))
+            if free(c, s, CLEARANCE):
+                out.append(solid(f"{p.tall.title()}{k + 1}", c, s, p.wall if p.tall == "house" else p.cover,
+                                 "wall" if p.tall == "house" else "crate"))
+                taken.append((c[0], c[2], s[0], s[2]))
+    tries, wanted = 0, (3 if a.zones else 1) + (1 if p.name in ("trench", "warehouse") else 0)
+    made = 0
+    while made < wanted and tries < 60:
+        tries += 1
+        long_piece = p.name == "trench" or rng.random() < 0.4
+        s = (rng.uniform(2.5, 4.5) if long_piece else 1.2, rng.uniform(*p.cover_height), 1.0 if long_piece else 1.2)
+        c = (rng.uniform(lay.xc - lay.width / 2 + 1.5, lay.xc + lay.width / 2 - 1.5), a.floor + s[1] / 2,
+             rng.uniform(a.z0 + 3.0, a.z0 + 3.0 + (a.z1 - a.z0) * 0.4))
+        if free(c, s, CLEARANCE):
+            made += 1
+            out.append(solid(f"Cover{made}", c, s, p.cover, "crate"))
+            taken.append((c[0], c[2], s[0], s[2]))
+    return out
+
+
+def code_of(m):
+    """Each coded door its own code: four different painted letters."""
+    return "".join(random.Random(7000 + m).sample(sorted(LETTERS), 4))
+
+
+def code_sign(lay, code):
+    """The code, painted on the far wall of the start area beside the first doorway, where the player walks up to
+    it. Looks only: the letters are strokes on a dark plate."""
+    a = lay.areas[0]
+    door = lay.areas[1].door_in
+    toward_middle = 1 if door < lay.xc else -1
+    x = door + toward_middle * (DOOR_WIDTH / 2 + 2.2)
+    z = a.z1 - WALL_THICKNESS / 2 - 0.03
+    y = a.floor + 1.9
+    letters = []
+    for j, letter in enumerate(code):
+        # Read from the start area, facing +z: the first letter on the reader's left (towards -x).
+        lx = (j - 1.5) * 0.85
+        strokes = [obj(f"Stroke{s}", (lx + STROKES[s][0], STROKES[s][1], -0.02),
+                       components=[paint("box", (STROKES[s][2], STROKES[s][3], 0.02), "paint")]) for s in LETTERS[letter]]
+        letters.append(obj(f"Letter {letter}", children=strokes))
+    return obj("CodeSign", (x, y, z), components=[paint("box", (3.8, 1.5, 0.02), "plate")], children=letters)
+
+
+def coded_door(lay, code):
+    """A locked door in the doorway of the room the goal stands in: its zone freezes play and shows the panel."""
+    m = lay.m
+    room = lay.areas[-1]
+    x_door = room.door_in
+    y_door = room.floor + 1.5
+    door_obj = group_path(m, "CodeDoor")
+    lock = group_path(m, "Lock")
+    panel = lock + "/Panel"
+    stage_names = ["One", "Two", "Three", "Four"]
+    handlers = ["w", "a", "r", "s"]
+    others = [c for c in sorted(LETTERS) if c not in code]
+    stages = []
+    rng = random.Random(8000 + m.number)
+    for k, (stage, right) in enumerate(zip(stage_names, handlers)):
+        # Each stage shows four letters in an order of its own; only the code's letter for the stage goes on.
+        order = [code[k]] + rng.sample([c for c in code if c != code[k]] + others, 3)
+        rng.shuffle(order)
+        buttons = []
+        for j, letter in enumerate(order):
+            method = right if letter == code[k] else "over"
+            buttons.append(obj(f"Key{letter}", layer="UI", components=[
+                comp("RectTransform", anchoredPosition=vec(-270 + 180 * j, -60), sizeDelta=vec(150, 150)),
+                comp("Image", color=[0.2, 0.25, 0.3, 0.95]),
+                comp("Button", onClick=[{"target": door_obj, "component": "Code", "method": method}]),
+            ], children=[obj("Label", layer="UI", components=[
+                comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
+                comp("Text", text=letter, fontSize=64),
+            ])]))
+        stages.append(obj(stage, layer="UI", active=(k == 0), components=[
+            comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0))], children=buttons))
+    # Above the pause menu (10): while the code is asked for, nothing under the panel can be tapped.
+    panel_obj = obj("Panel", layer="UI", active=False, components=[
+        comp("Canvas", referenceResolution=vec(1280, 720), sortOrder=20),
+        comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
+    ], children=[
+        obj("Backdrop", layer="UI", components=[
+            comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
+            comp("Image", color=[0.05, 0.07, 0.1, 0.8])]),
+        obj("Title", layer="UI", components=[
+            comp("RectTransform", anchoredPosition=vec(0, 220), sizeDelta=vec(900, 80)),
+            comp("Text", text="DOOR LOCKED", fontSize=56)]),
+        obj("Hint", layer="UI", components=[
+            comp("RectTransform", anchoredPosition=vec(0, 130), sizeDelta=vec(1000, 60)),
+            comp("Text", text="The code is painted on a wall on the way in", fontSize=36)]),
+        *stages,
+    ])
+    leaf_size = (DOOR_WIDTH, 3.0, WALL_THICKNESS)
+    # What bars the way goes with the lock; what shows is the wing, which the code's animation sinks into the floor.
+    # The wing is a unit box scaled to the leaf, so the animation moves it by its own height.
+    leaf = obj("Leaf", (x_door, y_door, room.z0), components=[comp("BoxCollider", size=vec(*leaf_size), isStatic=True)])
+    frame = obj("CodeDoor", (x_door, y_door, room.z0), components=[
+        comp("Code", final="./Open", codei=lock, door="./Wing", one=panel + "/One", two=panel + "/Two",
+             three=panel + "/Three", four=panel + "/Four"),
+    ], children=[
+        obj("Wing", scale=leaf_size, components=[comp("Animator", enabled=False, controller="door_open"),
+                                                 paint("box", (1, 1, 1), "door", "metal")]),
+        obj("Open", (DOOR_WIDTH / 2 + 0.4, 0.8, -0.7), active=False,
+            components=[paint("sphere", (0.4, 0.4, 0.4), "beacon"), comp("Light", color=COLOURS["beacon"], range=6.0)]),
+    ])
+    zone = trigger_box("DoorZone", (x_door, y_door, room.z0 - WALL_THICKNESS / 2 - 1.0), (DOOR_WIDTH, 3.0, 1.6),
+                       [comp("FinishDoor", code=panel)])
+    return [frame, obj("Lock", children=[leaf, panel_obj]), zone]
+
+
+def countdown_seconds(lay):
+    """The walk at full speed and the fights at a good player's pace, and a margin that narrows along the
+    campaign: the first missions leave time to learn, the last ones little to spare."""
+    m = lay.m.number
+    soldiers = sum(ZONES[zn.name][1] for zn in lay.m.zones)
+    t = (m - 1) / 29
+    walk = lay.route_length() / WALK_SPEED
+    fight = soldiers * (FIGHT_EARLY + (FIGHT_LATE - FIGHT_EARLY) * t)
+    seconds = walk * 1.15 + fight + (DOOR_SECONDS if lay.m.door else 0) + MARGIN_EARLY * (1 - t) + MARGIN_LATE * t
+    return int(5 * math.ceil(seconds / 5))
+
+
+# A good player's seconds per soldier, and the slack on top, at the first and at the last mission.
+FIGHT_EARLY, FIGHT_LATE = 3.0, 0.4
+MARGIN_EARLY, MARGIN_LATE = 30.0, 3.0
+
+
+def mission_group(m):
+    lay = Layout(m)
+    n = m.number
+    children = []
+    start_fields = {"Fps": "/Player"}
+    if n == 20:
+        start_fields = {"door": "../Door", "Fps": "/Player"}
+    if n not in (11, 15):
+        children.append(obj("Start", components=[comp(f"Position{n}", **start_fields)]))
+    if n == 1:
+        # The countdown starts with the player's control, when the intro ends.
+        children.append(obj("Rig", components=[comp("lev1", canv="/Canvas", control="/Canvas/Controls", fps="/Player",
+                                                    anim="../Intro", countdown="../Countdown")]))
+        children.append(intro(lay))
+    else:
+        children.append(obj("Rig", components=[comp("allevel", canv="/Canvas", control="/Canvas/Controls",
+                                                     fps="/Player")]))
+    children.append(obj("Countdown", active=(False if n == 1 else None),
+                        components=[comp("timescript", timeLeft=countdown_seconds(lay), text="/Canvas/TimeLabel")]))
+    children.append(obj("Route", children=[obj(f"WP{k}", pt) for k, pt in enumerate(lay.route())]))
+    children.append(shell(lay))
+    beacon = group_path(m, "Beacon")
+    for i in range(len(lay.areas)):
+        children.append(area(lay, i, beacon))
+    if n == 20:
+        # Closes the start area until the mission places the player; the placement takes it away.
+        children.append(solid("Door", (lay.sx, lay.base_floor + 1.5, lay.areas[0].z0 + 0.6), (4.0, 3.0, 0.2),
+                              "gate", "metal"))
+    if m.door:
+        code = code_of(n)
+        children.append(code_sign(lay, code))
+        children.extend(coded_door(lay, code))
+    goal = lay.goal
+    # The way out shows once the area is won: the goal stands inside the beacon the soldiers' score reveals.
+    children.append(obj("Beacon", (goal[0], goal[1], goal[2]), active=False, children=[
+        obj("Light", (0, 2.5, 0), components=[paint("sphere", (0.8, 0.8, 0.8), "beacon"),
+                                               comp("Light", color=COLOURS["beacon"], range=12.0, intensity=2.0)]),
+        trigger_box("Goal", (0, 0, 0), (4, 4, 4), [comp(f"Finish{n}")], paint("cylinder", (3, 0.05, 3), "goal")),
+    ]))
+    return obj(f"Mission{n}", active=False, children=children), lay
+
+
+def intro(lay):
+    """Mission 1's opening: a camera over the ground and the briefing, shown for 30 s before the player comes in, or
+    until a tap skips it."""
+    # Above the mission's information panel, which shows for the intro's first seconds.
+    briefing = obj("Text", layer="UI", components=[
+        comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 0), pivot=vec(0.5, 0), anchoredPosition=vec(0, 130),
+             sizeDelta=vec(-160, 100)),
+        comp("Text", text=f"Take {lay.place.title}: put the squad down and the way out shows in green.",
+             fontSize=36),
+    ])
+    # A tap anywhere on the intro hands the player control at once.
+    skip = obj("Skip", layer="UI", components=[
+        comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
+        comp("Image", color=[0, 0, 0, 0]),
+        comp("Button", onClick=[{"target": "../../../Rig", "component": "lev1", "method": "skip"}]),
+    ], children=[obj("Hint", layer="UI", components=[
+        comp("RectTransform", anchorMin=vec(1, 1), anchorMax=vec(1, 1), pivot=vec(1, 1), anchoredPosition=vec(-24, -24),
+             sizeDelta=vec(260, 44)),
+        comp("Image", color=[0, 0, 0, 0.45], raycastTarget=False),
+        comp("Text", text="TAP TO SKIP", fontSize=24),
+    ])])
+    return obj("Intro", (lay.xc, lay.base_floor + 22, lay.areas[0].z0 - 12), rotation=(48, 0, 0),
+               components=[comp("Camera")], children=[
+        obj("Briefing", layer="UI", components=[
+            comp("Canvas", referenceResolution=vec(1280, 720)),
+            comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
+        ], children=[briefing, skip]),
+    ])
 
 
 # ---- object builders -----------------------------------------------------------------------------------------------
@@ -227,308 +760,6 @@ def trigger_box(name, centre, size, behaviours, visual=None):
         comps.append(visual)
     # Triggers sit on "Ignore Raycast" so beams and aiming rays pass through them.
     return obj(name, centre, components=comps, layer="Ignore Raycast")
-
-
-# ---- one mission -----------------------------------------------------------------------------------------------------
-
-
-class Layout:
-    """The maze of one mission in world coordinates.
-
-    Lane i runs along x at z_i = start.z + i * LANE_DEPTH. The start stands at the entry end of lane 0; each lane is
-    left at its exit end through a gap into the next lane, whose entry end it is. Entry and exit swap sides from
-    lane to lane.
-    """
-
-    def __init__(self, m):
-        self.m = m
-        self.sx, self.sy, self.sz = STARTS[m.number]
-        lanes = 1 + sum(1 for zn in m.zones if not zn.rear)
-        m.lanes = lanes
-        self.lanes = lanes
-        biggest = max(ZONES[zn.name][1] for zn in m.zones)
-        self.width = max(22.0, 2 * GAP + SOLDIER_SPACING * (biggest - 1) + 4.0 + (4.0 if m.door else 0.0))
-        self.half_run = self.width / 2 - GAP / 2  # from the centre line to the middle of an end region
-        self.xc = self.sx + m.side * self.half_run
-        self.floor_top = self.sy - 1.02  # the body's centre is 1 above its feet, with the controller's skin below
-        self.z0 = self.sz - LANE_DEPTH / 2  # near wall of lane 0
-
-    def lane_z(self, i):
-        return self.sz + i * LANE_DEPTH
-
-    def entry_sign(self, i):
-        """+1 when lane i is entered at its +x end."""
-        first = -self.m.side
-        return first if i % 2 == 0 else -first
-
-    def entry_x(self, i):
-        return self.xc + self.entry_sign(i) * self.half_run
-
-    def exit_x(self, i):
-        return self.xc - self.entry_sign(i) * self.half_run
-
-    def y(self, above_floor):
-        return self.floor_top + above_floor
-
-    def route(self):
-        pts = [(self.sx, self.sy, self.sz)]
-        for i in range(self.lanes):
-            pts.append((self.exit_x(i), self.sy, self.lane_z(i)))
-            if i + 1 < self.lanes:
-                pts.append((self.exit_x(i), self.sy, self.lane_z(i + 1)))
-        return pts
-
-    def route_length(self):
-        pts = self.route()
-        return sum(math.dist(a, b) for a, b in zip(pts, pts[1:]))
-
-
-def group_path(m, *parts):
-    return "/".join([f"/Missions/Mission{m.number}", *parts])
-
-
-def walls(lay):
-    m = lay.m
-    depth = lay.lanes * LANE_DEPTH
-    zc = lay.z0 + depth / 2
-    wy = lay.y(WALL_HEIGHT / 2)
-    colour = "wall2" if scene_of(m.number) == "GamePlay2" else "wall"
-    t = WALL_THICKNESS
-    out = [
-        solid_box("West", (lay.xc - lay.width / 2 - t / 2, wy, zc), (t, WALL_HEIGHT, depth + 2 * t), colour),
-        solid_box("East", (lay.xc + lay.width / 2 + t / 2, wy, zc), (t, WALL_HEIGHT, depth + 2 * t), colour),
-        solid_box("South", (lay.xc, wy, lay.z0 - t / 2), (lay.width, WALL_HEIGHT, t), colour),
-        solid_box("North", (lay.xc, wy, lay.z0 + depth + t / 2), (lay.width, WALL_HEIGHT, t), colour),
-    ]
-    for i in range(lay.lanes - 1):
-        # The wall between lane i and i+1 runs from lane i's entry end and leaves the gap at its exit end.
-        e = lay.entry_sign(i)
-        length = lay.width - GAP
-        x = lay.xc + e * GAP / 2
-        out.append(solid_box(f"Between{i}{i + 1}", (x, wy, lay.z0 + (i + 1) * LANE_DEPTH), (length, WALL_HEIGHT, t),
-                             colour))
-    return obj("Walls", children=out)
-
-
-def soldier(name, shooter, position, facing, beacon):
-    template = SOLDIER_TEMPLATE[shooter]
-    prefix = f"Gun#{shooter}."
-    return {
-        "template": template,
-        "name": name,
-        "transform": {"position": vec(*position), "rotation": vec(0, facing, 0)},
-        "overrides": {
-            prefix + "Killcount": "/Canvas/KillLabel",
-            prefix + "scoreText": "/Canvas/ScoreLabel",
-            prefix + "final": beacon,
-            "#LookAt.target": AIM_POINT,
-        },
-    }
-
-
-def lane(lay, i, zones, beacon):
-    """Lane i: its crates, and for each zone in it the trigger, the squad and the net that hides the squad."""
-    m = lay.m
-    path = group_path(m, f"Lane{i}")
-    zl = lay.lane_z(i)
-    e = lay.entry_sign(i)
-    children = []
-    rear_used = any(zn.rear for zn in zones)
-    # Cover: crates along the near wall at the ends of the middle section, clear of the route and of the gaps.
-    if not rear_used:
-        for k, sgn in enumerate((-1, 1)):
-            x = lay.xc + sgn * (lay.width / 2 - GAP - 1.2)
-            children.append(solid_box(f"Crate{k + 1}", (x, lay.y(0.6), lay.z0 + i * LANE_DEPTH + 0.9), (1.2, 1.2, 1.2),
-                                      "crate"))
-    for k, zn in enumerate(zones):
-        shooter, n, wakes = ZONES[zn.name]
-        squad_name = f"Squad{k + 1}"
-        net_name = f"Net{k + 1}"
-        if zn.rear:
-            row_z, facing, net_z = zl - LANE_DEPTH / 2 + ROW_INSET, 0, zl - LANE_DEPTH / 2 + ROW_INSET + 1.0
-        else:
-            row_z, facing, net_z = zl + LANE_DEPTH / 2 - ROW_INSET, 180, zl + LANE_DEPTH / 2 - ROW_INSET - 1.0
-        # The row stands in the middle of the lane, pushed towards the entry when a door needs the exit end; a
-        # row along the near wall keeps away from the gap the player comes in by.
-        row_centre = lay.xc + (e * 2.0 if m.door and i == lay.lanes - 1 else 0.0)
-        if zn.rear:
-            row_centre = lay.xc - e * (lay.width / 2 - GAP - 0.5 - SOLDIER_SPACING * (n - 1) / 2 - 0.6)
-        span = SOLDIER_SPACING * (n - 1)
-        xs = [row_centre - span / 2 + SOLDIER_SPACING * j for j in range(n)]
-        assert max(abs(x - lay.xc) for x in xs) < lay.width / 2 - GAP - 0.5, (m.number, zn.name)
-        squad = [soldier(f"Soldier{j + 1}", shooter, (x, lay.floor_top, row_z), facing, beacon)
-                 for j, x in enumerate(xs)]
-        children.append(obj(squad_name, children=squad))
-        net_size = (span + 2.0, 2.4, 0.1)
-        children.append(obj(net_name, (row_centre, lay.y(1.2), net_z), components=[look("box", net_size, "net")]))
-        barrel = [f"{path}/{squad_name}/Soldier{j + 1}/Gun" for j in range(n)]
-        enemy = [f"{path}/{squad_name}/Soldier{j + 1}" for j in range(n)]
-        wake = comp("SoldierActive", barrel=barrel, enemy=enemy, hide=f"{path}/{net_name}")
-        if wakes == "Projectiles":
-            # Across the line of fire between the route and the lane's far squad; walking through does nothing.
-            zmin, zmax = zl + 0.8, zl + LANE_DEPTH / 2 - ROW_INSET - 1.2
-            size = (lay.width, 3.0, zmax - zmin)
-            centre = (lay.xc, lay.y(1.6), (zmin + zmax) / 2)
-        else:
-            # A tripwire across the lane's entry end, two steps past the gap the player comes in by: the fight
-            # starts with the player in the lane, not in the doorway, and the player's shots fly away from it.
-            near_wall = zl - LANE_DEPTH / 2
-            size = (GAP, WALL_HEIGHT, TRIPWIRE_DEPTH)
-            centre = (lay.entry_x(i), lay.y(WALL_HEIGHT / 2), near_wall + ENTRY_STEP - TRIPWIRE_DEPTH / 2)
-        children.append(trigger_box(zn.name, centre, size, [wake]))
-    return obj(f"Lane{i}", children=children)
-
-
-def coded_door(lay):
-    """A locked door across the last lane before the exit end: its zone freezes play and shows the code panel."""
-    m = lay.m
-    last = lay.lanes - 1
-    zl = lay.lane_z(last)
-    e = lay.entry_sign(last)
-    x_door = lay.xc - e * (lay.width / 2 - GAP)
-    door_obj = group_path(m, "CodeDoor")
-    lock = group_path(m, "Lock")
-    panel = lock + "/Panel"
-    stage_names = ["One", "Two", "Three", "Four"]
-    handlers = ["w", "a", "r", "s"]
-    stages = []
-    for k, (stage, right) in enumerate(zip(stage_names, handlers)):
-        # Each stage shows the four letters in its own order; only the stage's letter goes on.
-        order = DOOR_CODE[k:] + DOOR_CODE[:k]
-        order = order[::-1] if k % 2 else order
-        buttons = []
-        for j, letter in enumerate(order):
-            method = right if letter == DOOR_CODE[k] else "over"
-            buttons.append(obj(f"Key{letter}", layer="UI", components=[
-                comp("RectTransform", anchoredPosition=vec(-270 + 180 * j, -60), sizeDelta=vec(150, 150)),
-                comp("Image", color=[0.2, 0.25, 0.3, 0.95]),
-                comp("Button", onClick=[{"target": door_obj, "component": "Code", "method": method}]),
-            ], children=[obj("Label", layer="UI", components=[
-                comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
-                comp("Text", text=letter, fontSize=64),
-            ])]))
-        stages.append(obj(stage, layer="UI", active=(k == 0), components=[
-            comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0))], children=buttons))
-    # Above the pause menu (10): while the code is asked for, nothing under the panel can be tapped.
-    panel_obj = obj("Panel", layer="UI", active=False, components=[
-        comp("Canvas", referenceResolution=vec(1280, 720), sortOrder=20),
-        comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
-    ], children=[
-        obj("Backdrop", layer="UI", components=[
-            comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
-            comp("Image", color=[0.05, 0.07, 0.1, 0.8])]),
-        obj("Title", layer="UI", components=[
-            comp("RectTransform", anchoredPosition=vec(0, 220), sizeDelta=vec(900, 80)),
-            comp("Text", text="DOOR LOCKED", fontSize=56)]),
-        obj("Hint", layer="UI", components=[
-            comp("RectTransform", anchoredPosition=vec(0, 130), sizeDelta=vec(900, 60)),
-            comp("Text", text="CODE: " + " ".join(DOOR_CODE), fontSize=40)]),
-        *stages,
-    ])
-    leaf_size = (WALL_THICKNESS, WALL_HEIGHT, LANE_DEPTH)
-    # What bars the way goes with the lock; what shows is the wing, which the code's animation sinks into the floor.
-    # The wing is a unit box scaled to the leaf, so the animation moves it by its own height.
-    leaf = obj("Leaf", (x_door, lay.y(WALL_HEIGHT / 2), zl),
-               components=[comp("BoxCollider", size=vec(*leaf_size), isStatic=True)])
-    frame = obj("CodeDoor", (x_door, lay.y(WALL_HEIGHT / 2), zl), components=[
-        comp("Code", final="./Open", codei=lock, door="./Wing", one=panel + "/One", two=panel + "/Two",
-             three=panel + "/Three", four=panel + "/Four"),
-    ], children=[
-        obj("Wing", scale=leaf_size, components=[comp("Animator", enabled=False, controller="door_open"),
-                                                 look("box", (1, 1, 1), "door")]),
-        obj("Lintel", (0, WALL_HEIGHT / 2 + 0.25, 0), components=[look("box", (1.4, 0.5, LANE_DEPTH), "wall")]),
-        obj("Open", (e * 0.8, 1.2, -LANE_DEPTH / 2 + 0.6), active=False,
-            components=[look("sphere", (0.4, 0.4, 0.4), "beacon"), comp("Light", color=COLOURS["beacon"], range=6.0)]),
-    ])
-    zone = trigger_box("DoorZone", (x_door + e * 1.5, lay.y(WALL_HEIGHT / 2), zl), (2.0, WALL_HEIGHT, LANE_DEPTH),
-                       [comp("FinishDoor", code=panel)])
-    return [frame, obj("Lock", children=[leaf, panel_obj]), zone]
-
-
-def countdown_seconds(lay):
-    """A steady pace is walking the route at full speed and a second and a half per soldier; the countdown gives a
-    quarter more and ten seconds, so a mission is not lost by one miss but is by dawdling."""
-    soldiers = sum(ZONES[zn.name][1] for zn in lay.m.zones)
-    steady = lay.route_length() / WALK_SPEED + FIGHT_SECONDS_PER_SOLDIER * soldiers + (DOOR_SECONDS if lay.m.door else 0)
-    seconds = 1.25 * steady + 10.0
-    return int(5 * math.ceil(seconds / 5))
-
-
-def mission_group(m):
-    lay = Layout(m)
-    n = m.number
-    children = []
-    start_fields = {"Fps": "/Player"}
-    if n == 20:
-        start_fields = {"door": "../Door", "Fps": "/Player"}
-    if n not in (11, 15):
-        children.append(obj("Start", components=[comp(f"Position{n}", **start_fields)]))
-    if n == 1:
-        # The countdown starts with the player's control, when the intro ends.
-        children.append(obj("Rig", components=[comp("lev1", canv="/Canvas", control="/Canvas/Controls", fps="/Player",
-                                                    anim="../Intro", countdown="../Countdown")]))
-        children.append(intro(lay))
-    else:
-        children.append(obj("Rig", components=[comp("allevel", canv="/Canvas", control="/Canvas/Controls",
-                                                     fps="/Player")]))
-    children.append(obj("Countdown", active=(False if n == 1 else None),
-                        components=[comp("timescript", timeLeft=countdown_seconds(lay), text="/Canvas/TimeLabel")]))
-    children.append(obj("Route", children=[obj(f"WP{k}", p) for k, p in enumerate(lay.route())]))
-    depth = lay.lanes * LANE_DEPTH
-    floor_colour = "floor2" if scene_of(n) == "GamePlay2" else "floor"
-    children.append(solid_box("Ground", (lay.xc, lay.floor_top - 0.5, lay.z0 + depth / 2),
-                              (lay.width + 2 * WALL_THICKNESS, 1.0, depth + 2 * WALL_THICKNESS), floor_colour))
-    children.append(walls(lay))
-    beacon = group_path(m, "Beacon")
-    zones_by_lane = {}
-    lane_index = 0
-    for zn in m.zones:
-        if not zn.rear:
-            lane_index += 1
-        zones_by_lane.setdefault(lane_index, []).append(zn)
-    for i in range(lay.lanes):
-        children.append(lane(lay, i, zones_by_lane.get(i, []), beacon))
-    if n == 20:
-        # Closes the start lane until the mission places the player; the placement takes it away.
-        children.append(solid_box("Door", (lay.sx + m.side * 2.5, lay.y(WALL_HEIGHT / 2), lay.sz),
-                                  (WALL_THICKNESS, WALL_HEIGHT, LANE_DEPTH), "gate"))
-    if m.door:
-        children.extend(coded_door(lay))
-    goal = (lay.exit_x(lay.lanes - 1), lay.sy, lay.lane_z(lay.lanes - 1))
-    children.append(trigger_box("Goal", goal, (4, 4, 4), [comp(f"Finish{n}")], look("cylinder", (3, 0.05, 3), "goal")))
-    children.append(obj("Beacon", (goal[0], lay.y(3.5), goal[2]), active=False, components=[
-        look("sphere", (0.8, 0.8, 0.8), "beacon"), comp("Light", color=COLOURS["beacon"], range=12.0, intensity=2.0)]))
-    return obj(f"Mission{n}", active=False, children=children), lay
-
-
-def intro(lay):
-    """Mission 1's opening: a camera over the maze and the briefing, shown for 30 s before the player comes in, or
-    until a tap skips it."""
-    depth = lay.lanes * LANE_DEPTH
-    # Above the mission's information panel, which shows for the intro's first seconds.
-    briefing = obj("Text", layer="UI", components=[
-        comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 0), pivot=vec(0.5, 0), anchoredPosition=vec(0, 130),
-             sizeDelta=vec(-160, 100)),
-        comp("Text", text=f"Clear the {depth / LANE_DEPTH:.0f} lanes of the depot and reach the green marker.",
-             fontSize=36),
-    ])
-    # A tap anywhere on the intro hands the player control at once.
-    skip = obj("Skip", layer="UI", components=[
-        comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
-        comp("Image", color=[0, 0, 0, 0]),
-        comp("Button", onClick=[{"target": "../../../Rig", "component": "lev1", "method": "skip"}]),
-    ], children=[obj("Hint", layer="UI", components=[
-        comp("RectTransform", anchorMin=vec(1, 1), anchorMax=vec(1, 1), pivot=vec(1, 1), anchoredPosition=vec(-24, -24),
-             sizeDelta=vec(260, 44)),
-        comp("Image", color=[0, 0, 0, 0.45], raycastTarget=False),
-        comp("Text", text="TAP TO SKIP", fontSize=24),
-    ])])
-    return obj("Intro", (lay.xc, lay.y(22), lay.z0 - 12), rotation=(48, 0, 0), components=[comp("Camera")], children=[
-        obj("Briefing", layer="UI", components=[
-            comp("Canvas", referenceResolution=vec(1280, 720)),
-            comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
-        ], children=[briefing, skip]),
-    ])
 
 
 def map_root(scene):
@@ -636,8 +867,8 @@ def main():
             lay = layouts[m.number]
             soldiers = sum(ZONES[zn.name][1] for zn in m.zones)
             total += lay.route_length() / WALK_SPEED
-            print(f"mission {m.number:2}: {lay.lanes} lanes, {soldiers:2} soldiers, route {lay.route_length():6.1f}, "
-                  f"countdown {countdown_seconds(lay):3} s{', door' if m.door else ''}")
+            print(f"mission {m.number:2}: {lay.place.name:9} {len(lay.areas)} areas, {soldiers:2} soldiers, "
+                  f"route {lay.route_length():6.1f}, countdown {countdown_seconds(lay):3} s{', door' if m.door else ''}")
         print(f"walking all routes: {total:.0f} s")
     stale = []
     for path, text in files.items():

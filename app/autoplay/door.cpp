@@ -8,7 +8,7 @@ namespace bs::autoplay {
 
 namespace {
 
-constexpr std::string_view kCodePrefix = "CODE:";
+constexpr std::string_view kLetterPrefix = "Letter ";
 
 template <class F>
 bool anyIn(const GameObject& object, F&& test) {
@@ -26,16 +26,20 @@ std::string labelOf(const GameObject& object) {
 
 }  // namespace
 
-std::string codeOnPanel(const GameObject& panel) {
+std::string codeOnSign(const GameObject& sign) {
   std::string code;
-  anyIn(panel, [&](const GameObject& o) {
-    Ref<Text> t = o.get<Text>();
-    if (!t || t->text.rfind(kCodePrefix, 0) != 0) return false;
-    for (char c : t->text.substr(kCodePrefix.size()))
-      if (c != ' ') code += c;
-    return true;
-  });
+  for (GameObject* letter : sign.transform().children())
+    if (letter->name().rfind(kLetterPrefix, 0) == 0) code += letter->name().substr(kLetterPrefix.size());
   return code;
+}
+
+std::vector<Ref<GameObject>> codeSignsIn(const GameObject& group) {
+  std::vector<Ref<GameObject>> out;
+  anyIn(group, [&](const GameObject& o) {
+    if (o.name() == "CodeSign") out.emplace_back(const_cast<GameObject*>(&o));
+    return false;
+  });
+  return out;
 }
 
 std::vector<Ref<Code>> codePanelsIn(const GameObject& group) {
@@ -47,7 +51,7 @@ std::vector<Ref<Code>> codePanelsIn(const GameObject& group) {
   return out;
 }
 
-Button* nextDoorKey(const std::vector<Ref<Code>>& panels) {
+Button* nextDoorKey(const std::vector<Ref<Code>>& panels, const std::string& letters) {
   for (const Ref<Code>& ref : panels) {
     Code* code = ref.get();
     if (!code) continue;
@@ -55,9 +59,6 @@ Button* nextDoorKey(const std::vector<Ref<Code>>& panels) {
     for (std::size_t k = 0; k < stages.size(); ++k) {
       GameObject* stage = stages[k].get();
       if (!stage || !stage->activeInHierarchy()) continue;
-      // The panel is the stage's parent; the code is written on it.
-      GameObject* panel = stage->transform().parentObject();
-      std::string letters = panel ? codeOnPanel(*panel) : std::string();
       if (k >= letters.size()) return nullptr;
       std::string letter(1, letters[k]);
       Button* key = nullptr;

@@ -37,6 +37,23 @@ bool firstHitIs(Scene& scene, Vec3 from, Vec3 direction, float reach, const Enem
   return firstFixed(scene, from, direction, reach, hit) && partOf(*hit.collider, soldier);
 }
 
+// A shot is a ball, not a line: it grazes the top of a crate that a line from the gun clears. Its edge, and a
+// little more, must pass too.
+constexpr float kShotClearance = 0.1f;  // metres from the shot's axis (the bullets are 0.05 in radius)
+
+// Whether the ball of a shot along `direction` reaches `reach` metres, or the soldier, before anything solid.
+bool ballPasses(Scene& scene, Vec3 from, Vec3 direction, float reach, const EnemyMultiShooter& soldier) {
+  Vec3 dir = normalized(direction);
+  Vec3 side = normalized(cross(dir, Vec3::up()));
+  Vec3 up = normalized(cross(side, dir));
+  for (Vec3 offset : {side, side * -1.0f, up, up * -1.0f}) {
+    RaycastHit hit;
+    if (firstFixed(scene, from + offset * kShotClearance, dir, reach, hit) && !partOf(*hit.collider, soldier))
+      return false;
+  }
+  return true;
+}
+
 float elevation(Vec3 direction) {
   Vec3 d = normalized(direction);
   return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * kRadToDeg;
@@ -74,9 +91,25 @@ bool inSight(Scene& scene, Vec3 from, const EnemyMultiShooter& soldier) {
   return firstHitIs(scene, from, to, length(to) + 1.0f, soldier);
 }
 
+Vec3 shotPoint(Scene& scene, Vec3 from, const EnemyMultiShooter& soldier) {
+  const GameObject& gun = soldier.gameObject();
+  Ref<BoxCollider> zone = gun.get<BoxCollider>();
+  Vec3 middle = aimPoint(soldier);
+  if (!zone) return middle;
+  // From the middle up to the shoulders, a quarter of the zone's height at a time.
+  for (float part : {0.0f, 0.25f, 0.5f, 0.75f}) {
+    Vec3 point = gun.transform().transformPoint(zone->center + Vec3{0, zone->size.y * 0.5f * part, 0});
+    Vec3 way = point - from;
+    if (firstHitIs(scene, from, way, length(way) + 1.0f, soldier) && ballPasses(scene, from, way, length(way) - 0.5f, soldier))
+      return point;
+  }
+  return middle;
+}
+
 bool shotWouldHit(Scene& scene, const Transform& muzzle, const EnemyMultiShooter& soldier) {
-  float reach = distance(muzzle.position(), aimPoint(soldier)) + 2.0f;
-  return firstHitIs(scene, muzzle.position(), muzzle.forward(), reach, soldier);
+  float toSoldier = distance(muzzle.position(), aimPoint(soldier));
+  return firstHitIs(scene, muzzle.position(), muzzle.forward(), toSoldier + 2.0f, soldier) &&
+         ballPasses(scene, muzzle.position(), muzzle.forward(), toSoldier - 0.5f, soldier);
 }
 
 bool clearOfWalls(Scene& scene, Vec3 head, Vec3 muzzle) {

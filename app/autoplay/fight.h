@@ -18,7 +18,11 @@ Vec3 aimPoint(const EnemyMultiShooter& soldier);
 bool partOf(const Collider& collider, const EnemyMultiShooter& soldier);
 // Whether a ray from `from` to the soldier's hit zone meets the soldier before any wall, crate or other figure.
 bool inSight(Scene& scene, Vec3 from, const EnemyMultiShooter& soldier);
-// Whether a shot leaving `muzzle` along its forward axis now would meet the soldier first.
+// The point of the soldier's hit zone that a shot from `from` reaches without grazing anything on the way: the
+// middle, else higher up (over the cover the soldier stands behind), else the middle.
+Vec3 shotPoint(Scene& scene, Vec3 from, const EnemyMultiShooter& soldier);
+// Whether a shot leaving `muzzle` along its forward axis now would meet the soldier first, its whole ball clear of
+// the cover on the way.
 bool shotWouldHit(Scene& scene, const Transform& muzzle, const EnemyMultiShooter& soldier);
 // Whether nothing solid stands between the player's `head` and the `muzzle` of the gun.
 bool clearOfWalls(Scene& scene, Vec3 head, Vec3 muzzle);

@@ -94,6 +94,7 @@ bool MissionPilot::begin(Scene& scene) {
   walker_ = RouteWalker(routeOf(*group));
   soldiers_ = soldiersIn(*group);
   doors_ = codePanelsIn(*group);
+  signs_ = codeSignsIn(*group);
   fireButton_ = fire;
   muzzle_ = muzzle;
   ready_ = true;
@@ -119,6 +120,19 @@ bool MissionPilot::pauseAndResume(Engine& engine, Scene& scene) {
     case PauseStage::Done: return false;
   }
   return false;
+}
+
+void MissionPilot::readSigns(Scene& scene) {
+  Ref<GameObject> head = body_->transform().find("Head");
+  Vec3 eye = head ? head->transform().position() : body_->transform().position();
+  for (const Ref<GameObject>& ref : signs_) {
+    GameObject* sign = ref.get();
+    if (!sign || !code_.empty()) continue;
+    Vec3 at = sign->transform().position();
+    // The sign is painted on a wall: the view is clear to a point just off it, towards the eye.
+    Vec3 front = at + normalized(eye - at) * 0.1f;
+    if (distance(eye, at) < kReadingDistance && clearOfWalls(scene, eye, front)) code_ = codeOnSign(*sign);
+  }
 }
 
 bool MissionPilot::underFire(Scene& scene) const {
@@ -172,7 +186,7 @@ bool MissionPilot::fight(Engine& engine, Scene& scene, PlayerInput& in) {
   if (!target) return false;
   if (now - targetSince_ < options_.reactionSeconds) return false;  // seen, not yet taken in: it walks on
   const Transform& gun = muzzle->transform();
-  Vec3 aim = handAim(gun, aimPoint(*target));
+  Vec3 aim = handAim(gun, shotPoint(scene, gun.position(), *target));
   in.look = aimDrag(gun, aim, turnLimit(engine));
   bool onTarget = options_.aimErrorDegrees > 0
                       ? angleBetween(gun.forward(), aim - gun.position()) < kOnTargetDegrees && inSight(scene, gun.position(), *target)
@@ -203,7 +217,8 @@ void MissionPilot::tick(Engine& engine) {
   GameObject* body = body_.get();
   if (!body || !body->activeInHierarchy()) return;
   // A coded door: play is frozen until the code is in.
-  if (Button* key = nextDoorKey(doors_)) {
+  readSigns(*scene);
+  if (Button* key = nextDoorKey(doors_, code_)) {
     if (tap(engine, *key)) ++doorKeys_;
     return;
   }
@@ -223,6 +238,12 @@ void MissionPilot::tick(Engine& engine) {
     return;
   }
   if (fight(engine, *scene, in)) return;
+  // At the route's end with the way out not shown yet, soldiers still stand somewhere: back along the route to
+  // find them, and on again.
+  if (walker_.arrived() && walker_.waypoints().size() > 1) {
+    const std::vector<Vec3>& way = walker_.waypoints();
+    walker_ = RouteWalker(std::vector<Vec3>(way.rbegin(), way.rend()));
+  }
   if (options_.walk) in = walker_.steer(body->transform(), turnLimit(engine));
 }
 

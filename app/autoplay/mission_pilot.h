@@ -36,6 +36,8 @@ class MissionPilot {
   // rate of fire, turning speed and aim) and "pacifist" (walks the route and never fires).
   static std::optional<Options> style(std::string_view name);
 
+  static constexpr float kReadingDistance = 14.0f;  // metres within which the painted letters can be read
+
   MissionPilot() = default;
   explicit MissionPilot(Options options) : options_(options) {}
 
@@ -46,6 +48,7 @@ class MissionPilot {
   const RouteWalker& walker() const { return walker_; }
   int shotsFired() const { return shots_; }
   int doorKeysPressed() const { return doorKeys_; }
+  const std::string& codeRead() const { return code_; }
   int continuesAsked() const { return continues_; }
   bool paused() const { return pauseStage_ == PauseStage::Done; }
 
@@ -55,6 +58,8 @@ class MissionPilot {
   bool fight(Engine& engine, Scene& scene, PlayerInput& in);
   // The pause and resume of the soak; true while it holds the frame.
   bool pauseAndResume(Engine& engine, Scene& scene);
+  // Reads a code sign the player's head can see from close enough.
+  void readSigns(Scene& scene);
   // Whether a woken soldier stands in sight of the player, so that standing still gets the player shot.
   bool underFire(Scene& scene) const;
 
@@ -64,6 +69,8 @@ class MissionPilot {
   RouteWalker walker_;
   std::vector<Ref<EnemyMultiShooter>> soldiers_;
   std::vector<Ref<Code>> doors_;
+  std::vector<Ref<GameObject>> signs_;
+  std::string code_;  // read off a code sign once it was in view
   Ref<Button> fireButton_;
   Ref<GameObject> muzzle_;
   static constexpr double kGiveUpSeconds = 3.0;    // aiming this long without a clean shot ...

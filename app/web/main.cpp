@@ -96,6 +96,7 @@ bool start(const web::PageOptions& o) {
   }
   if (o.autoplay) {
     autoplay::Autoplay::Options bot;
+    bot.lastMission = o.lastMission;
     bot.print = [](std::string_view line) { bs_autoplay_line(std::string(line).c_str()); };
     game->bot = std::make_unique<autoplay::Autoplay>(game->engine, bot);
     game->bot->start();

@@ -1,6 +1,7 @@
 #pragma once
 // The options of the page's address, the browser's stand-in for a command line: "?autoplay", "?driver",
-// "seed=N", "dt=S", "strict", "ads=none" (or "ads=local", the default), joined by '&' ("?driver&seed=3&dt=0.02").
+// "seed=N", "dt=S", "strict", "ads=none" (or "ads=local", the default), "last=N" (with autoplay), joined by '&'
+// ("?driver&seed=3&dt=0.02").
 // Anything else is ignored.
 #include <cstdint>
 #include <string_view>
@@ -9,6 +10,7 @@ namespace bs::web {
 
 struct PageOptions {
   bool autoplay = false;
+  int lastMission = 30;  // "last=N": the bot stops after mission N (a test's short game)
   bool driver = false;
   bool strict = false;
   bool seedGiven = false;

@@ -1,11 +1,13 @@
 // The autoplay bot on a fresh store plays the whole game through its screens, from the splash on: every mission
-// is won within its countdown, every unlock key holds its number, and the bank adds up.
+// is won within its countdown, every unlock key holds its number, and the bank adds up. Played at a human's pace it
+// still wins every mission, with less time to spare as the campaign goes on; without firing it loses most of them.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "app/autoplay/autoplay.h"
 #include "levels_fixture.h"
@@ -57,6 +59,41 @@ TEST_F(FullGame, TheBotWinsAllThirtyMissionsEachWithinItsCountdownAndTheBankAdds
   EXPECT_EQ(printed.back(), fmt::format("autoplay: seconds to spare, median of missions 1-10: {:.1f}, 11-20: {:.1f}, "
                                         "21-30: {:.1f}", median(1), median(11), median(21)));
 }
+
+struct StyleOverTheCampaign {
+  const char* style;
+  int atLeastWon, atMostWon;  // of the thirty, each tried three times
+  bool spareFalls;            // the median seconds to spare fall from each ten missions to the next
+  friend std::ostream& operator<<(std::ostream& os, const StyleOverTheCampaign& c) { return os << c.style; }
+};
+
+class CampaignByStyle : public FullGame, public ::testing::WithParamInterface<StyleOverTheCampaign> {};
+
+TEST_P(CampaignByStyle, WinsWhatItsPaceCanWin) {
+  const StyleOverTheCampaign& c = GetParam();
+  autoplay::Autoplay::Options options;
+  options.pilot = *autoplay::MissionPilot::style(c.style);
+  options.carryOn = true;  // every mission measured, lost or won
+  play(options);
+  ASSERT_TRUE(bot->finished());
+  ASSERT_EQ(bot->results().size(), 30u) << testing::PrintToString(printed);
+  int won = 0;
+  for (const autoplay::MissionResult& r : bot->results()) won += r.won;
+  EXPECT_GE(won, c.atLeastWon);
+  EXPECT_LE(won, c.atMostWon);
+  if (c.spareFalls) {
+    std::optional<double> first = autoplay::medianSpare(bot->results(), 1, 10);
+    std::optional<double> middle = autoplay::medianSpare(bot->results(), 11, 20);
+    std::optional<double> last = autoplay::medianSpare(bot->results(), 21, 30);
+    ASSERT_TRUE(first && middle && last);
+    EXPECT_GT(*first, *middle);
+    EXPECT_GT(*middle, *last);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, CampaignByStyle,
+                         ::testing::Values(StyleOverTheCampaign{"human", 30, 30, true},
+                                           StyleOverTheCampaign{"pacifist", 0, 10, false}));
 
 TEST_F(FullGame, AMissionLostOnTimeIsTriedTwiceMoreThenTheRunStopsWithTheRestLocked) {
   autoplay::Autoplay::Options options;

@@ -1,5 +1,6 @@
 // The HUD over a shipped mission tells the player what happened: hits, kills and wounds, with real projectiles in
-// the real content. The player stands eight metres before mission 2's first squad, looking at it.
+// the real content. The player stands eight metres before mission 2's first squad, looking at it; the goal marker
+// waits for the goal to show.
 #include <gtest/gtest.h>
 
 #include "combat/enemy_shooter.h"
@@ -12,13 +13,14 @@ namespace bs::test {
 namespace {
 
 const MissionSlot kMissionTwo{2, "GamePlay", 1};
-constexpr char kSoldier[] = "/Missions/Mission2/Lane1/Squad1/Soldier1";
+constexpr char kSoldier[] = "/Missions/Mission2/Area1/Squad1/Soldier1";
 
 class HudOverAMission : public ::testing::Test, public ShippedGame {
  protected:
   void SetUp() override {
     startMission(kMissionTwo);
-    at("/Player").transform().setPosition({402.986f, -279.49f, 343.0f});
+    Vec3 gun = at(std::string(kSoldier) + "/Gun").transform().position();
+    at("/Player").transform().setPosition({gun.x, -279.49f, gun.z - 8.0f});
     run(0.1f);
   }
   bool shown(const std::string& path) { return at("/Canvas/Hud/" + path).activeSelf(); }
@@ -88,7 +90,10 @@ TEST_F(HudOverAMission, LowHealthFramesTheView) {
   EXPECT_TRUE(shown("LowHealth"));
 }
 
-TEST_F(HudOverAMission, TheGoalMarkerSaysHowFarTheGoalIs) {
+TEST_F(HudOverAMission, TheGoalMarkerWaitsForTheBeaconThenSaysHowFarTheGoalIs) {
+  EXPECT_FALSE(shown("GoalMarker")) << "the goal is hidden in the beacon until the soldiers fall";
+  at("/Missions/Mission2/Beacon").setActive(true);  // as the squad's last kill shows it
+  run(0.1f);
   EXPECT_TRUE(shown("GoalMarker"));
   EXPECT_EQ(at("/Canvas/Hud/GoalMarker").get<Text>()->text.rfind("GOAL ", 0), 0u);
   EXPECT_EQ(Hud::goalLabel(14.7f), "GOAL 14 m");

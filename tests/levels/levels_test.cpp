@@ -1,14 +1,19 @@
 // The thirty missions as they ship: each one's set-up leaves its own group alone active with its own placement;
-// its zones are rows of the zone table with soldiers enough of the row's class, turning towards the player; its
-// goal is reached by walking the mission's route with the real first-person body, through a coded door where
-// there is one, and not by walking straight ahead.
+// its zones are rows of the zone table with soldiers enough of the row's class, turning towards the player; every
+// zone wakes along the mission's route, walked with the real first-person body, through a coded door where there is
+// one; the goal waits inside the beacon for the soldiers to fall, so walking without firing does not win, nor does
+// walking straight ahead. No two missions are laid out alike, and a coded door's code is painted on a wall on the
+// way in, never printed on its panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
 
 #include "app/autoplay/buttons.h"
+#include "app/autoplay/door.h"
 #include "app/autoplay/fight.h"
 #include "app/autoplay/mission_pilot.h"
 #include "app/autoplay/route.h"
@@ -106,8 +111,13 @@ TEST_P(EachMission, SetUpLeavesOnlyItsGroupActiveWithItsOwnPlacement) {
   ASSERT_GE(route.size(), 3u) << "a route that turns at least once";
   EXPECT_EQ(route.front().x, start.x);
   EXPECT_EQ(route.front().z, start.z);
-  Vec3 goal = group(m.mission).transform().find("Goal")->transform().position();
-  EXPECT_LT(distance(route.back(), goal), 0.5f);
+  // The goal stands inside the beacon, which the soldiers' score shows.
+  Ref<GameObject> beacon = group(m.mission).transform().find("Beacon");
+  ASSERT_TRUE(beacon);
+  EXPECT_FALSE(beacon->activeSelf());
+  Ref<GameObject> goal = beacon->transform().find("Goal");
+  ASSERT_TRUE(goal && goal->get<Finish>());
+  EXPECT_LT(distance(route.back(), goal->transform().position()), 0.5f);
   for (const std::string& line : bs::log().take()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
 }
 
@@ -156,31 +166,66 @@ TEST_P(EachMission, WalkingStraightAheadFromTheStartDoesNotReachTheGoal) {
   EXPECT_NE(scene().name(), "GameComplete");
 }
 
-TEST_P(EachMission, WalkingTheRouteReachesTheGoalWithinTheCountdown) {
+TEST_P(EachMission, WalkingTheRouteWithoutFiringWakesEveryZoneButDoesNotWinForTheGoalWaitsForTheSoldiers) {
   const MissionSlot& m = GetParam();
   startMission(m);
   makeUnkillable(scene());
   const float countdown = countdownOf(group(m.mission)).timeLeft;
+  std::vector<SoldierActive*> zones;
+  forEachUnder<SoldierActive>(group(m.mission), [&](SoldierActive& z) { zones.push_back(&z); });
+  ASSERT_FALSE(zones.empty());
+  // The scene goes with the game-over screen: what the checks need of it is noted first.
+  std::map<const SoldierActive*, std::string> names;
+  int soldiers = 0;
+  for (const SoldierActive* z : zones) {
+    names[z] = z->gameObject().name();
+    soldiers += zoneRow(names[z])->n;
+  }
+  auto woke = [](const SoldierActive& z) {
+    return std::any_of(z.barrel.begin(), z.barrel.end(), [](const Ref<GameObject>& g) {
+      Ref<EnemyMultiShooter> s = g ? g->get<EnemyMultiShooter>() : Ref<EnemyMultiShooter>();
+      return s && s->enabled();
+    });
+  };
+  const std::vector<Vec3> route = autoplay::routeOf(group(m.mission));
+  Ref<GameObject> beacon = group(m.mission).transform().find("Beacon");
+  ASSERT_TRUE(beacon);
   autoplay::MissionPilot walker({.fight = false});
   const double started = engine.clock().time;
-  bool door = false;
+  double reachedEnd = -1;
+  bool door = false, lit = false;
+  std::set<const SoldierActive*> woken;
   int frames = 0;
   while (scene().name() != "GameComplete" && scene().name() != "GameOver" && frames++ < 20000) {
     walker.tick(engine);
     door = door || engine.timeScale() == 0.0f;
     engine.frame(kDt);
+    if (scene().name() != "GamePlay" && scene().name() != "GamePlay2") break;
+    lit = lit || beacon->activeSelf();
+    for (const SoldierActive* z : zones)
+      if (woke(*z)) woken.insert(z);
+    Vec3 at = scene().find("/Player")->transform().position();
+    if (reachedEnd < 0 && std::hypot(at.x - route.back().x, at.z - route.back().z) < 1.0f)
+      reachedEnd = engine.clock().time;
   }
-  ASSERT_EQ(scene().name(), "GameComplete") << "after " << frames << " frames";
+  EXPECT_EQ(scene().name(), "GameOver") << "the countdown ran out with the soldiers standing";
+  EXPECT_FALSE(lit) << "no soldier fell, so the beacon stayed dark";
+  ASSERT_GE(reachedEnd, 0) << "the walk reached the end of the route";
+  // Every zone the player's body wakes woke on the way; one that only shots wake waits for the fight.
+  for (const SoldierActive* z : zones)
+    if (wakes(zoneRow(names[z])->wakesOn, "Player")) {
+      EXPECT_TRUE(woken.count(z)) << names[z] << " never woke";
+    }
   // The countdown runs from the moment the player has control, after the first mission's intro.
-  double took = engine.clock().time - started - introSeconds(m);
-  EXPECT_LT(took, countdown) << "the countdown leaves time for the fights";
-  // Walking is a fair part of the mission: a countdown many times the walk would not matter.
-  EXPECT_LT(countdown, 5 * took) << "a countdown that does not matter";
+  double walk = reachedEnd - started - introSeconds(m);
+  EXPECT_LT(walk, countdown) << "the countdown leaves time for the fights";
+  // Beyond the walk the countdown gives the fights their time, a few seconds a soldier at most, and half a minute
+  // to learn in at most: a countdown with more would not matter.
+  EXPECT_LT(countdown, 1.3 * walk + 3.0 * soldiers + 40.0) << "a countdown that does not matter";
   // A coded door stops play until its four keys are in, pressed on the panel.
   EXPECT_EQ(walker.doorKeysPressed(), door ? 4 : 0);
-  EXPECT_EQ(store.readInt(keys::kTotalScore), 0) << "no shot was fired";
   if (m.mission < 30) {
-    EXPECT_EQ(store.readInt(keys::levelKey(m.mission + 1)), m.mission + 1);
+    EXPECT_EQ(store.readInt(keys::levelKey(m.mission + 1)), 0) << "the next mission stays locked";
   }
 }
 
@@ -342,6 +387,86 @@ TEST_F(Missions, CodedDoorsStandBeforeAtLeastTwoGoalsAndMissionTwentyTakesItsDoo
   startMission({20, "GamePlay2", 12});
   EXPECT_FALSE(scene().find("/Missions/Mission20/Door")->activeSelf());
   EXPECT_TRUE(scene().find("/Missions/Mission20/Door")->get<BoxCollider>()) << "a door that would bar the way";
+}
+
+// The solid boxes of a mission's own geometry, each its size and its place from the mission's start, to a
+// decimetre: two missions laid out alike share most of them.
+std::multiset<std::string> layoutOf(GameObject& group) {
+  std::vector<Vec3> route = autoplay::routeOf(group);
+  Vec3 origin = route.empty() ? Vec3{} : route.front();
+  std::multiset<std::string> boxes;
+  forEachUnder<BoxCollider>(group, [&](BoxCollider& b) {
+    if (b.isTrigger) return;
+    Vec3 p = b.gameObject().transform().position() - origin;
+    Vec3 size = b.size;
+    auto dm = [](float v) { return std::to_string(static_cast<int>(std::lround(v * 10.0f))); };
+    boxes.insert(dm(size.x) + " " + dm(size.y) + " " + dm(size.z) + " @ " + dm(p.x) + " " + dm(p.y) + " " + dm(p.z));
+  });
+  return boxes;
+}
+
+TEST_F(Missions, NoTwoMissionsAreLaidOutAlike) {
+  std::vector<std::multiset<std::string>> layouts;
+  for (const MissionSlot& m : allMissions()) {
+    startMission(m);
+    layouts.push_back(layoutOf(group(m.mission)));
+    EXPECT_GE(layouts.back().size(), 10u) << "mission " << m.mission << " has walls, floors and cover";
+  }
+  for (std::size_t a = 0; a < layouts.size(); ++a)
+    for (std::size_t b = a + 1; b < layouts.size(); ++b) {
+      std::vector<std::string> shared;
+      std::set_intersection(layouts[a].begin(), layouts[a].end(), layouts[b].begin(), layouts[b].end(),
+                            std::back_inserter(shared));
+      std::size_t smaller = std::min(layouts[a].size(), layouts[b].size());
+      EXPECT_LT(shared.size() * 2, smaller) << "missions " << a + 1 << " and " << b + 1 << " share " << shared.size()
+                                            << " of " << smaller << " boxes";
+    }
+}
+
+// The code each stage of a panel takes: the letter of the one key in the stage that does not end the run.
+std::string codeThePanelTakes(const Code& panel) {
+  std::string code;
+  for (const Ref<GameObject>& stage : {panel.one, panel.two, panel.three, panel.four}) {
+    std::string right;
+    forEachUnder<Button>(*stage, [&](Button& b) {
+      Ref<Text> label = b.gameObject().getInChildren<Text>();
+      if (!autoplay::calls(b, "over") && label) right += label->text;
+    });
+    code += right;
+  }
+  return code;
+}
+
+TEST_F(Missions, ACodedDoorsCodeIsPaintedOnASignOnTheWayAndNowhereInWriting) {
+  int doors = 0;
+  for (const MissionSlot& m : allMissions()) {
+    startMission(m);
+    std::vector<Code*> panels;
+    forEachUnder<Code>(group(m.mission), [&](Code& c) { panels.push_back(&c); });
+    if (panels.empty()) continue;
+    SCOPED_TRACE("mission " + std::to_string(m.mission));
+    ++doors;
+    std::vector<Ref<GameObject>> signs = autoplay::codeSignsIn(group(m.mission));
+    ASSERT_EQ(signs.size(), 1u);
+    std::string painted = autoplay::codeOnSign(*signs.front());
+    EXPECT_EQ(painted.size(), 4u);
+    for (Code* panel : panels) EXPECT_EQ(codeThePanelTakes(*panel), painted) << "the sign shows the panel's code";
+    // No text of the scene, the panel's included, spells the code: it is read off the wall or not at all.
+    scene().forEachObject([&](GameObject& o) {
+      if (Ref<Text> t = o.get<Text>()) {
+        EXPECT_EQ(t->text.find(painted), std::string::npos) << o.path() << ": " << t->text;
+      }
+    });
+    // The route passes close enough to read it, with nothing in between.
+    Vec3 sign = signs.front()->transform().position();
+    bool readable = false;
+    for (Vec3 p : autoplay::routeOf(group(m.mission))) {
+      Vec3 eye = p + Vec3{0, 0.6f, 0};
+      readable = readable || (distance(eye, sign) < autoplay::MissionPilot::kReadingDistance && autoplay::clearOfWalls(scene(), eye, sign + normalized(eye - sign) * 0.1f));
+    }
+    EXPECT_TRUE(readable) << "the sign can be read from the route";
+  }
+  EXPECT_GE(doors, 2);
 }
 
 TEST(LevelFiles, TheScenesAreWhatTheLevelTableGives) {

@@ -23,6 +23,12 @@ class ShippedFights : public ::testing::Test, public ShippedGame {
     at("/Player").transform().setPosition(zone.transform().position());
     run(0.1f);
   }
+  // Then steps out from behind the area's cover, to stand in the open some metres before the soldiers at `from`.
+  void standBefore(Vec3 from, const GameObject& zone, float metres = 4.0f) {
+    Vec3 towards = zone.transform().position() - from;
+    Vec3 spot = from + normalized(Vec3{towards.x, 0, towards.z}) * metres;
+    at("/Player").transform().setPosition({spot.x, at("/Player").transform().position().y, spot.z});
+  }
   // A copy of the projectile template `name` at `from`, pushed towards `to` as a gun of force `force` pushes it.
   void shoot(const std::string& name, Vec3 from, Vec3 to, float force) {
     std::string why;
@@ -44,10 +50,12 @@ class ShippedFights : public ::testing::Test, public ShippedGame {
 // with its projectile, ends on what it is aimed at and not on the projectile a metre ahead of the gun.
 TEST_F(ShippedFights, ASoldiersBeamShotPassesItsOwnProjectile) {
   startMission(kMissionTwo);
-  walkInto(at("/Missions/Mission2/Lane1/SoldierActive"));
-  std::vector<Ref<EnemyMultiShooter>> squad = autoplay::soldiersIn(at("/Missions/Mission2/Lane1"));
+  GameObject& zone = at("/Missions/Mission2/Area1/SoldierActive");
+  walkInto(zone);
+  std::vector<Ref<EnemyMultiShooter>> squad = autoplay::soldiersIn(at("/Missions/Mission2/Area1"));
   ASSERT_EQ(squad.size(), 4u);
   ASSERT_TRUE(std::all_of(squad.begin(), squad.end(), [](auto& s) { return s->enabled(); })) << "the squad woke";
+  standBefore(squad[2]->transform().position(), zone, 6.0f);  // out from behind the cover, before the third
   run(1.1f);  // the first projectile and beam shot, 1 s after waking
 
   // The projectiles of the volley are a metre or two out of the guns when the beams look for what they strike.
@@ -76,7 +84,7 @@ class OneShotDownARow : public ShippedFights, public ::testing::WithParamInterfa
 // physics step. The first zone on its way spends it.
 TEST_P(OneShotDownARow, OnlyTheFirstSoldierOnItsWayIsHit) {
   startMission(kMissionTwo);
-  std::vector<Ref<EnemyMultiShooter>> row = autoplay::soldiersIn(at("/Missions/Mission2/Lane1"));
+  std::vector<Ref<EnemyMultiShooter>> row = autoplay::soldiersIn(at("/Missions/Mission2/Area1"));
   ASSERT_EQ(row.size(), 4u);
   // From the far end of the row towards the near end, so that the soldier the zone table lists last is met first.
   Vec3 first = autoplay::aimPoint(*row.back()), last = autoplay::aimPoint(*row.front());
@@ -95,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Weapons, OneShotDownARow,
 // body spent it.
 TEST_F(ShippedFights, TheBeamGunsProjectileStillNotesTheSoldierItStruck) {
   startMission(kMissionTwo);
-  EnemyMultiShooter& soldier = *autoplay::soldiersIn(at("/Missions/Mission2/Lane1")).front();
+  EnemyMultiShooter& soldier = *autoplay::soldiersIn(at("/Missions/Mission2/Area1")).front();
   Vec3 target = autoplay::aimPoint(soldier);
   shoot("bullet5", target + soldier.transform().forward() * 3.0f, target, 2000.0f);
   run(0.2f);
@@ -112,7 +120,8 @@ struct DormantKill {
 class ShotDeadWhileDormant : public ShippedFights, public ::testing::WithParamInterface<DormantKill> {};
 
 // Mission 12's "SoldierActive12 2" wakes on the player only: a projectile flies through it and kills a soldier of
-// its squad before the squad ever wakes. The player walks in while the body lies there, or after it has gone.
+// its squad before the squad ever wakes. The player walks in while the body lies there, or after it has gone, and
+// steps out into the living soldier's view.
 TEST_P(ShotDeadWhileDormant, StaysDeadCountsOnceAndTheRestOfTheSquadStillWakes) {
   startMission(kMissionTwelve);
   GameObject* zone = nullptr;
@@ -134,6 +143,7 @@ TEST_P(ShotDeadWhileDormant, StaysDeadCountsOnceAndTheRestOfTheSquadStillWakes) 
   bs::log().clear();
   walkInto(*zone);
   EXPECT_TRUE(mate.enabled()) << "the rest of the squad wakes";
+  standBefore(mate.transform().position(), *zone);
   EXPECT_EQ(squad.barrel[0].gone(), GetParam().bodyGone);
   if (!GetParam().bodyGone) {
     EXPECT_EQ(victim.Enemy, 0) << "not brought back by its start-up";

@@ -1,5 +1,5 @@
 // The gameplay scenes as they ship: each mission's index picks its group, the player starts at the mission's
-// point, and walking the mission's route reaches the goal.
+// point, and fighting along the mission's route reaches the goal, which shows once the soldiers are down.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -66,7 +66,7 @@ class ShippedMissions : public ::testing::Test {
   std::unique_ptr<content::Content> content;
 };
 
-TEST_F(ShippedMissions, EachMissionStartsAtItsPointAndItsGoalLiesAlongItsRoute) {
+TEST_F(ShippedMissions, EachMissionStartsAtItsPointAndItsGoalIsReachedAlongItsRouteThroughTheSoldiers) {
   for (const ShippedMission& m : shippedMissions()) {
     SCOPED_TRACE("mission " + std::to_string(m.mission));
     store = MemoryStore();
@@ -90,18 +90,19 @@ TEST_F(ShippedMissions, EachMissionStartsAtItsPointAndItsGoalLiesAlongItsRoute) 
     EXPECT_EQ(at.z, start.z);
     EXPECT_NEAR(at.y, start.y, 0.1f) << "standing on the ground under the start";
 
-    // The walk is not a fight: an odd health never lands on 0 in steps of 2, so no death writes "cont".
+    // The player fights but cannot fall: an odd health never lands on 0 in steps of 2, so no death writes "cont".
     engine.scene()->forEachObject([](GameObject& o) {
       if (Ref<PlayerHealth> h = o.get<PlayerHealth>()) h->Playerhealth = 100001;
     });
-    autoplay::MissionPilot walker({.fight = false});
+    autoplay::MissionPilot walker;
     for (int i = 0; i < 6000 && engine.scene()->name() != "GameComplete"; ++i) {
       walker.tick(engine);
       engine.frame(kDt);
     }
     EXPECT_EQ(engine.scene()->name(), "GameComplete");
     std::map<std::string, int32_t> written(store.values().begin(), store.values().end());
-    std::map<std::string, int32_t> expected{{keys::kLevelNumber, m.index}, {keys::kTotalScore, 0}};
+    EXPECT_GT(kills::score, 0) << "the goal showed for the soldiers' score";
+    std::map<std::string, int32_t> expected{{keys::kLevelNumber, m.index}, {keys::kTotalScore, kills::score}};
     if (m.mission < 30) expected[keys::levelKey(m.mission + 1)] = m.mission + 1;
     EXPECT_EQ(written, expected);
     for (const std::string& line : bs::log().take()) EXPECT_NE(line.rfind("error", 0), 0u) << line;

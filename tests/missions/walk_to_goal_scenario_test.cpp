@@ -1,6 +1,7 @@
 // A mission played through the real program, headless, as a conversation: the mission is chosen on the
-// mission-selection screen, the player's body starts at the mission's point, walks the mission's route by
-// movement and look input alone, and the goal hands over to the completion screen with the keys written.
+// mission-selection screen, the player's body starts at the mission's point and walks the mission's route by
+// movement and look input alone. Without a shot fired the goal stays hidden in the beacon at the route's end,
+// and the countdown runs out into the game-over screen with the next mission still locked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +20,7 @@ struct Flat {
 
 Flat position(const Json& object) { return {object["position"][0].get<float>(), object["position"][2].get<float>()}; }
 
-TEST(WalkToGoalScenario, MissionTwoChosenOnItsButtonIsWalkedIntoTheCompletionScreen) {
+TEST(WalkToGoalScenario, MissionTwoChosenOnItsButtonIsWalkedToItsEndButNotWonWithoutAFight) {
   Conversation game;
   game.say("setkey lev2 2");      // mission 2 is open
   game.say("setkey rateus 1");    // and this visit shows no rating prompt
@@ -60,12 +61,17 @@ TEST(WalkToGoalScenario, MissionTwoChosenOnItsButtonIsWalkedIntoTheCompletionScr
     game.say("move 0 0");
     if (game.say("scene")["scene"] != "GamePlay") break;
   }
-  // The last waypoint stands in the goal: the completion screen comes at the end of that frame.
+  // The last waypoint stands where the goal shows once the soldiers are down; they stand, so it has not shown.
   game.say("move 0 0");
   game.say("step 2");
-  EXPECT_EQ(game.say("scene")["scene"], "GameComplete");
-  EXPECT_EQ(game.say("key lev3")["value"], 3);
-  EXPECT_EQ(game.say("key totalscore")["value"], game.say("statics")["kills.score"]);
+  ASSERT_EQ(game.say("scene")["scene"], "GamePlay");
+  Flat end = position(game.say("get /Player"));
+  Flat goal = position(game.say("get /Missions/Mission2/Beacon"));
+  EXPECT_LT(std::hypot(end.x - goal.x, end.z - goal.z), 1.0f) << "the walk reached the route's end";
+  EXPECT_EQ(game.say("get /Missions/Mission2/Beacon")["activeSelf"], false);
+  game.say("run 90");
+  EXPECT_EQ(game.say("scene")["scene"], "GameOver");
+  EXPECT_EQ(game.say("key lev3")["value"], 0);
 }
 
 }  // namespace

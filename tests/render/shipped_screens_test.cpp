@@ -39,25 +39,25 @@ const Screen kScreens[] = {
     {"mission_intro", "setkey Levelnumber 0\nload GamePlay\nrun 1\n"},
     {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
     {"completion", "setkey totalscore 250\nsetkey grandtotal 1000\nload GameComplete\nrun 0.5\n"},
-    // The second mission with the beam SMG: walked through the first zone, then stood before its four soldiers
-    // as they fire, then the gun's own shot, then its ultra beam four seconds after the press.
-    {"soldiers_firing", kBeamGunMission "teleport 398.086 -279.49 344.0887\nrun 0.2\n"
-                        "teleport 406.5 -279.49 344.5\nrun 2.85\n"},
-    {"beam_shot", kBeamGunMission "teleport 398.086 -279.49 344.0887\nrun 0.2\nteleport 406.5 -279.49 344.5\n"
+    // The second mission with the beam SMG: walked through the first zone, then stood in the open before its four
+    // soldiers as they fire, then the gun's own shot, then its ultra beam four seconds after the press.
+    {"soldiers_firing", kBeamGunMission "teleport 400.9723 -279.49 345.9525\nrun 0.2\n"
+                        "teleport 401.5 -279.49 353.1\nrun 2.85\n"},
+    {"beam_shot", kBeamGunMission "teleport 400.9723 -279.49 345.9525\nrun 0.2\nteleport 401.5 -279.49 353.1\n"
                   "run 2.85\npress /Canvas/FireControls/Set4/Fire\nstep 4\n"},
     {"ultra_beam", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 4\n"},
     // Mission 2, eight metres before its first squad: one pistol shot strikes the soldier at the crosshair, and
     // the frames after it show the hit marker and the crosshair opened by the shot.
-    {"hit_marker", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 402.986 -279.49 343\nrun 0.1\n"
+    {"hit_marker", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 396.4488 -279.49 350.6362\nrun 0.1\n"
                    "press /Canvas/FireControls/Set0/Fire\nstep 3\n"},
     // The three ways a run ends, each said on the game-over screen: the countdown below 0; the second death of
     // the installation (no continue), in the middle of the first squad's zone; the continue declined.
     {"game_over_time_up", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\n"
                           "set /Missions/Mission2/Countdown timescript.timeLeft 0.2\nrun 1\n"},
     {"game_over_killed", "setkey Levelnumber 1\nsetkey cont 1\nload GamePlay\nrun 0.5\n"
-                         "set /Player PlayerHealth.Playerhealth 2\nteleport 398.086 -278.51 344.0887\nrun 4\n"},
+                         "set /Player PlayerHealth.Playerhealth 2\nteleport 400.9723 -278.51 345.9525\nrun 4\n"},
     {"game_over_gave_up", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nset /Player PlayerHealth.Playerhealth 2\n"
-                          "teleport 398.086 -278.51 344.0887\nrun 4\npress /Canvas/ContinuePanel/Decline\nrun 0.5\n"},
+                          "teleport 400.9723 -278.51 345.9525\nrun 4\npress /Canvas/ContinuePanel/Decline\nrun 0.5\n"},
 };
 
 struct Picture {

@@ -15,8 +15,8 @@ before(async () => { site = await serveSite(); });
 after(async () => { await site.close(); });
 
 // The game in driver mode (frames run only when a command asks) on `profile`, recording its notices.
-function open(profile = '', initScripts = []) {
-  return startGame({ query: '?driver', profile, site, initScripts: [recordNotices, ...initScripts] });
+function open(profile = '', initScripts = [], query = '?driver') {
+  return startGame({ query, profile, site, initScripts: [recordNotices, ...initScripts] });
 }
 
 // Runs `body` on the game opened on a profile folder of its own, kept between reloads, removed afterwards.
@@ -104,27 +104,24 @@ test('an unchanged write hands the database nothing; a changed one writes the va
   }
 });
 
-// Mission 1 won through the driver: from the splash through the menus, the intro waited out, then onto the goal.
+// Mission 1 won as a player wins it: the bot plays it through the menus and its fight, then stops on the completion
+// screen, where frames run on the driver's commands again.
 async function winMissionOne(game) {
-  for (const line of ['run 4', 'call MainMenu.play', 'run 4.5', 'call Garage.level_start 0', 'run 4.5',
-    'call Level.level_start 0', 'run 5.2', 'step 2'])
-    await game.command(line);
-  await waitForScene(game.page, 'GamePlay');
-  await eventually(async () => (await game.command('run 1')) && (await game.command('get /Player')).activeInHierarchy,
-    { what: 'the player to be given control after the intro' });
-  const goal = (await game.command('get /Missions/Mission1/Goal')).position;
-  await game.command(`teleport ${goal.join(' ')}`);
-  await eventually(async () => (await game.command('step 1')).scene === 'GameComplete',
-    { what: 'the mission to be won' });
+  await eventually(() => game.page.evaluate(() => window.beamstrike.autoplayDone), { timeout: 120000, what: 'the bot to win mission 1' });
+  assert.ok(await game.page.evaluate(() => window.beamstrike.autoplayDone.allWon), 'the bot won mission 1');
+  assert.equal((await game.command('scene')).scene, 'GameComplete');
 }
 
 test('a browser killed right after a mission is won keeps the win', { timeout: 180000 }, async () => {
   const profile = profileFolder();
+  // Values the win replaces, so that reading them back shows its own writes.
   let game = await open(profile.path);
+  await game.command('setkey totalscore 777');
+  await game.command('setkey grandtotal 1000');
+  await settled(game.page);
+  await game.close();
+  game = await open(profile.path, [], '?autoplay&last=1');
   try {
-    // Values the win replaces, so that reading them back shows its own writes.
-    await game.command('setkey totalscore 777');
-    await game.command('setkey grandtotal 1000');
     await winMissionOne(game);
     const { page } = game;
     await eventually(async () => (await game.command('step 1')) && (await game.command('key grandtotal')).value !== 1000,
