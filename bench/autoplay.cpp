@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/autoplay/autoplay.h"
+#include "bench/shipped_game.h"
 #include "app/type_list.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -20,17 +21,8 @@ using namespace bs;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-struct Game {
-  Engine engine;
-  MemoryStore store;
-  std::unique_ptr<content::Content> content;
-  Game() {
-    registerAllTypes(engine.types());
-    engine.setStore(&store);
-    content = std::make_unique<content::Content>(engine, BS_CONTENT_DIR);
-    content->install();
-    engine.loadNow("Splash");
-  }
+struct Game : bench::ShippedGame {
+  Game() { engine.loadNow("Splash"); }
 };
 
 int64_t gFrames = 0;  // the frames the whole game took, for the baseline

@@ -2,7 +2,10 @@
 // The names of everything the game remembers between runs. Each is a key of the settings store holding a 32-bit
 // integer; a key never written reads 0. The spelling (capital L of "Levelnumber", the rest lower case) is what
 // players' stores already hold, so it never changes.
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace bs::keys {
 
@@ -32,5 +35,40 @@ inline constexpr int kLastGun = 4;
 inline std::string levelKey(int n) { return "lev" + std::to_string(n); }
 // Ownership flag of weapon slot k (1 to 4): "gun" and the digit k; bought when it holds k.
 inline std::string gunKey(int k) { return "gun" + std::to_string(k); }
+
+// The gameplay scenes and the missions their groups hold, in "Levelnumber" order: GamePlay holds missions 1 to 7
+// and then 21 to 30, GamePlay2 missions 8 to 20.
+struct MissionScene {
+  std::string_view scene;
+  std::string_view launch;  // the level-selection handler that starts its missions
+  int32_t groups;           // how many missions follow on in order from `first`
+  int first;
+  int thenFirst;            // the mission the groups after those go on with (0: none)
+};
+inline constexpr MissionScene kMissionScenes[] = {
+    {"GamePlay", "level_start", 7, 1, 21},
+    {"GamePlay2", "level_start2", 13, 8, 0},
+};
+
+// The mission (1 to 30) that `levelNumber` picks in gameplay scene `scene`, or 0 when it picks none there.
+inline int missionOf(std::string_view scene, int32_t levelNumber) {
+  for (const MissionScene& m : kMissionScenes) {
+    if (m.scene != scene || levelNumber < 0) continue;
+    if (levelNumber < m.groups) return m.first + levelNumber;
+    int later = m.thenFirst + (levelNumber - m.groups);
+    return m.thenFirst > 0 && later <= kLastLevel ? later : 0;
+  }
+  return 0;
+}
+
+// Every key the game uses, in the order the driver's `keys` lists them (the store cannot list what it holds).
+inline std::vector<std::string> all() {
+  std::vector<std::string> names{kLevelNumber, kGunNumber, kBtn};
+  for (int n = kFirstLockedLevel; n <= kLastLevel; ++n) names.push_back(levelKey(n));
+  names.insert(names.end(), {kTotalScore, kGrandTotal});
+  for (int k = kFirstBoughtGun; k <= kLastGun; ++k) names.push_back(gunKey(k));
+  names.insert(names.end(), {kRateUs, kCont});
+  return names;
+}
 
 }  // namespace bs::keys

@@ -8,6 +8,7 @@
 #include "flow/page_notice.h"
 #include "flow/panel_switch.h"
 #include "flow/pause.h"
+#include "flow/personal_best.h"
 #include "flow/result_screens.h"
 #include "flow/weapon_stats.h"
 #include "flow/splash.h"
@@ -38,9 +39,12 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<JumpScene>("JumpScene");
   types.add<TypeWriter>("TypeWriter");
   types.add<PanelSwitch>("PanelSwitch");
+  types.add<MissionBests>("MissionBests");
+  types.add<CompletionBest>("CompletionBest");
   types.add<PageNotice>("PageNotice");
 
-  registerStatic("Complete.totalsum", [] { return Complete::totalsum; });
+  registerStatic("Complete.totalsum", [] { return Complete::totalsum; },
+                 [](int64_t v) { Complete::totalsum = static_cast<int32_t>(v); });
 }
 
 }  // namespace bs

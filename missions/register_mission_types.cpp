@@ -28,8 +28,9 @@ void registerMissionTypes(TypeRegistry& types) {
   types.add<Code>("Code");
   types.add<kills>("kills");
   // The running score and kill count outlive scenes; the driver's `statics` shows them.
-  registerStatic("kills.score", [] { return kills::score; });
-  registerStatic("kills.killcount", [] { return kills::killcount; });
+  registerStatic("kills.score", [] { return kills::score; }, [](int64_t v) { kills::score = static_cast<int32_t>(v); });
+  registerStatic("kills.killcount", [] { return kills::killcount; },
+                 [](int64_t v) { kills::killcount = static_cast<int32_t>(v); });
   types.add<timescript>("timescript");
   types.add<Hud>("Hud");
   // Encounter zones: the zone's object name picks its row of the zone table.

@@ -38,6 +38,7 @@ void Engine::requestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
 Scene& Engine::setScene(std::unique_ptr<Scene> scene) {
   scene_.reset();  // the old scene's components and their pending calls go first
   scene_ = std::move(scene);
+  if (tap_) tap_->sceneStarting(*scene_);
   scene_->activate();
   return *scene_;
 }
@@ -86,12 +87,17 @@ void Engine::reportStopped(const Component& component, std::string_view callback
                           callback, what));
 }
 
+void Engine::callHandler(Component& target, const MethodInfo& method, int32_t arg) {
+  if (admitInput(target, &method, arg)) guard(target, method.name, [&] { method.call(target, arg); });
+}
+
 void Engine::frame(float dt) {
-  clock_.advance(dt);
+  clock_.advance(tap_ ? tap_->frameStarting(dt) : dt);
 
   // 1. Input.
   std::vector<Posted> posted;
   posted.swap(posted_);
+  inInput_ = true;
   for (Posted& p : posted) {
     try {
       p.action();
@@ -100,6 +106,8 @@ void Engine::frame(float dt) {
       log().write(fmt::format("error: {} stopped: {}", p.what, e.what()));
     }
   }
+  if (tap_) tap_->inputTaken();
+  inInput_ = false;
 
   if (Scene* s = scene_.get()) {
     // 2. Start.
@@ -124,6 +132,7 @@ void Engine::frame(float dt) {
     s->endOfFrame(clock_.time);
   }
   if (pendingLoad_) applyPendingLoad();
+  if (tap_) tap_->frameEnded();
 }
 
 }  // namespace bs

@@ -10,6 +10,9 @@
 //   5. Scheduler: due delayed calls, repeating calls and routine wake-ups.
 //   6. End of frame: destroy what was marked; apply a requested scene load.
 // Anything that becomes due to start during 4 or 5 starts in the next frame's step 2, before its first update.
+//
+// A FrameTap (a replay's recorder or player) sees the frame at three points: its frame time as it begins, its
+// input once step 1 is done (everything a finger, the driver or the bot brought into the frame), and its end.
 #include <fmt/format.h>
 
 #include <functional>
@@ -28,6 +31,23 @@
 #include "platform/time/clock.h"
 
 namespace bs {
+
+// Watches or steers what enters each frame: a replay's recorder watches, its player steers (app/replay/).
+class FrameTap {
+ public:
+  virtual ~FrameTap() = default;
+  // The frame time this frame runs with; a player gives the recorded one.
+  virtual float frameStarting(float dt) { return dt; }
+  // A button press (no method) or a handler call that input brought into the input step; false turns it away
+  // (a player does, for live input while it plays).
+  virtual bool inputAction(Component& target, const MethodInfo* method, int32_t arg) = 0;
+  // Step 1 is done: the frame's presses have run and its player input is what the frame will use.
+  virtual void inputTaken() {}
+  // A scene about to awake, the one before it already gone.
+  virtual void sceneStarting(Scene& scene) = 0;
+  // Step 6 is done, a requested load applied.
+  virtual void frameEnded() {}
+};
 
 // Builds a scene from content. Returns nullptr (after logging why) when it cannot.
 using SceneLoader = std::function<std::unique_ptr<Scene>(Engine& engine, const std::string& name, int buildIndex)>;
@@ -80,6 +100,17 @@ class Engine {
   // Run on the next frame's input step, guarded like every callback.
   void post(std::string what, std::function<void()> action);
   // Whether the quit button was pressed.
+  // A handler that input calls (a pause key, the driver's call): run in the input step, guarded, and seen by the tap.
+  void callHandler(Component& target, const MethodInfo& method, int32_t arg);
+  // Whether an action of input may run now: outside the input step always; inside it, as the tap says.
+  bool admitInput(Component& target, const MethodInfo* method, int32_t arg) {
+    return !tap_ || !inInput_ || tap_->inputAction(target, method, arg);
+  }
+  void setTap(FrameTap* tap) { tap_ = tap; }
+  FrameTap* tap() const { return tap_; }
+  // The part of a fixed physics step that time has run up but no step has taken yet; a replay starts with it.
+  float physicsAccumulator() const { return physicsAccumulator_; }
+  void setPhysicsAccumulator(float seconds) { physicsAccumulator_ = seconds; }
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
 
@@ -115,6 +146,8 @@ class Engine {
   };
   std::vector<Posted> posted_;
   bool quitRequested_ = false;
+  bool inInput_ = false;
+  FrameTap* tap_ = nullptr;
   std::size_t stopped_ = 0;
 };
 

@@ -33,7 +33,7 @@ mkdir -p "$out"
 
 # The goals are for one core (the renderer's for two, as a phone gives it), so each program runs pinned.
 pin() { if command -v taskset >/dev/null; then taskset -c "$1" "${@:2}"; else "${@:2}"; fi; }
-[ $native = yes ] && for name in engine store physics effects scene_load render heaviest_frame; do
+[ $native = yes ] && for name in engine store physics effects scene_load render heaviest_frame replay; do
   program=$build/bench_$name
   [ -x "$program" ] || continue
   echo "running bench_$name" >&2
@@ -164,6 +164,16 @@ walls = [float(x) for x in open(os.path.join(out, "autoplay.txt")).read().split(
 wall = statistics.median(walls) if walls else None
 row("the bot's whole game, 30 missions, headless", wall and f"{wall:.2f} s wall", "", "≤ 30 s", wall and wall <= 30)
 
+for name, what in (("BM_ReplaySize_BotWholeGame", "replay size, the bot's whole game (aims every frame)"),
+                   ("BM_ReplaySize_TouchPlayerMinute/0", "replay size, a touch player's minute, steady frame time"),
+                   ("BM_ReplaySize_TouchPlayerMinute/100", "replay size, a touch player's minute, a browser's clock"),
+                   ("BM_ReplaySize_TouchPlayerMinute/1", "replay size, a touch player's minute, a desktop's clock")):
+    kb = counter(name, "bytes_per_minute")
+    whole = counter(name, "whole_frames_bytes_per_minute")
+    row(what, kb and f"{kb / 1024:.1f} KB a minute", whole and f"{whole / 1024:.1f} KB whole frames",
+        "< 2 KB a minute", kb and kb < 2048)
+e, b = seconds("BM_ReplayRecord_Frame"), seconds("BM_ReplayRecord_CopyBaseline")
+row("recording a frame of a mission", shown(e), shown(b) + " copying the input", "< 1 µs a frame", e and e < 1e-6)
 part = "web"
 web = json.load(open(os.path.join(out, "web.json"))) if os.path.exists(os.path.join(out, "web.json")) else {}
 def web_median(bench, key):

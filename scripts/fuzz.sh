@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Fuzzes the content loader, the driver's command parser, the settings store and the controls file's parser with
-# libFuzzer (clang, ASan, UBSan and LeakSanitizer), and prints per target its executions (summed over its workers),
-# crashes, hangs (inputs that ran past the target's timeout), out-of-memory stops, wall seconds and workers.
+# Fuzzes the content loader, the driver's command parser, the settings store, the controls file's parser and the
+# replay reader with libFuzzer (clang, ASan, UBSan and LeakSanitizer), and prints per target its executions (summed
+# over its workers), crashes, hangs (inputs that ran past the target's timeout), out-of-memory stops, wall seconds
+# and workers.
 #   scripts/fuzz.sh [--time SECONDS] [--runs N] [--jobs J] [--workers W] [TARGET...]
 #   --time     seconds per target, 0 for no limit (default 3600)
 #   --runs     executions per target over all its workers (default: no limit); the first of the two limits ends it
 #   --jobs     targets at once (default 3)
 #   --workers  fuzzing processes per target (default 1); with more, libFuzzer's fork mode shares one corpus among
 #              them and keeps fuzzing past a finding, counting each one
-# Targets: content command store controls (default all). FUZZ_BUILD names the build folder (default build/fuzz),
+# Targets: content command store controls replay (default all). FUZZ_BUILD names the build folder (default build/fuzz),
 # configured from the fuzz preset. Each target's corpus grows in FUZZ_BUILD/corpus/<target> from run to run;
 # findings go to FUZZ_BUILD/artifacts/<target>/ (replay one with `FUZZ_BUILD/fuzz_<target> FILE`), logs to
 # FUZZ_BUILD/<target>.log.
@@ -33,7 +34,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(content command store controls)
+[ ${#targets[@]} -gt 0 ] || targets=(content command store controls replay)
 build=${FUZZ_BUILD:-build/fuzz}
 
 scripts/setup.sh
@@ -41,15 +42,16 @@ cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 # Per target: the largest input worth trying (the content seeds are shipped scenes thinned to about 10 KB, the
-# store's are files of a few pages), and how long one input may take before it counts as a hang: parsing a
-# command takes microseconds, reading a scene or opening the store twice a few milliseconds, and the store may
-# wait up to a second on a lock.
+# store's are files of a few pages, the replays' whole runs of 3 to 10 KB), and how long one input may take before
+# it counts as a hang: parsing a command takes microseconds, reading a scene or a replay or opening the store twice
+# a few milliseconds, and the store may wait up to a second on a lock.
 max_len() {
   case "$1" in
     content) echo 16384 ;;
     command) echo 4096 ;;
     store) echo 65536 ;;
     controls) echo 4096 ;;
+    replay) echo 16384 ;;
   esac
 }
 timeout_of() {
@@ -58,6 +60,7 @@ timeout_of() {
     command) echo 2 ;;
     store) echo 10 ;;
     controls) echo 2 ;;
+    replay) echo 5 ;;
   esac
 }
 

@@ -4,4 +4,4 @@
 # scripts/fuzz.sh with more workers (its header has the command).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec scripts/fuzz.sh --time "${FUZZ_SECONDS:-60}" --jobs 4 content command store controls
+exec scripts/fuzz.sh --time "${FUZZ_SECONDS:-60}" --jobs 5 content command store controls replay

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
+  zlib1g-dev  # packs replays
   libsdl2-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0  # Mesa's software GLES through EGL: offscreen pictures without a display
   clang libclang-rt-14-dev  # the fuzz targets: libFuzzer and the sanitizers' runtimes for clang

@@ -177,7 +177,7 @@ Json Driver::call(const Command& c) {
   engine_.post("call " + c.type + "." + c.member, [&] {
     if (Component* t = ref.get()) {
       ran = true;
-      engine_.guard(*t, method->name, [&] { method->call(*t, arg); });
+      engine_.callHandler(*t, *method, arg);
     }
   });
   frame(options_.dt);
@@ -292,14 +292,8 @@ Json Driver::find(const std::string& type) {
 }
 
 Json Driver::keys() {
-  // The store cannot list what it holds, so this is every key the game uses.
-  std::vector<std::string> names{keys::kLevelNumber, keys::kGunNumber, keys::kBtn};
-  for (int n = keys::kFirstLockedLevel; n <= keys::kLastLevel; ++n) names.push_back(keys::levelKey(n));
-  names.insert(names.end(), {keys::kTotalScore, keys::kGrandTotal});
-  for (int k = keys::kFirstBoughtGun; k <= keys::kLastGun; ++k) names.push_back(keys::gunKey(k));
-  names.insert(names.end(), {keys::kRateUs, keys::kCont});
   Json values = Json::object();
-  for (const std::string& name : names) values[name] = engine_.store().readInt(name);
+  for (const std::string& name : keys::all()) values[name] = engine_.store().readInt(name);
   return Json{{"keys", std::move(values)}};
 }
 

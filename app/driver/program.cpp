@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -19,6 +21,8 @@
 #include "app/driver/driver.h"
 #include "app/driver/line_source.h"
 #include "app/game_version.h"
+#include "app/replay/replay_files.h"
+#include "app/replay/session.h"
 #include "app/settings/controls.h"
 #include "app/store/sqlite_store.h"
 #include "app/type_list.h"
@@ -49,7 +53,12 @@ struct Options {
   std::string bot = "perfect";
   bool carryOn = false;
   std::string ads = "local";
+  std::string record;
+  std::string replay;
 };
+
+// The window keeps this many of its newest runs beside the store when no --record folder is named.
+constexpr std::size_t kKeptRuns = 20;
 
 void answer(const content::Json& j) {
   std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
@@ -118,6 +127,12 @@ int runProgram(int argc, char** argv) {
       ->check(CLI::IsMember({"perfect", "human", "pacifist"}));
   cli.add_flag("--carry-on", o.carryOn,
                "After a mission lost three times, unlock the next one and go on, so that every mission is measured");
+  cli.add_option("--record", o.record,
+                 "Write a replay of every mission run into this folder (default: the window keeps its newest 20 in "
+                 "a folder \"replays\" beside the store; headless records only with this option)");
+  cli.add_option("--replay", o.replay,
+                 "Play this replay headless and print its outcome as one line of JSON (with --headless)")
+      ->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -138,6 +153,8 @@ int runProgram(int argc, char** argv) {
   }
 
   bs::log().echoToStderr(true);
+  // A replay brings its own starting state and store keys; the player's store is never opened for it.
+  if (!o.replay.empty()) return replay::playFile(o.replay, folder);
   uint64_t seed = o.seedGiven || o.headless
                       ? o.seed
                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -148,6 +165,17 @@ int runProgram(int argc, char** argv) {
   registerAllTypes(engine.types());
   std::unique_ptr<Store> store = openStore(o.store);
   engine.setStore(store.get());
+  // Runs are recorded into --record's folder, or by the window into its folder beside the store; personal bests
+  // are kept beside the store whenever runs are recorded.
+  std::filesystem::path storeFolder = std::filesystem::path(o.store.empty() ? defaultStorePath() : o.store).parent_path();
+  std::unique_ptr<replay::ReplayFolder> runs;
+  if (!o.record.empty()) runs = std::make_unique<replay::ReplayFolder>(o.record);
+  else if (!o.headless) runs = std::make_unique<replay::ReplayFolder>((storeFolder / "replays").string(), kKeptRuns);
+  std::unique_ptr<replay::Session> replays;
+  if (runs)
+    replays = std::make_unique<replay::Session>(
+        engine, o.ads, [&runs](const replay::Replay& r, const std::string& bytes, bool) { runs->write(r, bytes); },
+        (storeFolder / "bests").string());
 
   std::unique_ptr<content::Content> content;
   try {

@@ -370,6 +370,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   if (!camera) return;
 
   camera->aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  drawnAspect() = camera->aspect;
   const Transform& ct = camera->transform();
   Frame f;
   f.now = scene.engine().clock().time;

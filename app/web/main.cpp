@@ -2,6 +2,7 @@
 // first scene), then the page's loop instead of the window's, and window.beamstrike.command for the driver.
 // "?heaviest" starts the benchmarks' heaviest mission moment instead of the game, held for as long as it is drawn.
 #include <emscripten.h>
+#include <fmt/format.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,8 @@
 #include "app/autoplay/autoplay.h"
 #include "app/driver/command.h"
 #include "app/driver/driver.h"
+#include "app/replay/replay_files.h"
+#include "app/replay/session.h"
 #include "app/type_list.h"
 #include "app/web/game_page.h"
 #include "app/web/page.h"
@@ -32,6 +35,8 @@ using namespace bs;
 
 // Where the site's data file puts the content (cmake/web.cmake packs it there).
 constexpr const char* kContentDir = "/content";
+// Where the page puts the personal bests it keeps, and under what its database names them.
+constexpr const char* kBestsDir = "bests";
 
 // The page keeps all of this for as long as it is open.
 struct Game {
@@ -42,6 +47,8 @@ struct Game {
   std::unique_ptr<driver::Driver> driver;
   std::unique_ptr<web::GamePage> page;
   std::unique_ptr<autoplay::Autoplay> bot;
+  std::unique_ptr<replay::Session> replays;
+  int runs = 0;
   int commandLines = 0;
   std::string answer;
 };
@@ -90,6 +97,18 @@ bool start(const web::PageOptions& o) {
   content::Content& content = o.heaviest ? game->heaviest->content() : *game->content;
   // Web pages open in a new tab; on the driver's page they are only logged, as headless.
   if (!o.driver) setBrowser(std::make_unique<web::TabBrowser>());
+  // Every mission run goes to the page's database; the bests are files the page put in place before the start
+  // (app/web/page/replays.js) and are kept there too. The heaviest moment plays no mission.
+  if (!o.heaviest)
+    game->replays = std::make_unique<replay::Session>(
+      game->engine, "local",
+      [](const replay::Replay& r, const std::string& bytes, bool newBest) {
+        bs_replay_put(("runs/" + replay::runFileName(r, ++game->runs)).c_str(), bytes.data(), bytes.size());
+        if (newBest)
+          bs_replay_put(fmt::format("{}/mission{:02}{}", kBestsDir, r.mission, replay::kExtension).c_str(),
+                        bytes.data(), bytes.size());
+      },
+      std::string("/") + kBestsDir);
   game->driver = std::make_unique<driver::Driver>(engine, content, driver::DriverOptions{o.dt, o.strict});
   web::PageMode mode = o.heaviest   ? web::PageMode::Heaviest
                        : o.autoplay ? web::PageMode::Autoplay
@@ -123,6 +142,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_command_bytes(const char* line, i
   if (game->driver->finished()) return R"({"error":"the driver has quit"})";
   if (auto a = game->driver->handle(std::string_view(line, static_cast<std::size_t>(size)), ++game->commandLines))
     game->answer = a->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return game->answer.c_str();
+}
+
+// Plays the replay at `path` in the page's file system after the next frame, as a personal best is watched; ""
+// when it is on its way, else why it cannot be. A desktop file's packed data is read inflated from
+// "<path>.unpacked", which the page writes beside it (window.beamstrikeReplays.unpacked).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_play_replay(const char* path) {
+  game->answer.clear();
+  std::string inflated = std::string(path) + ".unpacked";
+  auto unzip = [&](std::string_view) -> std::optional<std::string> {
+    try {
+      return replay::readBytes(inflated);
+    } catch (const replay::ReplayError&) {
+      return std::nullopt;
+    }
+  };
+  try {
+    game->replays->watch(replay::load(path, unzip), path);
+  } catch (const replay::ReplayError& e) {
+    game->answer = e.what();
+  }
+  return game->answer.c_str();
+}
+
+// How the last replay played here went, as `beamstrike --headless --replay` prints it; "{}" before any.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_last_watched() {
+  const auto& w = game->replays->lastWatched();
+  content::Json line = content::Json::object();
+  if (w && !game->replays->watching()) {
+    line["replay"] = w->file;
+    if (!w->failure.empty()) line["error"] = w->failure;
+    else line.update(replay::outcomeJson(w->mission, w->frames, w->seconds, w->outcome));
+  }
+  game->answer = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return game->answer.c_str();
 }
 

@@ -26,6 +26,8 @@ int bs_turn_notice_shown();  // 1 while the page asks to turn the phone (held up
 void bs_moment(const char* name);
 // Calls `callback(data)` in a task of its own as soon as the page has done what is due.
 void bs_soon(void (*callback)(void*), void* data);
+// Keeps a replay in the page's database under `name` ("runs/mission07-....bsreplay", "bests/mission07.bsreplay").
+void bs_replay_put(const char* name, const char* bytes, std::size_t size);
 }
 
 namespace bs::web {

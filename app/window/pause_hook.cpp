@@ -21,7 +21,7 @@ bool requestPause(Engine& engine) {
   });
   if (!found) return false;
   engine.post("Pause.pause", [&engine, target = Ref<Component>(found), pause] {
-    if (Component* c = target.get()) engine.guard(*c, pause->name, [&] { pause->call(*c, 0); });
+    if (Component* c = target.get()) engine.callHandler(*c, *pause, 0);
   });
   return true;
 }

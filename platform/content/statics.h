@@ -5,16 +5,21 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace bs {
 
 using StaticGetter = std::function<int64_t()>;
+using StaticSetter = std::function<void(int64_t)>;
 
-// Registering a name again replaces its getter.
-void registerStatic(std::string name, StaticGetter getter);
+// Registering a name again replaces its getter (and setter). A static with a setter can be put back to a value
+// (a replay starts from the values its run started with); one without (a reference) cannot.
+void registerStatic(std::string name, StaticGetter getter, StaticSetter setter = {});
 // In registration order.
 const std::vector<std::pair<std::string, StaticGetter>>& registeredStatics();
+// The setter of `name`, or nullptr when it has none.
+const StaticSetter* staticSetter(std::string_view name);
 
 }  // namespace bs

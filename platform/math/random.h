@@ -17,6 +17,17 @@ class Random {
   // Uniform integer in [lo, hi) (hi exclusive); lo when the range is empty.
   int32_t rangeInt(int32_t lo, int32_t hi);
 
+  // The whole state, so a replay starts where the run it recorded did.
+  struct State {
+    uint64_t s0 = 0, s1 = 0;
+    friend bool operator==(const State&, const State&) = default;
+  };
+  State state() const { return {s0_, s1_}; }
+  void setState(State s) {
+    s0_ = s.s0;
+    s1_ = s.s1;
+  }
+
  private:
   uint64_t s0_ = 0, s1_ = 0;
 };

@@ -16,6 +16,11 @@ Ray Camera::viewportPointToRay(Vec2 viewport) const {
   return {transform().position() + rotation * (local * nearClipPlane), direction};
 }
 
+float& drawnAspect() {
+  static float aspect = 0.0f;
+  return aspect;
+}
+
 Camera* Camera::main(const Scene& scene) {
   Camera* found = nullptr;
   scene.forEachObject([&](GameObject& object) {

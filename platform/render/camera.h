@@ -35,4 +35,8 @@ class Camera : public Component {
   }
 };
 
+// Width over height of the picture the renderer drew last; 0 until it draws one (headless). A replay keeps it with
+// each frame's input, since an aim through the pointer depends on it.
+float& drawnAspect();
+
 }  // namespace bs

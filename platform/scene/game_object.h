@@ -78,6 +78,8 @@ class GameObject : public Object {
   // "/Root/Child/Leaf" within the scene.
   std::string path() const;
   bool destroyed() const { return destroyed_; }
+  // Where the object sits in its scene's table (Scene::objectAt): the same in every run of the same play.
+  std::size_t slot() const { return slot_; }
 
  private:
   friend class Scene;

@@ -42,6 +42,8 @@ class Scene {
 
   const std::vector<GameObject*>& roots() const { return roots_; }
   std::size_t objectCount() const { return objects_.size(); }
+  // The object in table slot `slot` (GameObject::slot), or nullptr past the end.
+  GameObject* objectAt(std::size_t slot) const { return slot < objects_.size() ? objects_[slot].get() : nullptr; }
   // "/Canvas/Loading": a root by name, then children by name. Empty handle if nothing is there.
   Ref<GameObject> find(std::string_view path) const;
   template <class F>

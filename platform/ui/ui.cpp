@@ -10,6 +10,7 @@ const char* describe(PressResult r) {
     case PressResult::Inactive: return "button is not active";
     case PressResult::NotInteractable: return "button is not interactable";
     case PressResult::Disabled: return "button component is disabled";
+    case PressResult::TurnedAway: return "a replay is playing";
   }
   return "?";
 }
@@ -18,6 +19,7 @@ PressResult Button::press() {
   if (!gameObject().activeInHierarchy()) return PressResult::Inactive;
   if (!enabled()) return PressResult::Disabled;
   if (!interactable) return PressResult::NotInteractable;
+  if (!engine().admitInput(*this, nullptr, 0)) return PressResult::TurnedAway;
   for (const HandlerBinding& b : onClick) {
     Component* target = b.target.get();
     if (!target || !b.method) {

@@ -57,7 +57,8 @@ class Canvas : public Component {
 };
 
 // Why a press did or did not run the button's handlers.
-enum class PressResult { Ran, Inactive, NotInteractable, Disabled };
+// TurnedAway: live input while a replay plays.
+enum class PressResult { Ran, Inactive, NotInteractable, Disabled, TurnedAway };
 const char* describe(PressResult r);
 
 // A button calls its bound handlers when pressed. It works while the time scale is 0.

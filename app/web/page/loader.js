@@ -98,7 +98,8 @@
     page.failed(new Error(String(why)));
   }
 
-  Promise.all([download('beamstrike.wasm'), download('beamstrike.data'), window.beamstrikeStore.open()])
+  Promise.all([download('beamstrike.wasm'), download('beamstrike.data'), window.beamstrikeStore.open(),
+               window.beamstrikeReplays.open()])
     .then(function (got) {
       var wasm = got[0], data = got[1];
       window.Module = {
@@ -108,6 +109,7 @@
           return {};
         },
         getPreloadedPackage: function () { return data; },
+        preRun: [function () { window.beamstrikeReplays.install(Module.FS); }],
         print: function (line) { console.log(line); },
         printErr: function (line) { console.error(line); },
         postRun: [function () {

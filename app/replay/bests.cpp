@@ -1,0 +1,60 @@
+#include "app/replay/bests.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "app/replay/replay_files.h"
+#include "platform/log/log.h"
+
+namespace bs::replay {
+
+namespace fs = std::filesystem;
+
+bool won(const Outcome& run) { return run.screen == "GameComplete"; }
+
+bool beats(const Outcome& run, const std::optional<Best>& best) {
+  if (!won(run)) return false;
+  if (!best) return true;
+  return run.score != best->score ? run.score > best->score : run.timeLeft > best->timeLeft;
+}
+
+Bests::Bests(std::string dir) : dir_(std::move(dir)) {}
+
+std::string Bests::fileOf(int mission) const {
+  return (fs::path(dir_) / fmt::format("mission{:02}{}", mission, kExtension)).string();
+}
+
+std::optional<Best> Bests::best(int mission) const {
+  if (auto it = read_.find(mission); it != read_.end()) return it->second;
+  std::optional<Best> found;
+  std::string file = fileOf(mission);
+  if (fs::exists(file)) {
+    try {
+      Replay r = load(file);
+      found = Best{r.outcome.score, r.outcome.timeLeft, file};
+    } catch (const ReplayError& e) {
+      log().write(fmt::format("error: {}; the next won run of mission {} takes its place", e.what(), mission));
+    }
+  }
+  return read_[mission] = found;
+}
+
+bool Bests::consider(const Replay& replay, const std::string& bytes) {
+  if (replay.mission < 1 || !beats(replay.outcome, best(replay.mission))) return false;
+  std::string file = fileOf(replay.mission);
+  try {
+    std::error_code e;
+    fs::create_directories(dir_, e);
+    // A best that does not read (damaged, or another version's) is set aside rather than written over.
+    if (fs::exists(file)) fs::rename(file, file + kSetAside, e);
+    writeBytes(file, bytes);
+  } catch (const ReplayError& e) {
+    log().write(fmt::format("error: {}", e.what()));
+    return false;
+  }
+  read_[replay.mission] = Best{replay.outcome.score, replay.outcome.timeLeft, file};
+  return true;
+}
+
+}  // namespace bs::replay

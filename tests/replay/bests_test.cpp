@@ -1,0 +1,100 @@
+// Personal bests: a won run beats the best with a higher score, or the same score and more time left; a lost or
+// abandoned run never counts; the best run's replay is the one kept, and a best whose file is damaged gives way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/replay/bests.h"
+#include "app/replay/replay_files.h"
+#include "app/game_version.h"
+
+namespace bs::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Played {
+  const char* screen;
+  int64_t score;
+  float timeLeft;
+  bool newBest;
+};
+
+struct Case {
+  const char* name;
+  std::vector<Played> runs;  // of mission 7, in order
+  int64_t bestScore;
+  float bestTimeLeft;
+};
+
+const Case kCases[] = {
+    {"TheFirstWonRun", {{"GameComplete", 400, 20, true}}, 400, 20},
+    {"AHigherScore", {{"GameComplete", 400, 20, true}, {"GameComplete", 450, 5, true}}, 450, 5},
+    {"ALowerScoreWithMoreTime", {{"GameComplete", 400, 20, true}, {"GameComplete", 350, 40, false}}, 400, 20},
+    {"TheSameScoreWithMoreTime", {{"GameComplete", 400, 20, true}, {"GameComplete", 400, 21.5f, true}}, 400, 21.5f},
+    {"TheSameScoreAndTime", {{"GameComplete", 400, 20, true}, {"GameComplete", 400, 20, false}}, 400, 20},
+    {"LostAndLeftRunsNeverCount",
+     {{"GameOver", 900, 0, false}, {"LevelSelection", 800, 50, false}, {"GameComplete", 100, 1, true}},
+     100, 1},
+};
+
+class PersonalBests : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "bs_bests_XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  static replay::Replay run(const Played& p) {
+    replay::Replay r;
+    r.version = gameVersion();
+    r.mission = 7;
+    r.start.scene = "GamePlay";
+    r.outcome.screen = p.screen;
+    r.outcome.score = p.score;
+    r.outcome.timeLeft = p.timeLeft;
+    return r;
+  }
+  std::string dir;
+};
+
+TEST_P(PersonalBests, KeepTheBestWonRunAndItsReplay) {
+  const Case& c = GetParam();
+  replay::Bests bests(dir + "/bests");
+  for (const Played& p : c.runs) {
+    replay::Replay r = run(p);
+    EXPECT_EQ(bests.consider(r, replay::encode(r)), p.newBest) << p.screen << " " << p.score << " " << p.timeLeft;
+  }
+  ASSERT_TRUE(bests.best(7));
+  EXPECT_EQ(bests.best(7)->score, c.bestScore);
+  EXPECT_EQ(bests.best(7)->timeLeft, c.bestTimeLeft);
+  EXPECT_FALSE(bests.best(8)) << "another mission has none";
+  // The kept file is the best run's replay, read afresh as the next start of the game reads it.
+  replay::Bests later(dir + "/bests");
+  ASSERT_TRUE(later.best(7));
+  EXPECT_EQ(later.best(7)->score, c.bestScore);
+  EXPECT_EQ(replay::load(later.best(7)->file).outcome.timeLeft, c.bestTimeLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PersonalBests, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST_F(PersonalBests, ABestThatDoesNotReadCountsAsNoneAndIsSetAsideForTheNextWonRun) {
+  fs::create_directories(dir + "/bests");
+  replay::Replay older = run({"GameComplete", 900, 60, true});
+  older.version = "0.0.9";  // a best of the version before
+  for (const std::string& bytes : {std::string("BSREPLAY and then nothing that reads"), replay::encode(older)}) {
+    SCOPED_TRACE(bytes.substr(0, 20));
+    replay::writeBytes(dir + "/bests/mission07.bsreplay", bytes);
+    replay::Bests bests(dir + "/bests");
+    EXPECT_FALSE(bests.best(7));
+    replay::Replay r = run({"GameComplete", 50, 3, true});
+    EXPECT_TRUE(bests.consider(r, replay::encode(r)));
+    EXPECT_EQ(replay::load(dir + "/bests/mission07.bsreplay").outcome.score, 50);
+    EXPECT_EQ(replay::readBytes(dir + "/bests/mission07.bsreplay" + replay::Bests::kSetAside), bytes);
+  }
+}
+
+}  // namespace
+}  // namespace bs::test

@@ -1,0 +1,105 @@
+// Replays cross between the builds: a run the bot plays in the phone's browser, recorded into the page's database,
+// plays back in the desktop program to the same end, and a run recorded by the desktop program plays back in the
+// browser to the same end. The desktop program is the one the test command builds (build/ci/beamstrike, or the
+// one BEAMSTRIKE_NATIVE names).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { ROOT, startGame, command, eventually } from './lib/game.mjs';
+
+const NATIVE = process.env.BEAMSTRIKE_NATIVE || join(ROOT, 'build', 'ci', 'beamstrike');
+
+function native() {
+  if (!existsSync(NATIVE)) throw new Error(`no desktop program at ${NATIVE} (cmake --preset ci && cmake --build --preset ci)`);
+  return NATIVE;
+}
+
+// `beamstrike --headless --replay FILE`: its one JSON line and its exit status.
+function playNatively(file) {
+  const run = spawnSync(native(), ['--headless', '--replay', file], { encoding: 'utf8' });
+  return { status: run.status, outcome: JSON.parse(run.stdout.trim()), errors: run.stderr };
+}
+
+// The outcome without the file's name, which differs between the two sides.
+function outcomeOf(line) {
+  const { replay, ...rest } = line;
+  return rest;
+}
+
+test('a run recorded in the browser plays back natively to the same end', { timeout: 300000 }, async () => {
+  const game = await startGame({ query: '?autoplay' });
+  const dir = mkdtempSync(join(tmpdir(), 'bs_web_replays_'));
+  try {
+    const { page } = game;
+    await page.waitForFunction(() => window.beamstrike.autoplayDone, null, { timeout: 240000 });
+    const lines = await page.evaluate(() => window.beamstrike.autoplayLines);
+    const scores = {};
+    for (const l of lines) {
+      const m = /^mission (\d+): won, tries \d+, score (\d+),/.exec(l);
+      if (m) scores[Number(m[1])] = Number(m[2]);
+    }
+    // The page's database holds the runs it kept (its newest twenty) and every mission's best.
+    await eventually(() => page.evaluate(() => window.beamstrikeReplays.pending === 0), { what: 'the writes to end' });
+    const files = await page.evaluate(async () => {
+      const all = await window.beamstrikeReplays.all();
+      const out = {};
+      for (const [name, bytes] of Object.entries(all)) out[name] = Array.from(bytes);
+      return out;
+    });
+    assert.equal(Object.keys(scores).length, 30, lines.join('\n'));
+    const runs = Object.keys(files).filter((n) => n.startsWith('runs/'));
+    const bests = Object.keys(files).filter((n) => n.startsWith('bests/'));
+    assert.equal(runs.length, 20, 'the newest twenty runs are kept');
+    assert.equal(bests.length, 30, 'every mission won has its best');
+    for (const name of bests) {
+      const file = join(dir, name.replace('/', '-'));
+      writeFileSync(file, Buffer.from(files[name]));
+      const mission = Number(/mission(\d+)/.exec(name)[1]);
+      const played = playNatively(file);
+      assert.equal(played.status, 0, `${name}: ${played.errors}`);
+      assert.equal(played.outcome.mission, mission);
+      assert.equal(played.outcome.screen, 'GameComplete');
+      assert.equal(played.outcome.score, scores[mission], `${name}: the score the browser's bot won it with`);
+    }
+  } finally {
+    await game.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a run recorded natively plays back in the browser to the same end', { timeout: 300000 }, async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'bs_native_replays_'));
+  const game = await startGame({ query: '?driver' });
+  try {
+    execFileSync(native(), ['--headless', '--store', join(dir, 'settings.db'), '--autoplay', '--record', join(dir, 'runs')]);
+    const { page } = game;
+    // The shortest missions and one of the second gameplay scene.
+    for (const mission of ['03', '09', '21']) {
+      const name = readdirSync(join(dir, 'runs')).find((f) => f.startsWith(`mission${mission}-`));
+      const file = join(dir, 'runs', name);
+      const expected = playNatively(file);
+      assert.equal(expected.status, 0, expected.errors);
+      const refused = await page.evaluate(async (list) => {
+        const bytes = new Uint8Array(list);
+        Module.FS.writeFile('/watched.bsreplay', bytes);
+        const inflated = await window.beamstrikeReplays.unpacked(bytes);
+        if (inflated) Module.FS.writeFile('/watched.bsreplay.unpacked', inflated);
+        return Module.ccall('bs_play_replay', 'string', ['string'], ['/watched.bsreplay']);
+      }, Array.from(readFileSync(file)));
+      assert.equal(refused, '');
+      // The watch begins after the next frame and plays one frame a driver's step.
+      await command(page, 'step 1');
+      await command(page, `step ${expected.outcome.frames}`);
+      const watched = JSON.parse(await page.evaluate(() => Module.ccall('bs_last_watched', 'string', [], [])));
+      assert.equal(watched.error, undefined, watched.error);
+      assert.deepEqual(outcomeOf(watched), outcomeOf(expected.outcome), `mission ${mission}`);
+      assert.equal((await command(page, 'scene')).scene, 'LevelSelection', 'the page comes back to the missions');
+    }
+  } finally {
+    await game.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
