@@ -33,8 +33,6 @@ namespace {
 
 using namespace bs;
 
-// Where the site's data file puts the content (cmake/web.cmake packs it there).
-constexpr const char* kContentDir = "/content";
 // Where the page puts the personal bests it keeps, and under what its database names them.
 constexpr const char* kBestsDir = "bests";
 
@@ -60,7 +58,7 @@ bool startGame() {
   registerAllTypes(game->engine.types());
   game->engine.setStore(&game->store);
   try {
-    game->content = std::make_unique<content::Content>(game->engine, kContentDir);
+    game->content = std::make_unique<content::Content>(game->engine, BS_CONTENT_DIR);
     game->content->install();
     game->content->checkAll();
   } catch (const std::exception& e) {
