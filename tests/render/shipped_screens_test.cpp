@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -74,6 +75,13 @@ Picture load(const fs::path& file) {
   return p;
 }
 
+// The last lines the program printed, to say why it stopped.
+std::string tail(const fs::path& log) {
+  std::ifstream in(log);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return all.size() > 4000 ? all.substr(all.size() - 4000) : all;
+}
+
 // The picture the program draws after the screen's commands, in a folder of its own.
 Picture shoot(const Screen& screen, const fs::path& dir) {
   fs::create_directories(dir);
@@ -83,8 +91,9 @@ Picture shoot(const Screen& screen, const fs::path& dir) {
     script << screen.commands << "screenshot " << shot.string() << "\nquit\n";
   }
   std::string cmd = std::string(BS_BINARY_DIR "/beamstrike --headless --strict --ads none --store ") +
-                    (dir / "s.db").string() + " --script " + (dir / "script.txt").string() + " >/dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+                    (dir / "s.db").string() + " --script " + (dir / "script.txt").string() + " >" +
+                    (dir / "log.txt").string() + " 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << tail(dir / "log.txt");
   return load(shot);
 }
 
