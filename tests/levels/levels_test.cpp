@@ -297,6 +297,50 @@ TEST_P(EachMission, EverySoldierAZoneWakesCanSeeTheRoute) {
   });
 }
 
+// A squad wakes as the player comes into its view: at the frame the walking body wakes a zone, at least one of
+// the zone's soldiers is in clear sight from the player's eyes, so no squad opens fire through a wall or from
+// round a corner the player has not turned yet.
+TEST_P(EachMission, ASquadWakesWhenThePlayerCanSeeIt) {
+  const MissionSlot& m = GetParam();
+  startMission(m);
+  makeUnkillable(scene());
+  std::vector<SoldierActive*> zones;
+  forEachUnder<SoldierActive>(group(m.mission), [&](SoldierActive& z) { zones.push_back(&z); });
+  auto soldiersOf = [](const SoldierActive& z) {
+    std::vector<EnemyMultiShooter*> out;
+    for (const Ref<GameObject>& g : z.barrel)
+      if (Ref<EnemyMultiShooter> s = g ? g->get<EnemyMultiShooter>() : Ref<EnemyMultiShooter>()) out.push_back(s.get());
+    return out;
+  };
+  auto woke = [&](const SoldierActive& z) {
+    auto soldiers = soldiersOf(z);
+    return std::any_of(soldiers.begin(), soldiers.end(), [](EnemyMultiShooter* s) { return s->enabled(); });
+  };
+  autoplay::MissionPilot walker({.fight = false});
+  std::set<const SoldierActive*> woken;
+  int checked = 0;
+  for (int frames = 0; frames < 20000 && woken.size() < zones.size(); ++frames) {
+    walker.tick(engine);
+    engine.frame(kDt);
+    if (scene().name() != "GamePlay" && scene().name() != "GamePlay2") break;
+    Ref<GameObject> body = scene().find("/Player");
+    Ref<GameObject> head = body->transform().find("Head");
+    Vec3 eye = head ? head->transform().position() : body->transform().position();
+    for (const SoldierActive* z : zones) {
+      if (woken.count(z) || !woke(*z)) continue;
+      woken.insert(z);
+      ++checked;
+      auto soldiers = soldiersOf(*z);
+      int seen = static_cast<int>(std::count_if(soldiers.begin(), soldiers.end(), [&](EnemyMultiShooter* s) {
+        return autoplay::inSight(scene(), eye, *s);
+      }));
+      EXPECT_GE(seen, 1) << z->gameObject().name() << " woke with none of its " << soldiers.size()
+                         << " soldiers in sight of the player at " << eye.x << " " << eye.y << " " << eye.z;
+    }
+  }
+  EXPECT_GT(checked, 0) << "the walk woke no zone";
+}
+
 TEST_P(EachMission, PlayedWithTheStartingWeaponItIsWonWithinItsCountdownEverySoldierDownAndTheBeaconLit) {
   const MissionSlot& m = GetParam();
   startMission(m);  // a fresh store: the pistol, slot 0
