@@ -9,6 +9,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/primitive_renderer.h"
+#include "platform/render/sky.h"
 #include "platform/render/tracer.h"
 #include "platform/engine.h"
 #include "platform/scene/scene.h"
@@ -45,6 +46,16 @@ bool isWide(const GpuMesh& mesh, const Mat4& model) {
   return mesh.radius * stretch > kWideShape;
 }
 
+// A place's sky and sun, over the midday defaults that a scene without them is lit by.
+void applySky(const Sky& sky, Lighting& lighting) {
+  lighting.fog = sky.horizon;
+  lighting.zenith = sky.zenith;
+  if (lengthSquared(sky.toSun) > 1e-8f) lighting.toSun = normalized(sky.toSun);
+  lighting.sun = sky.sun;
+  lighting.ambient = sky.ambient;
+  lighting.fogDensity = sky.fogDensity;
+}
+
 }  // namespace
 
 struct WorldPass::Frame {
@@ -56,6 +67,7 @@ struct WorldPass::Frame {
   std::vector<std::pair<std::size_t, LitInstance>> meshes;  // scratch mesh and its pose
   std::size_t scratchUsed = 0;
   std::vector<uint32_t> indices;  // reused while checking meshes
+  const Sky* sky = nullptr;       // the place's sky and sun, when it has them
 };
 
 bool WorldPass::init(std::string* error) {
@@ -169,7 +181,7 @@ void WorldPass::drawShapes(const Frame& f) {
   bool skyDrawn = false;
   auto drawSky = [&] {
     glFrontFace(GL_CCW);
-    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting.fog, f.lighting.toSun);
+    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting);
     skyDrawn = true;
   };
   for (Batch* b : order) {
@@ -346,6 +358,7 @@ void WorldPass::collect(GameObject& object, Frame& f, float dt) {
     else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) addSprite(*sprite);
     else if (auto* light = dynamic_cast<Light*>(c)) addLight(*light, f);
     else if (auto* tracer = dynamic_cast<Tracer*>(c)) addTracer(*tracer, f.now);
+    else if (auto* sky = dynamic_cast<Sky*>(c)) f.sky = f.sky ? f.sky : sky;
     else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
       for (const VisualParticle& p : particles_.update(*system, dt)) {
         float life = p.age / p.lifetime;
@@ -380,7 +393,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   f.forward = ct.forward();
   f.pixelsPerUnit = 0.5f * static_cast<float>(height) / std::tan(camera->fieldOfView * 0.5f * kDegToRad);
   f.lighting.eye = f.eye;
-  f.lighting.fog = sky;
+  f.lighting.fog = f.lighting.zenith = sky;
   Mat4 viewProj = perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, camera->farClipPlane) *
                   viewMatrix(f.eye, ct.rotation());
 
@@ -389,6 +402,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   scene.forEachObject([&](GameObject& object) { collect(object, f, dt); });
   particles_.endFrame();
   tracers_.endFrame(scene, f.now, dt);
+  if (f.sky) applySky(*f.sky, f.lighting);
   for (const Spark& p : tracers_.sparks()) {
     float left = 1.0f - p.age / p.lifetime;
     effects_.addBillboard(p.position, p.size * (0.5f + 0.5f * left), p.color * left, EffectLook::Glow, true);
