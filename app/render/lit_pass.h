@@ -58,6 +58,7 @@ struct GpuMesh {
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
   float radius = 0;  // of the sphere about the origin that holds every vertex
+  Vec3 extent;       // the half sizes of the box about the origin that does
 };
 
 class LitPass {
