@@ -437,10 +437,6 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   glDisable(GL_DEPTH_TEST);
 }
 
-}  // namespace bs::render
-
-namespace bs::render {
-
 namespace {
 
 // How much room a model shown in the UI leaves round itself, as a share of its size.
