@@ -13,6 +13,7 @@
 #include "platform/render/primitive_renderer.h"
 #include "platform/render/register_render_types.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
@@ -24,6 +25,7 @@ void registerAllTypes(TypeRegistry& types) {
   types.add<RectTransform>("RectTransform");
   types.add<Text>("Text");
   types.add<Image>("Image");
+  types.add<ModelView>("ModelView");
   types.add<Button>("Button");
 
   // Audio.

@@ -169,6 +169,34 @@ COLOURS = {
 }
 
 
+@dataclass(frozen=True)
+class Light:
+    """A place's sky and sun (the Sky component): the haze at the horizon, which the fog fades the far ground into,
+    the colour straight up, the way to the sun, its light and the light from all round."""
+    horizon: list
+    zenith: list
+    to_sun: list
+    sun: list
+    ambient: list
+    fog: float = 0.004
+
+    def component(self):
+        return comp("Sky", horizon=self.horizon, zenith=self.zenith, toSun=vec(*self.to_sun), sun=self.sun,
+                    ambient=self.ambient, fogDensity=self.fog)
+
+
+MIDDAY = Light([0.68, 0.77, 0.86, 1], [0.25, 0.46, 0.8, 1], (-0.35, 0.8, -0.5), [0.62, 0.6, 0.55, 1],
+               [0.42, 0.44, 0.5, 1])
+# A dust haze over the desert; a paler, greyer sky over the trenches, under a weaker sun.
+DESERT = Light([0.84, 0.8, 0.7, 1], [0.3, 0.52, 0.82, 1], (-0.35, 0.8, -0.5), [0.64, 0.6, 0.52, 1],
+               [0.44, 0.44, 0.46, 1], 0.005)
+GREY = Light([0.74, 0.76, 0.76, 1], [0.44, 0.52, 0.62, 1], (-0.45, 0.7, -0.55), [0.55, 0.55, 0.53, 1],
+             [0.44, 0.45, 0.48, 1], 0.005)
+# Dusk: the sun low ahead over the far walls, its light warm and its glow on the horizon, the zenith darkening.
+DUSK = Light([0.86, 0.52, 0.34, 1], [0.1, 0.13, 0.28, 1], (0.42, 0.2, 0.88), [0.85, 0.52, 0.3, 1],
+             [0.3, 0.28, 0.34, 1], 0.006)
+
+
 @dataclass
 class Place:
     """A kind of ground, and what stands on it."""
@@ -185,20 +213,23 @@ class Place:
     catwalk: float  # the share of squads that stand up on a catwalk
     levels: tuple  # floor heights an area may have, relative to the start's
     ground: str  # what the floor is made of
+    light: Light = MIDDAY
     lamps: bool = False
 
 
 PLACES = {
     "compound": Place("compound", "the desert compound", [0.76, 0.66, 0.47, 1], [0.72, 0.58, 0.42, 1],
-                      [0.55, 0.45, 0.3, 1], 3.2, (24, 30), (16, 20), (1.0, 1.2), "tower", 0.2, (0.0, 0.5), "ground"),
+                      [0.55, 0.45, 0.3, 1], 3.2, (24, 30), (16, 20), (1.0, 1.2), "tower", 0.2, (0.0, 0.5), "ground",
+                      DESERT),
     "streets": Place("streets", "the streets", [0.38, 0.38, 0.4, 1], [0.64, 0.55, 0.5, 1], [0.3, 0.33, 0.36, 1],
                      7.0, (20, 26), (18, 24), (1.0, 1.3), "house", 0.0, (0.0, 0.25, 0.5), "floor"),
     "warehouse": Place("warehouse", "the warehouse", [0.45, 0.46, 0.48, 1], [0.5, 0.53, 0.58, 1],
                        [0.62, 0.45, 0.22, 1], 6.0, (24, 30), (18, 22), (1.1, 1.3), "shelf", 0.6, (0.0, 0.75), "floor"),
     "trench": Place("trench", "the trench line", [0.4, 0.33, 0.25, 1], [0.33, 0.28, 0.2, 1], [0.56, 0.52, 0.38, 1],
-                    2.6, (20, 24), (20, 26), (0.9, 1.1), "", 0.0, (0.0, -0.5, -1.0), "ground"),
+                    2.6, (20, 24), (20, 26), (0.9, 1.1), "", 0.0, (0.0, -0.5, -1.0), "ground", GREY),
     "base": Place("base", "the base at dusk", [0.2, 0.21, 0.24, 1], [0.3, 0.3, 0.34, 1], [0.32, 0.36, 0.28, 1],
-                  4.5, (26, 32), (20, 24), (1.1, 1.3), "tower", 0.5, (0.0, 0.5, 1.0), "floor", lamps=True),
+                  4.5, (26, 32), (20, 24), (1.1, 1.3), "tower", 0.5, (0.0, 0.5, 1.0), "floor", DUSK,
+                  lamps=True),
 }
 
 
@@ -634,7 +665,7 @@ MARGIN_EARLY, MARGIN_LATE = 30.0, 3.0
 def mission_group(m):
     lay = Layout(m)
     n = m.number
-    children = []
+    children = [obj("Sky", components=[lay.place.light.component()])]
     start_fields = {"Fps": "/Player"}
     if n == 20:
         start_fields = {"door": "../Door", "Fps": "/Player"}
@@ -837,6 +868,10 @@ def splice(text, roots):
     return text
 
 
+# The missions of each scene in the order of its set-up's list, which "Levelnumber" indexes.
+SCENE_ORDER = {"GamePlay": list(range(1, 8)) + list(range(21, 31)), "GamePlay2": list(range(8, 21))}
+
+
 def build():
     per_scene = {"GamePlay": [], "GamePlay2": []}
     layouts = {}
@@ -844,11 +879,10 @@ def build():
         group, lay = mission_group(m)
         per_scene[scene_of(m.number)].append(group)
         layouts[m.number] = lay
-    order = {"GamePlay": list(range(1, 8)) + list(range(21, 31)), "GamePlay2": list(range(8, 21))}
     out = {}
     for scene, groups in per_scene.items():
         by_number = {int(g["name"][len("Mission"):]): g for g in groups}
-        missions = obj("Missions", children=[by_number[k] for k in order[scene]])
+        missions = obj("Missions", children=[by_number[k] for k in SCENE_ORDER[scene]])
         path = SCENES / f"{scene}.json"
         text = path.read_text()
         out[path] = splice(text, [("Missions", missions), ("Map", map_root(scene))])

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/ui.h"
 
 namespace bs::render {
@@ -51,6 +52,14 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
   Vec2 window{static_cast<float>(width), static_cast<float>(height)};
   float canvasHeight = safeRect(window, overlay.safeArea).height();
   ui_.begin(width, height);
+  auto flush = [&] {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ui_.flush();
+    glDisable(GL_BLEND);
+    ui_.begin(width, height);
+  };
   for (const UiElement& e : layoutUi(scene, window, overlay.mirrored, overlay.safeArea)) {
     GameObject& object = *e.object;
     // Layout rectangles grow upwards from the bottom-left; the UI layer's pixels grow downwards from the top-left.
@@ -73,6 +82,11 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
     }
     if (Ref<Text> text = object.get<Text>(); text && text->enabled() && !text->text.empty())
       ui_.text(text->text, text->fontSize * uiScale(object, canvasHeight), rect, text->color);
+    if (Ref<ModelView> view = object.get<ModelView>(); view && view->enabled()) {
+      // Over what the UI drew behind it, under what comes after it.
+      flush();
+      world_.drawModel(object, *view, e.rect);
+    }
   }
   if (overlay.joystick) {
     ui_.disc(overlay.joystickBase, overlay.joystickRadius, {1, 1, 1, 0.35f}, true);
@@ -87,11 +101,7 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
     float size = 20.0f * window.y / 720.0f;
     ui_.text(overlay.hint, size, {0, window.y - 1.4f * size, window.x, 1.2f * size}, {1, 1, 1, 0.75f});
   }
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  ui_.flush();
-  glDisable(GL_BLEND);
+  flush();
 }
 
 }  // namespace bs::render

@@ -281,10 +281,13 @@ GpuMesh LitPass::upload(const ShapeMesh& mesh) {
 void LitPass::update(GpuMesh& gpu, const ShapeMesh& mesh) {
   staging_.clear();
   gpu.radius = 0;
+  gpu.extent = {};
   for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
     Vec3 p = mesh.positions[i], n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{};
     staging_.insert(staging_.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
     gpu.radius = std::max(gpu.radius, length(p));
+    gpu.extent = {std::max(gpu.extent.x, std::fabs(p.x)), std::max(gpu.extent.y, std::fabs(p.y)),
+                  std::max(gpu.extent.z, std::fabs(p.z))};
   }
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),

@@ -27,7 +27,8 @@ struct Lighting {
   Vec3 toSun = normalized(Vec3{-0.35f, 0.8f, -0.5f});
   Color sun{0.62f, 0.6f, 0.55f, 1};
   Color ambient{0.42f, 0.44f, 0.5f, 1};
-  Color fog{0.42f, 0.62f, 0.86f, 1};
+  Color fog{0.42f, 0.62f, 0.86f, 1};     // and the sky's colour at the horizon
+  Color zenith{0.42f, 0.62f, 0.86f, 1};  // the sky's straight up
   float fogDensity = 0.004f;
   std::vector<PointLight> lights;  // the nearest kMaxPointLights are used
   // The sun's shadows: where the shadow map was drawn from (world to the map's clip cube), when it was.
@@ -57,6 +58,7 @@ struct GpuMesh {
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
   float radius = 0;  // of the sphere about the origin that holds every vertex
+  Vec3 extent;       // the half sizes of the box about the origin that does
 };
 
 class LitPass {

@@ -1,5 +1,7 @@
 #include "app/render/sky_pass.h"
 
+#include <algorithm>
+
 #include "app/render/shader.h"
 
 namespace bs::render {
@@ -23,18 +25,22 @@ const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec3 vDirection;
 uniform vec3 uHorizon;
+uniform vec3 uZenith;
 uniform vec3 uToSun;
+uniform vec3 uSunHue;
 out vec4 fragColor;
 void main() {
   vec3 d = normalize(vDirection);
-  vec3 c = uHorizon;
+  // The haze holds near the horizon and gives way to the zenith's colour higher up; below the horizon it is all
+  // haze, as the fog makes the far ground.
+  vec3 c = mix(uHorizon, uZenith, sqrt(max(d.y, 0.0)));
   float toward = max(dot(d, uToSun), 0.0);
   float glare = toward * toward;
   glare *= glare;
   glare *= glare;  // the eighth power
   float disc = smoothstep(0.9994, 0.9997, toward);
-  c += vec3(1.0, 0.92, 0.75) * (0.25 * glare) + vec3(1.0, 0.97, 0.88) * disc;
-  fragColor = vec4(min(c, vec3(1.0)), 1.0);
+  c = mix(min(c + uSunHue * (0.25 * glare), vec3(1.0)), mix(uSunHue, vec3(1.0), 0.35), disc);
+  fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -47,6 +53,8 @@ bool SkyPass::init(std::string* error) {
   uUp_ = glGetUniformLocation(program_, "uUp");
   uForward_ = glGetUniformLocation(program_, "uForward");
   uHorizon_ = glGetUniformLocation(program_, "uHorizon");
+  uZenith_ = glGetUniformLocation(program_, "uZenith");
+  uSunHue_ = glGetUniformLocation(program_, "uSunHue");
   uToSun_ = glGetUniformLocation(program_, "uToSun");
   glGenVertexArrays(1, &vao_);
   return true;
@@ -57,14 +65,20 @@ SkyPass::~SkyPass() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void SkyPass::draw(Vec3 right, Vec3 up, Vec3 forward, float halfWidth, float halfHeight, Color horizon, Vec3 toSun) {
+void SkyPass::draw(Vec3 right, Vec3 up, Vec3 forward, float halfWidth, float halfHeight, const Lighting& lighting) {
   Vec3 r = right * halfWidth, u = up * halfHeight;
+  const Color &horizon = lighting.fog, &zenith = lighting.zenith, &sun = lighting.sun;
+  Vec3 toSun = lighting.toSun;
+  // The disc and the glare take the hue of the sun's light at full brightness: white at midday, orange at dusk.
+  float brightest = std::max({sun.r, sun.g, sun.b, 1e-3f});
   glUseProgram(program_);
   glUniform3f(uRight_, r.x, r.y, r.z);
   glUniform3f(uUp_, u.x, u.y, u.z);
   glUniform3f(uForward_, forward.x, forward.y, forward.z);
   glUniform3f(uHorizon_, horizon.r, horizon.g, horizon.b);
+  glUniform3f(uZenith_, zenith.r, zenith.g, zenith.b);
   glUniform3f(uToSun_, toSun.x, toSun.y, toSun.z);
+  glUniform3f(uSunHue_, sun.r / brightest, sun.g / brightest, sun.b / brightest);
   glDepthMask(GL_FALSE);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

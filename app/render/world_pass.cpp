@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/render/shapes.h"
 #include "platform/render/light.h"
@@ -9,9 +10,12 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/primitive_renderer.h"
+#include "platform/render/sky.h"
 #include "platform/render/tracer.h"
 #include "platform/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/model_view.h"
 
 namespace bs::render {
 
@@ -45,6 +49,16 @@ bool isWide(const GpuMesh& mesh, const Mat4& model) {
   return mesh.radius * stretch > kWideShape;
 }
 
+// A place's sky and sun, over the midday defaults that a scene without them is lit by.
+void applySky(const Sky& sky, Lighting& lighting) {
+  lighting.fog = sky.horizon;
+  lighting.zenith = sky.zenith;
+  if (lengthSquared(sky.toSun) > 1e-8f) lighting.toSun = normalized(sky.toSun);
+  lighting.sun = sky.sun;
+  lighting.ambient = sky.ambient;
+  lighting.fogDensity = sky.fogDensity;
+}
+
 }  // namespace
 
 struct WorldPass::Frame {
@@ -56,6 +70,8 @@ struct WorldPass::Frame {
   std::vector<std::pair<std::size_t, LitInstance>> meshes;  // scratch mesh and its pose
   std::size_t scratchUsed = 0;
   std::vector<uint32_t> indices;  // reused while checking meshes
+  const Sky* sky = nullptr;       // the place's sky and sun, when it has them
+  bool drawsSky = true;           // false for a model shown in the UI, over what the UI drew behind it
 };
 
 bool WorldPass::init(std::string* error) {
@@ -168,9 +184,10 @@ void WorldPass::drawShapes(const Frame& f) {
   // The sky goes behind the solid shapes and before the see-through ones, which show it through them.
   bool skyDrawn = false;
   auto drawSky = [&] {
-    glFrontFace(GL_CCW);
-    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting.fog, f.lighting.toSun);
     skyDrawn = true;
+    if (!f.drawsSky) return;
+    glFrontFace(GL_CCW);
+    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting);
   };
   for (Batch* b : order) {
     if (b->blended && !skyDrawn) drawSky();
@@ -190,7 +207,7 @@ void WorldPass::drawShapes(const Frame& f) {
     if (before < triangles / 2 && sent >= triangles / 2) glFlush();
     b->instances.clear();
   }
-  if (!skyDrawn) drawSky();
+  if (!skyDrawn && f.drawsSky) drawSky();
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
 }
@@ -346,6 +363,7 @@ void WorldPass::collect(GameObject& object, Frame& f, float dt) {
     else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) addSprite(*sprite);
     else if (auto* light = dynamic_cast<Light*>(c)) addLight(*light, f);
     else if (auto* tracer = dynamic_cast<Tracer*>(c)) addTracer(*tracer, f.now);
+    else if (auto* sky = dynamic_cast<Sky*>(c)) f.sky = f.sky ? f.sky : sky;
     else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
       for (const VisualParticle& p : particles_.update(*system, dt)) {
         float life = p.age / p.lifetime;
@@ -380,7 +398,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   f.forward = ct.forward();
   f.pixelsPerUnit = 0.5f * static_cast<float>(height) / std::tan(camera->fieldOfView * 0.5f * kDegToRad);
   f.lighting.eye = f.eye;
-  f.lighting.fog = sky;
+  f.lighting.fog = f.lighting.zenith = sky;
   Mat4 viewProj = perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, camera->farClipPlane) *
                   viewMatrix(f.eye, ct.rotation());
 
@@ -389,6 +407,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   scene.forEachObject([&](GameObject& object) { collect(object, f, dt); });
   particles_.endFrame();
   tracers_.endFrame(scene, f.now, dt);
+  if (f.sky) applySky(*f.sky, f.lighting);
   for (const Spark& p : tracers_.sparks()) {
     float left = 1.0f - p.age / p.lifetime;
     effects_.addBillboard(p.position, p.size * (0.5f + 0.5f * left), p.color * left, EffectLook::Glow, true);
@@ -416,6 +435,97 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+// How much room a model shown in the UI leaves round itself, as a share of its size.
+constexpr float kModelMargin = 1.08f;
+// A model held up to be looked at is lit brighter than the world, so a dark gun reads on a dark page.
+constexpr Color kModelSun{0.85f, 0.83f, 0.8f, 1}, kModelAmbient{0.55f, 0.56f, 0.6f, 1};
+
+void forEachShape(const GameObject& object, const std::function<void(const PrimitiveRenderer&)>& f) {
+  if (!object.activeInHierarchy()) return;
+  for (const auto& owned : object.components())
+    if (auto* p = dynamic_cast<const PrimitiveRenderer*>(owned.get()); p && p->enabled()) f(*p);
+  for (const GameObject* child : object.transform().children()) forEachShape(*child, f);
+}
+
+}  // namespace
+
+void WorldPass::drawModel(const GameObject& root, const ModelView& view, const Rect& viewport) {
+  Scene& scene = root.scene();
+  double now = scene.engine().clock().time;
+  motions_.begin(scene);
+  Frame f;
+  f.drawsSky = false;
+  f.pixelsPerUnit = 1e9f;  // a model held up to be looked at is drawn at its finest
+  forEachShape(root, [&](const PrimitiveRenderer& p) { addPrimitive(p, f); });
+  // Framed by the box round its shapes, whatever the model's size.
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi = -lo;
+  bool any = false;
+  for (const Batch& b : batches_)
+    for (const LitInstance& i : b.instances) {
+      // The mesh's box turned and stretched into the world: each world axis takes every local axis's share.
+      Vec3 c = column(i.model, 3), e = b.mesh->extent, half;
+      for (int k = 0; k < 3; ++k) {
+        Vec3 axis = column(i.model, k) * (k == 0 ? e.x : k == 1 ? e.y : e.z);
+        half = half + Vec3{std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)};
+      }
+      lo = {std::min(lo.x, c.x - half.x), std::min(lo.y, c.y - half.y), std::min(lo.z, c.z - half.z)};
+      hi = {std::max(hi.x, c.x + half.x), std::max(hi.y, c.y + half.y), std::max(hi.z, c.z + half.z)};
+      any = true;
+    }
+  if (!any || viewport.width() < 1 || viewport.height() < 1) {
+    for (Batch& b : batches_) b.instances.clear();
+    return;
+  }
+  // Far enough that the model fits whichever way it has turned: a cylinder round its upright axis, seen across
+  // the rectangle's width and up its height.
+  Vec3 centre = (lo + hi) * 0.5f;
+  float round = std::max(0.5f * std::hypot(hi.x - lo.x, hi.z - lo.z), 1e-3f), tall = 0.5f * (hi.y - lo.y);
+  float aspect = viewport.width() / viewport.height();
+  float halfHeight = std::tan(view.fieldOfView * 0.5f * kDegToRad);
+  float upright = tall + std::sin(view.pitch * kDegToRad) * round;  // the depth it leans into the picture too
+  // Its near side comes closer than its middle: by the whole round across the picture, by about a third of it
+  // where its top and bottom stand.
+  float across = halfHeight * aspect;
+  float away = kModelMargin * std::max(round * std::sqrt(1.0f + 1.0f / (across * across)),
+                                       upright / halfHeight + 0.35f * round);
+  float radius = std::hypot(round, tall);
+  float yaw = (view.yaw + view.spin * static_cast<float>(now)) * kDegToRad, pitch = view.pitch * kDegToRad;
+  Vec3 toEye{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+  Quat eyeTurn = Quat::lookRotation(-toEye, Vec3::up());
+  f.eye = centre + toEye * away;
+  f.forward = -toEye;
+  f.right = eyeTurn * Vec3::right();
+  f.up = eyeTurn * Vec3::up();
+  // Lit from over the viewer's left shoulder, with no haze between it and the eye.
+  f.lighting.eye = f.eye;
+  f.lighting.toSun = normalized(toEye * 0.6f + f.up * 0.7f - f.right * 0.4f);
+  f.lighting.fogDensity = 0;
+  f.lighting.sun = kModelSun;
+  f.lighting.ambient = kModelAmbient;
+  Mat4 viewProj = perspective(view.fieldOfView, aspect, std::max(away - 2.0f * radius, 1e-3f), away + 2.0f * radius) *
+                  viewMatrix(f.eye, eyeTurn);
+
+  auto x = static_cast<GLint>(std::lround(viewport.x0)), y = static_cast<GLint>(std::lround(viewport.y0));
+  auto w = static_cast<GLsizei>(std::lround(viewport.width())), h = static_cast<GLsizei>(std::lround(viewport.height()));
+  GLint saved[4];
+  glGetIntegerv(GL_VIEWPORT, saved);
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  lit_.begin(viewProj, f.lighting);
+  drawShapes(f);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(saved[0], saved[1], saved[2], saved[3]);
 }
 
 }  // namespace bs::render

@@ -25,6 +25,8 @@ class SpriteRenderer;
 class Light;
 class PrimitiveRenderer;
 class Tracer;
+class ModelView;
+struct Rect;
 }  // namespace bs
 
 namespace bs::render {
@@ -48,6 +50,9 @@ class WorldPass {
   ~WorldPass();
   // Clears the picture to the camera's background and draws the scene. `dt` advances the particles.
   void draw(const Scene& scene, int width, int height, float dt);
+  // The shapes under `root` as `view` shows them, in `viewport` (window pixels up from the bottom left), over what
+  // the picture already holds there: a model on a UI element.
+  void drawModel(const GameObject& root, const ModelView& view, const Rect& viewport);
   const WorldStats& stats() const { return stats_; }
   void setQuality(const GraphicsQuality& q) { quality_ = q; }
   const GraphicsQuality& quality() const { return quality_; }

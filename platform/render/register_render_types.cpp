@@ -4,6 +4,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sky.h"
 #include "platform/render/tracer.h"
 
 namespace bs {
@@ -16,6 +17,7 @@ void registerRenderTypes(TypeRegistry& types) {
   types.add<ParticleSystem>("ParticleSystem");
   types.add<Light>("Light");
   types.add<Tracer>("Tracer");
+  types.add<Sky>("Sky");
 }
 
 }  // namespace bs

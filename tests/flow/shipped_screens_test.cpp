@@ -2,6 +2,9 @@
 // its own mission, and each weapon's select button picks that weapon and its fire controls.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <functional>
 #include <memory>
 
 #include "app/render/font.h"
@@ -15,8 +18,10 @@
 #include "platform/browser/browser.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
+#include "platform/render/primitive_renderer.h"
 #include "platform/store/memory_store.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/ui.h"
 
 namespace bs::test {
@@ -149,6 +154,41 @@ TEST_F(ShippedScreens, EachSelectButtonPicksItsWeaponAndItsFireControls) {
       Button& buy = *garage.buy[k - 1]->get<Button>();
       EXPECT_EQ(buy.onClick[0].method->name, "purchase" + std::to_string(k));
     }
+  }
+}
+
+// A model's shapes as they stand in its own frame: shape, size, colour and place, one line each.
+std::vector<std::string> shapesOf(const GameObject& model) {
+  std::vector<std::string> out;
+  Vec3 origin = model.transform().position();
+  std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+    for (const PrimitiveRenderer* p : o.getAll<PrimitiveRenderer>()) {
+      Vec3 at = inverse(model.transform().rotation()) * (o.transform().position() - origin);
+      out.push_back(fmt::format("{} {:.3f} {:.3f} {:.3f} ({:.2f} {:.2f} {:.2f}) @ {:.3f} {:.3f} {:.3f}", p->shape,
+                                p->size.x, p->size.y, p->size.z, p->color.r, p->color.g, p->color.b, at.x, at.y, at.z));
+    }
+    for (const GameObject* child : o.transform().children()) walk(*child);
+  };
+  walk(model);
+  return out;
+}
+
+// Each weapon's garage page shows that weapon's own model, the one the player holds in a mission, turning in the
+// page's view.
+TEST_F(ShippedScreens, EachGaragePageShowsTheModelOfTheWeaponItSells) {
+  open("GamePlay");
+  std::vector<std::vector<std::string>> held;
+  for (const Ref<GameObject>& w : component<Ingamegarage>("/Setup").levels)
+    held.push_back(shapesOf(*w->transform().find("Model")));
+  open("Garage");
+  for (int k = 0; k <= 4; ++k) {
+    SCOPED_TRACE("page " + std::to_string(k));
+    GameObject& view = *engine.scene()->find("/Canvas/Page" + std::to_string(k) + "/Gun" + std::to_string(k));
+    ASSERT_TRUE(view.get<ModelView>());
+    EXPECT_GT(view.get<ModelView>()->spin, 0.0f);
+    std::vector<std::string> shown = shapesOf(*view.transform().find("Model"));
+    EXPECT_GE(shown.size(), 4u) << "a model, not a box";
+    EXPECT_EQ(shown, held.at(static_cast<std::size_t>(k)));
   }
 }
 

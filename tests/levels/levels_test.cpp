@@ -26,6 +26,7 @@
 #include "missions/soldier_active.h"
 #include "missions/timescript.h"
 #include "platform/physics/scene/colliders.h"
+#include "platform/render/sky.h"
 
 namespace bs::test {
 namespace {
@@ -386,6 +387,38 @@ TEST_F(Missions, EachZoneNameOfTheTableIsUsedByItsMission) {
     });
   }
   for (const ZoneRow& row : kZones) EXPECT_TRUE(used.count(std::string(row.name))) << row.name << " is in no mission";
+}
+
+// The sun's height over the horizon, in degrees.
+float elevationOf(const Sky& sky) { return std::asin(normalized(sky.toSun).y) / kDegToRad; }
+float brightnessOf(Color c) { return c.r + c.g + c.b; }
+
+TEST_F(Missions, EachMissionIsUnderItsPlacesSkyAndTheBaseIsAtDusk) {
+  // Missions 25 to 30 are the base at dusk: a low warm sun under a zenith darker than its horizon and than every
+  // daytime sky's; the places before them are under a high sun, their zenith deeper than the haze but still light.
+  float darkestDay = 1e9f;
+  std::vector<float> duskZeniths;
+  for (const MissionSlot& m : allMissions()) {
+    startMission(m);
+    std::vector<const Sky*> skies;
+    scene().forEachObject([&](GameObject& o) {
+      if (Ref<Sky> s = o.get<Sky>(); s && o.activeInHierarchy()) skies.push_back(s.get());
+    });
+    ASSERT_EQ(skies.size(), 1u) << "mission " << m.mission;
+    const Sky& sky = *skies.front();
+    EXPECT_LT(brightnessOf(sky.zenith), brightnessOf(sky.horizon)) << "mission " << m.mission;
+    if (m.mission >= 25) {
+      EXPECT_LT(elevationOf(sky), 20.0f) << "mission " << m.mission;
+      EXPECT_GT(sky.sun.r, 2.0f * sky.sun.b) << "mission " << m.mission;
+      EXPECT_GT(sky.horizon.r, sky.horizon.b + 0.2f) << "mission " << m.mission << ": the glow at the horizon";
+      duskZeniths.push_back(brightnessOf(sky.zenith));
+    } else {
+      EXPECT_GT(elevationOf(sky), 35.0f) << "mission " << m.mission;
+      darkestDay = std::min(darkestDay, brightnessOf(sky.zenith));
+    }
+  }
+  EXPECT_EQ(duskZeniths.size(), 6u);
+  for (float zenith : duskZeniths) EXPECT_LT(zenith, 0.5f * darkestDay);
 }
 
 TEST_F(Missions, CodedDoorsStandBeforeAtLeastTwoGoalsAndMissionTwentyTakesItsDoorAway) {

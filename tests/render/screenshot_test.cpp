@@ -14,21 +14,80 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sky.h"
 
 namespace bs::test {
 namespace {
 
 bool redDominant(Rgb c) { return c.r > 90 && c.r > 3 * c.g && c.r > 3 * c.b; }
 
-TEST_F(PictureTest, TheSkyFillsWhatNothingCovers) {
+// A place's sky with colours far apart, the sun behind the camera: what the camera sees of it is its gradient.
+Sky& dayAndNight(Scene& scene) {
+  Sky& sky = scene.create("Sky").add<Sky>();
+  sky.horizon = {0.9f, 0.7f, 0.5f, 1};
+  sky.zenith = {0.1f, 0.2f, 0.6f, 1};
+  sky.toSun = {0, 0.3f, -1};
+  return sky;
+}
+
+int distanceBetween(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+TEST_F(PictureTest, TheSkyFillsWhatNothingCoversHazyAtTheHorizonAndDeeperTowardTheZenith) {
+  Sky& sky = dayAndNight(scene());
   primitive("Box", "box", {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
   Picture p = draw();
-  for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
-    Rgb c = p.at(x, y);
-    EXPECT_NEAR(c.r, sky().r, 1) << x << "," << y;
-    EXPECT_NEAR(c.g, sky().g, 1) << x << "," << y;
-    EXPECT_NEAR(c.b, sky().b, 1) << x << "," << y;
+  Rgb horizon = toRgb(sky.horizon), zenith = toRgb(sky.zenith);
+  // The camera looks level: the middle row is the horizon, and below it the haze goes on.
+  for (auto [x, y] : {std::pair{0, kHeight / 2}, {kWidth - 1, kHeight / 2}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+    EXPECT_LE(distanceBetween(p.at(x, y), horizon), 6) << x << "," << y << ": " << p.at(x, y);
+  // Up the left edge the colour leaves the haze for the zenith's, step by step, never turning back.
+  int before = distanceBetween(p.at(0, kHeight / 2), zenith);
+  for (int y = kHeight / 2 - 10; y >= 0; y -= 10) {
+    int now = distanceBetween(p.at(0, y), zenith);
+    EXPECT_LT(now, before) << "row " << y << ": " << p.at(0, y);
+    before = now;
   }
+  EXPECT_LT(distanceBetween(p.at(0, 0), zenith), distanceBetween(p.at(0, 0), horizon)) << p.at(0, 0);
+  // One height above the horizon is one colour, left or right.
+  EXPECT_LE(distanceBetween(p.at(0, 20), p.at(kWidth - 1, 20)), 3) << p.at(0, 20) << p.at(kWidth - 1, 20);
+  // Straight up is the zenith's colour itself.
+  camera->transform().setRotation(Quat::euler({-90, 0, 0}));
+  EXPECT_LE(distanceBetween(draw().at(kWidth / 2, kHeight / 2), zenith), 6) << draw().at(kWidth / 2, kHeight / 2);
+}
+
+TEST_F(PictureTest, WithoutASkyTheCameraBackgroundFillsWhatNothingCovers) {
+  primitive("Box", "box", {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+  Picture p = draw();
+  for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+    EXPECT_LE(distanceBetween(p.at(x, y), sky()), 3) << x << "," << y << ": " << p.at(x, y);
+}
+
+TEST_F(PictureTest, FarGroundMeltsIntoTheHazeAtTheHorizon) {
+  Sky& sky = dayAndNight(scene());
+  sky.fogDensity = 0.05f;
+  // A red wall 200 m off, half above the horizon: through that much haze it is the horizon's colour, seamlessly.
+  primitive("Far", "box", {0, 1, 200}, {400, 20, 1}, {0.9f, 0.1f, 0.1f, 1});
+  Picture p = draw();
+  EXPECT_LE(distanceBetween(p.at(kWidth / 2, kHeight / 2 - 5), toRgb(sky.horizon)), 6) << p.at(kWidth / 2, 85);
+}
+
+TEST_F(PictureTest, APlacesSunLightsFacesInItsHueAndShowsItsDiscWhereItStands) {
+  // A white box whose face looks at the camera, under a low orange sun behind the camera, then the camera turned
+  // round to look into that sun.
+  Sky& sky = dayAndNight(scene());
+  sky.sun = {0.9f, 0.45f, 0.15f, 1};
+  sky.ambient = {0.1f, 0.1f, 0.1f, 1};
+  primitive("Box", "box", {0, 1, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1, 1});
+  auto [x, y] = pixelOf({0, 1, -0.75f});
+  Rgb face = draw().at(x, y);
+  EXPECT_GT(face.r, face.g + 40) << face;
+  EXPECT_GT(face.g, face.b + 30) << face;
+  // Toward the sun: its disc, far brighter than the sky around it, in the sun's warm hue.
+  camera->transform().setRotation(Quat::lookRotation(normalized(sky.toSun)));
+  Picture p = draw();
+  Rgb disc = p.at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(disc.brightness(), p.at(0, kHeight / 2).brightness() + 120) << disc << p.at(0, kHeight / 2);
+  EXPECT_GT(disc.r, disc.b + 40) << disc;
 }
 
 TEST_F(PictureTest, ABoxShowsItsColourLitAtItsProjectedCentre) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,9 @@ namespace fs = std::filesystem;
 const fs::path kReferences = fs::path(BS_CONTENT_DIR) / ".." / "tests" / "render" / "reference";
 
 #define kBeamGunMission "setkey gunnumber 4\nsetkey btn 4\nsetkey gun4 4\nsetkey Levelnumber 1\nload GamePlay\nrun 1\n"
+
+#define kMaterialsScreen "materials_and_shadows"
+#define kMaterialsCommands "setkey Levelnumber 5\nload GamePlay2\nrun 6\nteleport 20.5 -19 12\nrun 1\n"
 
 struct Screen {
   const char* name;
@@ -59,6 +63,9 @@ const Screen kScreens[] = {
                          "set /Player PlayerHealth.Playerhealth 2\nteleport 400.9723 -278.51 345.9525\nrun 4\n"},
     {"game_over_gave_up", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nset /Player PlayerHealth.Playerhealth 2\n"
                           "teleport 400.9723 -278.51 345.9525\nrun 4\npress /Canvas/ContinuePanel/Decline\nrun 0.5\n"},
+    // Mission 13 in the warehouse, before its coded door, in the sun: the walls' blocks, the door's steel, the
+    // planks of a catwalk and its stairs, the floor's slabs, and the catwalk's shadow across the wall.
+    {kMaterialsScreen, kMaterialsCommands},
 };
 
 struct Picture {
@@ -139,6 +146,58 @@ int labelContrast(const Picture& p, int x0, int y0, int x1, int y1) {
     for (int x = x0; x < x1; ++x) l.push_back(luminance(p, x, y));
   std::sort(l.begin(), l.end());
   return l[l.size() * 99 / 100] - l[l.size() / 2];
+}
+
+// What a patch of the picture shows: its mean luminance, how far its pixels stray from that (a pattern's lines
+// and joints), its mean step between neighbours across and down (which way the pattern's lines run), its colour.
+struct Patch {
+  double mean = 0, spread = 0, across = 0, down = 0;
+  double r = 0, g = 0, b = 0;
+};
+
+Patch patchOf(const Picture& p, int x0, int y0, int x1, int y1) {
+  Patch out;
+  double n = static_cast<double>((x1 - x0) * (y1 - y0)), squares = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* c = &p.rgb[(static_cast<std::size_t>(y) * p.w + x) * 3];
+      int l = luminance(p, x, y);
+      out.mean += l / n;
+      squares += static_cast<double>(l) * l / n;
+      out.r += c[0] / n, out.g += c[1] / n, out.b += c[2] / n;
+      if (x + 1 < x1) out.across += std::abs(luminance(p, x + 1, y) - l) / n;
+      if (y + 1 < y1) out.down += std::abs(luminance(p, x, y + 1) - l) / n;
+    }
+  out.spread = std::sqrt(std::max(squares - out.mean * out.mean, 0.0));
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const Patch& p) {
+  return os << "mean " << p.mean << ", spread " << p.spread << ", steps across " << p.across << " and down " << p.down
+            << ", colour " << p.r << " " << p.g << " " << p.b;
+}
+
+// The materials' picture shows each material's pattern and the sun's shadow: taken away, the materials leave
+// flat paint (no spread within a face), the shadows leave the shaded wall as bright as the rest of it.
+TEST(MaterialsAndShadows, EachMaterialShowsItsOwnPatternAndTheShadedWallIsDarkerThanTheLitWall) {
+  fs::path dir = scratch("materials");
+  Picture p = shoot({kMaterialsScreen, kMaterialsCommands}, dir);
+  ASSERT_EQ(p.w, 1280);
+  ASSERT_EQ(p.h, 720);
+  // Patches of the 1280×720 picture, clear of the HUD and the gun.
+  Patch wall = patchOf(p, 300, 400, 420, 470), shaded = patchOf(p, 178, 405, 205, 470);
+  Patch crate = patchOf(p, 10, 320, 160, 500), door = patchOf(p, 705, 290, 820, 470);
+  Patch floor = patchOf(p, 100, 560, 600, 700);
+  SCOPED_TRACE(::testing::Message() << "wall " << wall << "\nshaded wall " << shaded << "\ncrate " << crate
+                                    << "\ndoor " << door << "\nfloor " << floor);
+  EXPECT_LT(shaded.mean, 0.8 * wall.mean) << "the catwalk's shadow on the wall";
+  EXPECT_NEAR(shaded.b / shaded.r, wall.b / wall.r, 0.15) << "the same blocks, in shade";
+  for (const Patch* material : {&wall, &crate, &door, &floor}) EXPECT_GT(material->spread, 4.0);
+  // The planks run one way; the blocks' joints run both ways.
+  EXPECT_GT(crate.down / crate.across, 1.5 * (wall.down / wall.across));
+  EXPECT_GT(crate.r, crate.b + 20) << "wood";
+  EXPECT_GT(door.b, door.r + 15) << "steel";
+  fs::remove_all(dir);
 }
 
 struct Moment {

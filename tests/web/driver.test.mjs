@@ -32,7 +32,25 @@ before(async () => {
   const menu = join(work, 'menu.png');
   await runNative(['--store', ':memory:'], { input: `run 4\nscreenshot ${menu}\n` });
   picture.menu = decodePng(readFileSync(menu));
+  // The garage's first page at the same moment of its gun's turn, in both programs.
+  for (const [name, run] of [['garageNative', runNative], ['garageWeb', runWeb]]) {
+    const file = join(work, `${name}.png`);
+    const answer = await run(['--store', ':memory:'], { input: `load Garage\nrun 2\nscreenshot ${file}\n` });
+    assert.equal(answer.status, 0, answer.stderr.slice(-2000));
+    picture[name] = decodePng(readFileSync(file));
+  }
 });
+
+// The pixels of a box of a 1280×720 picture that stand out of `backdrop` (an RGB colour) by more than 15 levels.
+function standingOut({ width, rgba }, [x0, y0, x1, y1], backdrop) {
+  let n = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x) {
+      const i = (y * width + x) * 4;
+      if (Math.max(...backdrop.map((c, k) => Math.abs(rgba[i + k] - c))) > 15) ++n;
+    }
+  return n;
+}
 
 test('the tour of every command is answered line by line as the native program answers it', () => {
   assert.equal(native.status, 0, native.stderr.slice(-2000));
@@ -54,6 +72,16 @@ test('a screenshot on the phone build is written on the host as the picture of t
   assert.ok(sameMoment < 8, `the web picture is ${sameMoment.toFixed(2)} levels off the native one`);
   assert.ok(otherScene > 20, `the web picture is only ${otherScene.toFixed(2)} levels off the menu`);
   assert.ok(otherScene > 3 * sameMoment, `the menu (${otherScene.toFixed(2)}) is not far more unlike it than the same moment (${sameMoment.toFixed(2)})`);
+});
+
+test('the garage draws its gun\'s model in WebGL2 as the desktop draws it', () => {
+  // The model's view on the first page (600×170 reference pixels at 640, 280), and its plain backdrop.
+  const view = [340, 235, 940, 405], backdrop = [41, 48, 59];
+  const web = standingOut(picture.garageWeb, view, backdrop), native = standingOut(picture.garageNative, view, backdrop);
+  assert.ok(native > 3000, `the desktop's garage shows a model of only ${native} pixels`);
+  assert.ok(Math.abs(web - native) < 0.1 * native, `the phone build's model covers ${web} pixels, the desktop's ${native}`);
+  const difference = meanDifference(picture.garageWeb, picture.garageNative);
+  assert.ok(difference < 4, `the phone build's garage is ${difference.toFixed(2)} levels off the desktop's`);
 });
 
 // Short runs whose answers and exit status must be the native program's.
