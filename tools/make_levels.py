@@ -511,7 +511,7 @@ def area(lay, i, beacon):
     children.extend(cover(lay, i, blocked))
     if p.lamps:
         children.append(obj("Lamp", (lay.xc, a.floor + p.wall_height - 0.6, (a.z0 + a.z1) / 2), components=[
-            paint("sphere", (0.3, 0.3, 0.3), "lamp"), comp("Light", color=COLOURS["lamp"], range=14.0, intensity=1.2)]))
+            paint("sphere", (0.3, 0.3, 0.3), "lamp", surface="glow"), comp("Light", color=COLOURS["lamp"], range=14.0, intensity=1.2)]))
     return obj(f"Area{i}", children=children)
 
 

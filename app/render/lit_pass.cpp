@@ -145,6 +145,10 @@ void main() {
     light += uLightColor[i] * falloff * falloff * max(dot(vNormal, d / max(dist, 0.0001)), 0.0);
   }
   vec3 c = base.rgb * light;
+#if SURFACE == 7
+  // A lamp's glass: it gives the light, so it shows its own colour whatever falls on it.
+  c = base.rgb;
+#endif
 #ifdef FOG_PER_PIXEL
   float fog = 1.0 - exp(-uFogDensity * length(uEye - vWorld));
 #else
@@ -160,7 +164,7 @@ constexpr int kFloatsPerInstance = 17;  // the model matrix's rows, colour, the 
 }  // namespace
 
 Surface surfaceNamed(const std::string& name) {
-  static const char* const kNames[kSurfaces] = {"", "wall", "floor", "crate", "metal", "net", "ground"};
+  static const char* const kNames[kSurfaces] = {"", "wall", "floor", "crate", "metal", "net", "ground", "glow"};
   for (int i = 1; i < kSurfaces; ++i)
     if (name == kNames[i]) return static_cast<Surface>(i);
   return Surface::Plain;

@@ -42,9 +42,10 @@ inline constexpr int kShadowMapSize = 1024;
 
 // What a solid shape is made of: its colour drawn with a pattern of that material, worked out from the world
 // position on each face (so a pattern keeps its size in metres whatever the shape's size), nothing downloaded.
-enum class Surface : int { Plain = 0, Wall, Floor, Crate, Metal, Net, Ground, Count };
+enum class Surface : int { Plain = 0, Wall, Floor, Crate, Metal, Net, Ground, Glow, Count };
 inline constexpr int kSurfaces = static_cast<int>(Surface::Count);
-// The surface a PrimitiveRenderer names ("wall", "floor", "crate", "metal", "net", "ground"); anything else is plain.
+// The surface a PrimitiveRenderer names ("wall", "floor", "crate", "metal", "net", "ground", "glow"); anything else is
+// plain.
 Surface surfaceNamed(const std::string& name);
 
 struct LitInstance {

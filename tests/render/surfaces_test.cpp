@@ -71,6 +71,33 @@ TEST_F(Surfaces, ANetShowsWhatIsBehindItThroughItsHoles) {
   EXPECT_LT(covered, all * 9 / 10) << "and the sky shows through the rest";
 }
 
+// A lamp's glass gives the light: it shows its own colour on every face, where plain paint of the same colour is lit
+// and shaded by the sun.
+TEST_F(Surfaces, AGlowingShapeShowsItsOwnColourWhereverTheSunFalls) {
+  const Color lamp{0.9f, 0.6f, 0.3f, 1};
+  for (const char* surface : {"", "glow"}) {
+    SCOPED_TRACE(surface);
+    SetUp();
+    GameObject& box = primitive("Lamp", "box", {0, 1, 4}, {2, 2, 2}, lamp);
+    box.transform().setRotation(Quat::euler(0, 45, 0));
+    box.get<PrimitiveRenderer>()->surface = surface;
+    Picture p = draw();
+    // The two faces the camera sees, a little left and right of the middle.
+    auto [lx, ly] = pixelOf({-0.35f, 1, 3.0f});
+    auto [rx, ry] = pixelOf({0.35f, 1, 3.0f});
+    Rgb left = p.at(lx, ly), right = p.at(rx, ry);
+    if (std::string(surface) == "glow") {
+      for (Rgb face : {left, right}) {
+        EXPECT_NEAR(face.r, 230, 8);
+        EXPECT_NEAR(face.g, 153, 8);
+        EXPECT_NEAR(face.b, 77, 8);
+      }
+    } else {
+      EXPECT_GT(std::abs(left.brightness() - right.brightness()), 24) << "the sun lights both faces alike";
+    }
+  }
+}
+
 TEST_F(Surfaces, AShapeShadesTheGroundAwayFromTheSunOnlyWithShadowsOn) {
   primitive("Floor", "box", {0, -0.5f, 5}, {20, 1, 20}, {0.6f, 0.6f, 0.6f, 1});
   primitive("Pole", "box", {-1, 1.5f, 0}, {0.3f, 3, 0.3f}, {0.5f, 0.5f, 0.5f, 1});
