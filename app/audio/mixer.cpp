@@ -14,7 +14,7 @@ Mixer::VoiceId Mixer::play(const std::vector<float>* samples, float volume, bool
 
 std::vector<Mixer::Heard> Mixer::heard() const {
   std::vector<Heard> out;
-  for (const Voice& v : voices_) out.push_back({v.bus, gainOf(v)});
+  for (const Voice& v : voices_) out.push_back({v.bus, v.loop, gainOf(v)});
   return out;
 }
 

@@ -28,6 +28,7 @@ class Mixer {
   // What a voice sounds like now: its bus and how loud it reaches the speakers (its volume, its bus's, the master).
   struct Heard {
     Bus bus;
+    bool loop;
     float loudness;
   };
   std::vector<Heard> heard() const;
