@@ -16,7 +16,11 @@ class Options : public Component {
   enum Row : int32_t { LookSpeed, InvertLook, LeftHanded, SoundVolume, MusicVolume, GraphicsQuality, kRows };
 
   void start() override { show(); }
-  // Shows the panel with the values as they are now (a key on the desktop may have changed one meanwhile).
+  // While the panel is up, a change made elsewhere (a key on the desktop) shows too.
+  void update() override {
+    if (panel->activeSelf()) show();
+  }
+  // Shows the panel with the values as they are now.
   void open();
   void close() { panel->setActive(false); }
   // A row's value a step down or up (a switch flips either way); the row is the button's argument.

@@ -59,6 +59,19 @@ class ShippedScreens : public ::testing::Test {
     }
     return out;
   }
+  // The buttons on show (under the object at `under`) that `cover` lies over, in part or whole.
+  std::vector<std::string> buttonsUnder(const GameObject& cover, const std::string& under) const {
+    std::vector<UiElement> shown = layoutUi(*engine.scene(), kScreen);
+    std::vector<std::string> out;
+    for (const UiElement& c : shown) {
+      if (c.object != &cover) continue;
+      for (const UiElement& e : shown) {
+        bool apart = e.rect.x1 <= c.rect.x0 || e.rect.x0 >= c.rect.x1 || e.rect.y1 <= c.rect.y0 || e.rect.y0 >= c.rect.y1;
+        if (e.object->get<Button>() && e.object->path().rfind(under, 0) == 0 && !apart) out.push_back(e.object->path());
+      }
+    }
+    return out;
+  }
   std::size_t buttonsOnShow() const {
     std::size_t n = 0;
     for (const UiElement& e : layoutUi(*engine.scene(), kScreen)) n += e.object->get<Button>() ? 1 : 0;
@@ -335,7 +348,10 @@ TEST_F(ShippedScreens, TheOptionsPanelChangesEachControlAndShowsIt) {
     EXPECT_EQ(engine.controls(), k.after);
     EXPECT_EQ(component<Text>(rows + k.value).text, k.shown);
   }
-  // A change made elsewhere meanwhile (a key on the desktop) shows when the panel opens again.
+  // A change made elsewhere (a key on the desktop) shows while the panel is up, and when it opens again.
+  engine.controls().leftHanded = true;
+  engine.frame(1.0f / 60.0f);
+  EXPECT_EQ(component<Text>(rows + "LeftHanded/Switch").text, "ON");
   ASSERT_EQ(component<Button>(rows + "Back").press(), PressResult::Ran);
   EXPECT_FALSE(engine.scene()->find("/PauseMenu/Options/Panel")->activeSelf());
   EXPECT_TRUE(engine.scene()->find("/PauseMenu/PauseScreen")->activeSelf());
@@ -387,6 +403,10 @@ TEST_F(ShippedScreens, APageThatCannotBeOpenedIsToldOnScreen) {
     EXPECT_TRUE(notice.activeSelf());
     EXPECT_EQ(notice.get<Text>()->text, "The page could not be opened. No program on this device could open it.");
     EXPECT_TRUE(inkOnShowFits(notice));
+    // Touches go through it everywhere; on the pause screen, whose links sit low, it also hides none of them.
+    if (c.paused) {
+      EXPECT_EQ(buttonsUnder(notice, "/PauseMenu/PauseScreen"), std::vector<std::string>{});
+    }
     EXPECT_EQ(untouchableButtons(c.paused ? "/PauseMenu/PauseScreen" : ""), std::vector<std::string>{})
         << "the notice keeps no button from a finger";
     for (int i = 0; i < 4 * 60 - 5; ++i) engine.frame(1.0f / 60.0f);
