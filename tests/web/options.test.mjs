@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serveSite, startGame, tapElement, command, eventually, waitForScene } from './lib/game.mjs';
 import { playMission1 } from './lib/touch.mjs';
-import { profileFolder } from './lib/store.mjs';
+import { profileFolder, killBrowser } from './lib/store.mjs';
 
 let site;
 before(async () => { site = await serveSite(); });
@@ -81,6 +81,29 @@ test('options and the music choice changed by touch are kept across a reload', {
     assert.deepEqual(game.lines.filter((l) => /pageerror|controls IndexedDB/.test(l)), []);
   } finally {
     await game.close();
+    profile.remove();
+  }
+});
+
+test('a browser killed right after an option changed keeps it', { timeout: 180000 }, async () => {
+  const profile = profileFolder();
+  let game = await startGame({ query: '?driver&ads=none', profile: profile.path, site });
+  try {
+    for (const line of ['setkey Levelnumber 1', 'load GamePlay', 'step 2', 'call Pause.pause',
+      'press /PauseMenu/PauseScreen/Options', `press ${PANEL}Graphics/Switch`, `press ${PANEL}SoundVolume/Lower`])
+      await game.command(line);
+    // Written as the frame that made the change ended: no flush, no hidden page, nothing else waited for.
+    await controlsWritten(game.page);
+    await killBrowser(profile.path);
+    await game.close().catch(() => {});
+    game = await startGame({ query: '?driver', profile: profile.path, site });
+    for (const line of ['setkey Levelnumber 1', 'load GamePlay', 'step 2', 'call Pause.pause',
+      'press /PauseMenu/PauseScreen/Options'])
+      await game.command(line);
+    const values = await shown(game.page);
+    assert.deepEqual([values[3], values[5]], ['90%', 'LOW: NO SHADOWS']);
+  } finally {
+    await game.close().catch(() => {});
     profile.remove();
   }
 });
