@@ -1,6 +1,7 @@
 // The player's controls file: what a hand-edited file may hold and what the game makes of it, the file written
 // on the first run and replaced whole when the controls change, and a file the game cannot read or write.
 #include "app/settings/controls.h"
+#include "app/settings/controls_keeper.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -164,6 +165,28 @@ TEST_F(ControlsFile, EveryStepOfTheOptionsReadsBackAsSet) {
     EXPECT_FLOAT_EQ(look.lookSensitivity, direction < 0 ? kMinLookSensitivity : kMaxLookSensitivity);
   }
   EXPECT_EQ(bs::log().lines(), std::vector<std::string>{});
+}
+
+// What the program keeps after each frame: the controls read at the start go to the engine, and only a frame that
+// changed something (the options panel, the menu's music buttons) costs a save, once, with everything it holds.
+TEST_F(ControlsFile, OnlyAFrameThatChangedTheControlsSavesThem) {
+  Engine engine;
+  std::vector<ControlSettings> saved;
+  ControlSettings read{2, true};
+  ControlsKeeper keeper(engine, read, [&](const ControlSettings& c) { saved.push_back(c); });
+  EXPECT_EQ(engine.controls(), read);
+  EXPECT_FALSE(keeper.keep());
+  engine.controls().musicVolume = 0.4f;
+  engine.setMusicOn(false);
+  EXPECT_TRUE(keeper.keep());
+  EXPECT_FALSE(keeper.keep()) << "nothing new";
+  engine.controls().graphics = Graphics::Low;
+  engine.controls().graphics = Graphics::High;  // changed and back within the frame
+  EXPECT_FALSE(keeper.keep());
+  ControlSettings want = read;
+  want.musicVolume = 0.4f;
+  want.music = false;
+  EXPECT_EQ(saved, std::vector<ControlSettings>{want});
 }
 
 TEST_F(ControlsFile, TheFirstRunWritesTheDefaultsWhereThePlayerFindsThem) {
