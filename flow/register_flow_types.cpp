@@ -5,6 +5,7 @@
 #include "flow/level.h"
 #include "flow/main_menu.h"
 #include "flow/mission_setup.h"
+#include "flow/options.h"
 #include "flow/page_notice.h"
 #include "flow/panel_switch.h"
 #include "flow/pause.h"
@@ -33,6 +34,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<garageweapon>("garageweapon");
   types.add<Level>("Level");
   types.add<Pause>("Pause");
+  types.add<Options>("Options");
   types.add<Complete>("Complete");
   types.add<GameOver>("GameOver");
   types.add<WeaponStats>("WeaponStats");

@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(within(read.lookSensitivity, bs::kMinLookSensitivity, bs::kMaxLookSensitivity),
           "a look sensitivity outside its range");
   require(within(read.stickDeadZone, 0, bs::kMaxStickDeadZone), "a dead zone outside its range");
+  require(within(read.soundVolume, 0, 1) && within(read.musicVolume, 0, 1), "a volume outside 0 to 1");
+  require(read.graphics == bs::Graphics::Low || read.graphics == bs::Graphics::High, "a graphics quality of no name");
 
   const std::size_t lines = lineCount(text);
   require(bs::log().lines().size() <= lines, "more log lines than lines in the file");

@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/input/controls.h"
 #include "platform/log/log.h"
 #include "platform/scene/error.h"
 #include "platform/scene/game_object.h"
@@ -72,9 +73,13 @@ class Engine {
   // The listener volume, 0 or 1; it survives scene loads like the time scale.
   float masterVolume() const { return masterVolume_; }
   void setMasterVolume(float v) { masterVolume_ = v; }
-  // Whether the player wants the menu's background music; the program keeps it with the player's controls.
-  bool musicOn() const { return musicOn_; }
-  void setMusicOn(bool on) { musicOn_ = on; }
+  // The player's controls, volumes and picture quality; the program reads them at the start and keeps every
+  // change the game makes (app/settings/controls_keeper.h).
+  ControlSettings& controls() { return controls_; }
+  const ControlSettings& controls() const { return controls_; }
+  // Whether the player wants the menu's background music, one of the controls.
+  bool musicOn() const { return controls_.music; }
+  void setMusicOn(bool on) { controls_.music = on; }
   float timeScale() const { return clock_.timeScale; }
   void setTimeScale(float s) { clock_.timeScale = s; }
 
@@ -131,7 +136,7 @@ class Engine {
 
   Clock clock_;
   float masterVolume_ = 1.0f;
-  bool musicOn_ = true;
+  ControlSettings controls_;
   float physicsAccumulator_ = 0.0f;
   Store* store_ = nullptr;
   TypeRegistry types_;

@@ -51,6 +51,12 @@ void AudioSync::bodySounds(const Scene& scene, Mixer& mixer) {
   }
 }
 
+void AudioSync::update(const Engine& engine, Mixer& mixer) {
+  mixer.setBusVolume(Bus::Sound, engine.controls().soundVolume);
+  mixer.setBusVolume(Bus::Music, engine.controls().musicVolume);
+  update(engine.scene(), engine.masterVolume(), mixer);
+}
+
 void AudioSync::update(const Scene* scene, float masterVolume, Mixer& mixer) {
   mixer.setMasterVolume(masterVolume);
   if (scene) bodySounds(*scene, mixer);
@@ -72,7 +78,8 @@ void AudioSync::update(const Scene* scene, float masterVolume, Mixer& mixer) {
         if (justPlayed) {
           // Playing a source again starts its sound over.
           mixer.stop(t.voice);
-          t.voice = mixer.play(synthesisedSound(source->clip), source->volume * heard.gain, source->loop, heard.pan);
+          t.voice = mixer.play(synthesisedSound(source->clip), source->volume * heard.gain, source->loop, heard.pan,
+                               isMusic(source->clip) ? Bus::Music : Bus::Sound);
         } else if (!source->isPlaying()) {
           mixer.stop(t.voice);
           t.voice = 0;

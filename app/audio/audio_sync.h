@@ -2,13 +2,15 @@
 // Turns the scene's AudioSources into voices of the mixer, once a frame: a source that was played since the last
 // look (re)starts its sound, a stopped, hidden or destroyed one falls silent, and a new scene silences the old.
 // Heard from the main camera: a source to its right sounds from the right, and a far one more softly. The
-// player's body is heard too: a footfall every stride it walks.
+// player's body is heard too: a footfall every stride it walks. Music plays on the mixer's music bus, everything else
+// on its sound bus.
 #include <unordered_map>
 
 #include "app/audio/mixer.h"
 #include "platform/math/math.h"
 
 namespace bs {
+class Engine;
 class Scene;
 }
 
@@ -18,6 +20,8 @@ class AudioSync {
  public:
   // `scene` may be null (nothing plays). The mixer must not be mixing meanwhile (hold the output's lock).
   void update(const Scene* scene, float masterVolume, Mixer& mixer);
+  // The engine's scene at its master volume, with the player's sound and music volumes on the mixer's buses.
+  void update(const Engine& engine, Mixer& mixer);
   std::size_t trackedSources() const { return sources_.size(); }
   static constexpr float kStride = 1.7f;  // metres walked between two footfalls
 

@@ -5,11 +5,17 @@
 
 namespace bs::audio {
 
-Mixer::VoiceId Mixer::play(const std::vector<float>* samples, float volume, bool loop, float pan) {
+Mixer::VoiceId Mixer::play(const std::vector<float>* samples, float volume, bool loop, float pan, Bus bus) {
   if (!samples || samples->empty()) return 0;
   VoiceId id = nextId_++;
-  voices_.push_back({id, samples, volume, loop, std::clamp(pan, -1.0f, 1.0f)});
+  voices_.push_back({id, samples, volume, loop, std::clamp(pan, -1.0f, 1.0f), bus});
   return id;
+}
+
+std::vector<Mixer::Heard> Mixer::heard() const {
+  std::vector<Heard> out;
+  for (const Voice& v : voices_) out.push_back({v.bus, v.loop, gainOf(v)});
+  return out;
 }
 
 void Mixer::place(VoiceId voice, float volume, float pan) {
@@ -35,7 +41,7 @@ void Mixer::mix(float* stereo, int frames) {
     // Equal power across the speakers, unity in both at the centre.
     constexpr float kQuarterPi = 0.78539816f, kRootTwo = 1.41421356f;
     float angle = (v.pan + 1.0f) * 0.5f * kQuarterPi * 2.0f;
-    float gain = v.volume * master_ * kRootTwo;
+    float gain = gainOf(v) * kRootTwo;
     float left = gain * std::cos(angle), right = gain * std::sin(angle);
     for (int f = 0; f < frames; ++f) {
       if (v.position >= s.size()) {

@@ -13,6 +13,9 @@ inline constexpr int kSampleRate = 48000;
 // "rifle", "shotgun", "sniper", "smg". nullptr for a name the game has no sound for.
 const std::vector<float>* synthesisedSound(std::string_view clip);
 
+// Whether a clip is music ("music", "mission"), heard at the music volume; every other sound is at the sound volume.
+inline bool isMusic(std::string_view clip) { return clip == "music" || clip == "mission"; }
+
 // The names synthesisedSound() knows, aliases included.
 const std::vector<std::string_view>& soundNames();
 

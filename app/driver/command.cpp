@@ -118,6 +118,7 @@ constexpr Form kForms[] = {
     {"screenshot", Verb::Screenshot, "screenshot FILE", 1, 1},
     {"quit", Verb::Quit, "quit", 0, 0},
     {"load", Verb::Load, "load SCENE (a name or a build index)", 1, 1},
+    {"sound", Verb::Sound, "sound", 0, 0},
 };
 
 Command build(const Form& form, std::string_view line, const Word& verbWord) {

@@ -4,12 +4,15 @@
 //   step N                 run N frames              run S               frames for S seconds of unscaled time
 //   scene                  the running scene         press PATH          press the Button at PATH
 //   call TYPE.HANDLER [N]  call a handler            tap X Y             a touch at 0..1 screen coordinates
-//   move X Y / look DX DY  player input, held for the frames that follow (look is the drag of each frame)
+//                          (in a mission with the left-handed layout, on the UI mirrored as the player sees it)
+//   move X Y / look DX DY  player input, held for the frames that follow (look is the drag of each frame, in
+//                          degrees at look speed 1: the player's look speed and inverted look turn it as a finger's)
 //   teleport X Y Z         place the object tagged "Player"
 //   get PATH [TYPE.FIELD]  read an object or field   set PATH TYPE.FIELD VALUE   write a field (VALUE is JSON)
 //   find TYPE              objects with a component  key NAME / setkey NAME VALUE / keys   the settings store
 //   statics                the game's static values  log                 new diagnostic lines
-//   screenshot FILE        save the picture (PNG)    quit
+//   screenshot FILE        save the picture (PNG), drawn at the player's graphics quality            quit
+//   sound                  what the speakers would give now: the master volume, each bus's and each voice's loudness
 //   load SCENE             load a scene by name or build index (to start a test where it matters)
 //
 // Words are separated by spaces; a word with spaces is written as a JSON string ("/Canvas/Play Button"). Blank
@@ -26,7 +29,7 @@ namespace bs::driver {
 
 enum class Verb {
   Step, Run, Scene, Press, Call, Tap, Move, Look, Teleport, Get, Set, Find, Key, SetKey, Keys, Statics, Log,
-  Screenshot, Quit, Load
+  Screenshot, Quit, Load, Sound
 };
 
 struct Command {

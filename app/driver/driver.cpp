@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "app/render/gl_renderer.h"
 #include "app/render/screenshot.h"
+#include "app/window/input_router.h"
 #include "flow/progress_keys.h"
 #include "platform/content/field_reader.h"
 #include "platform/content/field_writer.h"
@@ -66,9 +68,12 @@ std::optional<Json> Driver::handle(std::string_view line, int lineNumber) {
 }
 
 void Driver::frame(float dt) {
-  if (look_.x != 0 || look_.y != 0) input().look = look_;
+  if (look_.x != 0 || look_.y != 0) input().look = lookTurn(engine_.controls(), look_);
   engine_.frame(dt);
+  if (options_.afterFrame) options_.afterFrame();
 }
+
+bool Driver::mirrored() const { return engine_.controls().leftHanded && InputRouter::isMission(engine_); }
 
 Json Driver::execute(const Command& c) {
   switch (c.verb) {
@@ -103,6 +108,7 @@ Json Driver::execute(const Command& c) {
       finished_ = true;
       return Json{{"quit", true}};
     case Verb::Load: return load(c);
+    case Verb::Sound: return sound();
   }
   refuse("unknown command");
 }
@@ -188,7 +194,7 @@ Json Driver::call(const Command& c) {
 }
 
 Json Driver::tap(float x, float y) {
-  TapResult target = tapAt(scene(), {x, y});
+  TapResult target = tapAt(scene(), {x, y}, {1280, 720}, mirrored());
   Ref<Button> button(target.button);
   std::optional<PressResult> result;
   engine_.post("tap", [&] {
@@ -252,7 +258,7 @@ Json Driver::get(const Command& c) {
   // A UI element shown now: where it is on the screen, as "tap" takes points (0..1, origin top-left), so that a
   // finger, a mouse or another program can land on it at any screen size.
   constexpr Vec2 kScreen{1280, 720};
-  for (const UiElement& e : layoutUi(scene(), kScreen))
+  for (const UiElement& e : layoutUi(scene(), kScreen, mirrored()))
     if (e.object == &o)
       answer["screen"] = Json::array({number(e.rect.x0 / kScreen.x), number(1 - e.rect.y1 / kScreen.y),
                                       number(e.rect.x1 / kScreen.x), number(1 - e.rect.y0 / kScreen.y)});
@@ -310,11 +316,26 @@ Json Driver::log() {
 }
 
 Json Driver::screenshot(const std::string& file) {
-  // The frame as the window would show it at the reference size, drawn offscreen; no frame runs for it.
+  // The frame as the window would show it at the reference size, drawn offscreen at the player's quality and in
+  // the player's layout; no frame runs for it.
   constexpr int kWidth = 1280, kHeight = 720;
   std::string error;
-  if (!renderToPng(engine_, file, kWidth, kHeight, &error)) refuse("screenshot: " + error);
+  if (render::GlRenderer* renderer = offscreenRenderer(nullptr))
+    renderer->setQuality(render::qualityOf(engine_.controls()));
+  if (!renderToPng(engine_, file, kWidth, kHeight, &error, mirrored())) refuse("screenshot: " + error);
   return Json{{"screenshot", file}, {"width", kWidth}, {"height", kHeight}};
+}
+
+Json Driver::sound() {
+  soundSync_.update(engine_, mixer_);
+  Json voices = Json::array();
+  for (const audio::Mixer::Heard& h : mixer_.heard())
+    voices.push_back(Json{{"bus", h.bus == audio::Bus::Music ? "music" : "sound"}, {"loop", h.loop},
+                          {"loudness", number(h.loudness)}});
+  return Json{{"master", number(mixer_.masterVolume())},
+              {"sound", number(mixer_.busVolume(audio::Bus::Sound))},
+              {"music", number(mixer_.busVolume(audio::Bus::Music))},
+              {"voices", std::move(voices)}};
 }
 
 Json Driver::load(const Command& c) {

@@ -5,9 +5,12 @@
 // Frames: "step" and "run" run frames of the fixed frame time. "press", "call" and "tap" act the way a finger
 // does: the action goes into the next frame's input step (where presses run, also at time scale 0) and that one
 // frame runs before the answer, so the answer already shows what the handler did in that frame.
+#include <functional>
 #include <optional>
 #include <string_view>
 
+#include "app/audio/audio_sync.h"
+#include "app/audio/mixer.h"
 #include "app/driver/command.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -17,6 +20,7 @@ namespace bs::driver {
 struct DriverOptions {
   float dt = 1.0f / 60.0f;  // the frame time of step, run, press, call and tap
   bool strict = false;      // a malformed line ends the run with a non-zero exit status
+  std::function<void()> afterFrame;  // after each frame (the program keeps the player's controls there)
 };
 
 class Driver {
@@ -47,6 +51,9 @@ class Driver {
   content::Json log();
   content::Json load(const Command& c);
   content::Json screenshot(const std::string& file);
+  content::Json sound();
+  // Whether the UI is drawn and touched mirrored now, as the window does it: the left-handed layout, in a mission.
+  bool mirrored() const;
 
   Scene& scene() const;
   GameObject& object(const std::string& path) const;
@@ -56,6 +63,9 @@ class Driver {
   content::Content& content_;
   DriverOptions options_;
   Vec2 look_{};  // the look drag applied on every frame the driver runs
+  // The sound as a sound card would take it, brought up to date when asked.
+  audio::Mixer mixer_;
+  audio::AudioSync soundSync_;
   bool finished_ = false;
   int exitCode_ = 0;
 };

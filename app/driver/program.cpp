@@ -24,6 +24,7 @@
 #include "app/replay/replay_files.h"
 #include "app/replay/session.h"
 #include "app/settings/controls.h"
+#include "app/settings/controls_keeper.h"
 #include "app/store/sqlite_store.h"
 #include "app/type_list.h"
 #include "app/window/window.h"
@@ -107,8 +108,10 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1 headless, else the clock)");
   cli.add_option("--store", o.store, "Settings store file (default: the user's data folder)");
   cli.add_option("--controls", o.controls,
-                 "Controls file of the window: look sensitivity, inverted look, left-handed layout, the pad's dead "
-                 "zone (default: the user's config folder; written with the defaults when missing)");
+                 "Controls file: look sensitivity, inverted look, left-handed layout, the pad's dead zone, the music, "
+                 "the sound and music volumes, the graphics quality (the window's default: the user's config folder; "
+                 "written with the defaults when missing). Headless, the controls are read and kept only when this "
+                 "names a file");
   cli.add_option("--content", o.content, "Content folder (default: the content shipped with the program)")
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--strict", o.strict, "Stop with a non-zero exit status at the first malformed command line");
@@ -204,8 +207,16 @@ int runProgram(int argc, char** argv) {
     return autoplay::run(engine, {o.headless, o.dt, o.fullscreen, std::max(o.soakRounds, 1), o.soakRounds > 0,
                                   o.bot.c_str(), o.carryOn});
 
-  driver::Driver d(engine, *content, {o.dt, o.strict});
+  // The driver's game keeps the player's controls as the window does, when told where they live.
+  std::unique_ptr<ControlsKeeper> controls;
+  auto driven = [&]() -> std::function<void()> {
+    if (o.controls.empty()) return {};
+    controls = std::make_unique<ControlsKeeper>(engine, loadControls(o.controls),
+                                                [&o](const ControlSettings& c) { saveControls(o.controls, c); });
+    return [&controls] { controls->keep(); };
+  };
   if (o.headless) {
+    driver::Driver d(engine, *content, {o.dt, o.strict, driven()});
     if (o.script.empty()) return runCommands(std::cin, d);
     std::ifstream in(o.script);
     return runCommands(in, d);
@@ -226,6 +237,7 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "beamstrike: cannot read %s\n", o.script.c_str());
     return 1;
   }
+  driver::Driver d(engine, *content, {o.dt, o.strict, driven()});
   int status = runRealTime(fd, d);
   if (fd != STDIN_FILENO) ::close(fd);
   return status;

@@ -42,7 +42,8 @@ render::GlRenderer* offscreenRenderer(std::string* error) {
   return o ? o->renderer.get() : nullptr;
 }
 
-bool renderToPixels(Engine& engine, int width, int height, std::vector<uint8_t>* rgba, std::string* error) {
+bool renderToPixels(Engine& engine, int width, int height, std::vector<uint8_t>* rgba, std::string* error,
+                    bool mirrored) {
   // A window's own context, if one is current, is given back afterwards.
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   SDL_GLContext context = SDL_GL_GetCurrentContext();
@@ -50,7 +51,9 @@ bool renderToPixels(Engine& engine, int width, int height, std::vector<uint8_t>*
   bool ok = o && o->framebuffer.resize(width, height, error);
   if (ok) {
     o->framebuffer.bind();
-    o->renderer->draw(engine, width, height, engine.clock().deltaTime);
+    render::UiOverlay overlay;
+    overlay.mirrored = mirrored;
+    o->renderer->draw(engine, width, height, engine.clock().deltaTime, overlay);
     *rgba = o->framebuffer.readOpaqueRgba();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }

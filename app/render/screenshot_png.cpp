@@ -6,9 +6,9 @@
 
 namespace bs {
 
-bool renderToPng(Engine& engine, const std::string& file, int width, int height, std::string* error) {
+bool renderToPng(Engine& engine, const std::string& file, int width, int height, std::string* error, bool mirrored) {
   std::vector<uint8_t> rgba;
-  if (!renderToPixels(engine, width, height, &rgba, error)) return false;
+  if (!renderToPixels(engine, width, height, &rgba, error, mirrored)) return false;
   if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
     if (error) *error = "cannot write " + file;
     return false;

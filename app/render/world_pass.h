@@ -16,6 +16,7 @@
 #include "app/render/particle_visuals.h"
 #include "app/render/sky_pass.h"
 #include "app/render/tracers.h"
+#include "platform/input/controls.h"
 #include "platform/render/camera.h"
 
 namespace bs {
@@ -39,6 +40,8 @@ inline constexpr Color kMenuBackground{0.06f, 0.07f, 0.09f, 1.0f};
 struct GraphicsQuality {
   bool shadows = true;
 };
+// The picture the player chose on the options panel (the phone build may draw a cheaper one still).
+inline GraphicsQuality qualityOf(const ControlSettings& controls) { return {controls.graphics == Graphics::High}; }
 
 struct WorldStats {
   int primitives = 0, meshes = 0, lines = 0, particles = 0, sprites = 0, lights = 0;

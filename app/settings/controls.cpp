@@ -7,13 +7,10 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 
 #include "platform/log/log.h"
 
@@ -25,90 +22,6 @@ namespace fs = std::filesystem;
 
 // A controls file is a few hundred bytes; anything far larger is not one.
 constexpr std::size_t kLargestFile = 64 * 1024;
-
-// Each key once: its field, its comment in the file, and for numbers the range it takes.
-struct Entry {
-  const char* key;
-  const char* comment;
-  float ControlSettings::*number = nullptr;
-  bool ControlSettings::*flag = nullptr;
-  float min = 0, max = 0;
-};
-
-constexpr Entry kEntries[] = {
-    {"look_sensitivity",
-     "How fast the view turns with the mouse, a finger's drag and a pad's right stick: 1 is normal, 0.1 to 10.",
-     &ControlSettings::lookSensitivity, nullptr, kMinLookSensitivity, kMaxLookSensitivity},
-    {"invert_look", "true: pushing up (mouse, finger or right stick) looks down.", nullptr, &ControlSettings::invertLook},
-    {"left_handed",
-     "true: the walking joystick on the right half of the screen, the look drag on the left, and the buttons of the\n"
-     "# mission's screen mirrored left to right.",
-     nullptr, &ControlSettings::leftHanded},
-    {"stick_dead_zone", "How far a pad's stick must lean before it counts: 0 to 0.9 of the way.",
-     &ControlSettings::stickDeadZone, nullptr, 0.0f, kMaxStickDeadZone},
-    {"music", "false: no background music in the menu (its MUSIC buttons change this).", nullptr,
-     &ControlSettings::music},
-};
-
-std::string_view trim(std::string_view s) {
-  const char* blanks = " \t\r\f\v";
-  std::size_t first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
-// Quoted for a log line, and cut short: a line of a broken file can be anything.
-std::string quoted(std::string_view s) {
-  constexpr std::size_t kLongest = 40;
-  return s.size() <= kLongest ? fmt::format("\"{}\"", s) : fmt::format("\"{}...\"", s.substr(0, kLongest));
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool parseFlag(std::string_view value, bool& out) {
-  std::string v = lower(value);
-  if (v == "true" || v == "yes" || v == "on" || v == "1") return out = true, true;
-  if (v == "false" || v == "no" || v == "off" || v == "0") return out = false, true;
-  return false;
-}
-
-bool parseNumber(std::string_view value, float min, float max, float& out) {
-  std::string v(value);
-  if (v.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  float f = std::strtof(v.c_str(), &end);
-  if (errno != 0 || end != v.c_str() + v.size() || !std::isfinite(f) || f < min || f > max) return false;
-  out = f;
-  return true;
-}
-
-std::string shown(const Entry& e, const ControlSettings& s) {
-  if (e.number) return fmt::format("{}", s.*e.number);
-  return s.*e.flag ? "true" : "false";
-}
-
-const Entry* find(std::string_view key) {
-  for (const Entry& e : kEntries)
-    if (key == e.key) return &e;
-  return nullptr;
-}
-
-// Takes `value` for `entry`; on a bad value, the reason for the log.
-bool take(const Entry& entry, std::string_view value, ControlSettings& s, std::string* why) {
-  if (entry.number) {
-    if (parseNumber(value, entry.min, entry.max, s.*entry.number)) return true;
-    *why = fmt::format("must be a number from {} to {}", entry.min, entry.max);
-  } else {
-    if (parseFlag(value, s.*entry.flag)) return true;
-    *why = "must be true or false";
-  }
-  return false;
-}
 
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
@@ -152,51 +65,6 @@ bool readAll(const std::string& path, std::string& out) {
 }
 
 }  // namespace
-
-ControlSettings parseControls(std::string_view text, std::string_view name) {
-  ControlSettings s;
-  bool seen[std::size(kEntries)] = {};
-  int number = 0;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    ++number;
-    std::string_view line = trim(raw.substr(0, raw.find('#')));
-    if (line.empty()) continue;
-    std::size_t equals = line.find('=');
-    std::string_view key = trim(line.substr(0, equals));
-    if (equals == std::string_view::npos || key.empty()) {
-      log().write(fmt::format("{}:{}: {} is not a setting (expected key = value); ignored", name, number, quoted(line)));
-      continue;
-    }
-    const Entry* entry = find(key);
-    if (!entry) {
-      log().write(fmt::format("{}:{}: unknown key {}; ignored", name, number, quoted(key)));
-      continue;
-    }
-    std::string_view value = trim(line.substr(equals + 1));
-    std::string why;
-    if (!take(*entry, value, s, &why)) {
-      log().write(fmt::format("{}:{}: {} {}, not {}; keeping {}", name, number, entry->key, why, quoted(value),
-                              shown(*entry, s)));
-      continue;
-    }
-    bool& again = seen[entry - kEntries];
-    if (again) log().write(fmt::format("{}:{}: {} is given again; this line counts", name, number, entry->key));
-    again = true;
-  }
-  return s;
-}
-
-std::string formatControls(const ControlSettings& settings) {
-  std::string out =
-      "# beamstrike controls: one `key = value` a line; a # starts a comment. The game reads this file when it\n"
-      "# starts and writes it again when the controls are changed in the game: in a menu or on the pause screen, [ and ]\n"
-      "# turn the look sensitivity down and up, I inverts the look and L swaps hands. Delete it for the defaults.\n";
-  for (const Entry& e : kEntries) out += fmt::format("\n# {}\n{} = {}\n", e.comment, e.key, shown(e, settings));
-  return out;
-}
 
 std::string defaultControlsPath() {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");

@@ -1,7 +1,8 @@
 #pragma once
-// How the player likes to hold the game: look speed, inverted look, the left-handed layout and the pad's dead zone.
-// They live in a small text file of the program's own, apart from the game's integer store, so that a player can
-// find and edit it:
+// How the player likes to hold the game (platform/input/controls.h): look speed, inverted look, the left-handed
+// layout, the pad's dead zone, the menu's music, the volumes and the picture's quality. They live in a small text
+// file of the program's own, apart from the game's integer store, so that a player can find and edit it (in the
+// browser the same text is a record of the page's database, app/web/page_controls.h):
 //
 //   # a comment
 //   look_sensitivity = 1.5
@@ -12,22 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input/controls.h"
+
 namespace bs {
 
-struct ControlSettings {
-  float lookSensitivity = 1.0f;  // look_sensitivity: how fast the mouse, a finger's drag and the right stick turn
-  bool invertLook = false;       // invert_look: up on the mouse, finger or stick looks down
-  bool leftHanded = false;       // left_handed: walk on the right half, look on the left, the HUD mirrored
-  float stickDeadZone = 0.2f;    // stick_dead_zone: how far a pad's stick must lean before it counts
-  bool music = true;             // music: the menu's background music, as its buttons last left it
-
-  friend bool operator==(const ControlSettings&, const ControlSettings&) = default;
-};
-
-inline constexpr float kMinLookSensitivity = 0.1f, kMaxLookSensitivity = 10.0f;
-inline constexpr float kMaxStickDeadZone = 0.9f;
-
-// Reads the text of the file `name` (the name only goes into the log lines).
+// Reads the text of the file `name` (the name only goes into the log lines). Portable: the phone build uses these
+// two as well (app/settings/controls_text.cpp); the file functions below are the desktop's.
 ControlSettings parseControls(std::string_view text, std::string_view name);
 // The whole file for `settings`, every key with a comment above it.
 std::string formatControls(const ControlSettings& settings);

@@ -126,6 +126,7 @@ bool GamePage::animationFrame(double nowMs) {
   input_.frame(dt);
   if (mode_ == PageMode::Play) engine_.frame(dt);
   if (mode_ == PageMode::Heaviest) engine_.frame(dt_);
+  if (afterFrame_ && (mode_ == PageMode::Play || mode_ == PageMode::Heaviest)) afterFrame_();
   pageAudio().update(engine_);
   if (pictureDue(nowMs)) {
     draw();
@@ -159,6 +160,7 @@ void GamePage::botSlice() {
     if (n % kBotFramesPerClockReading == 0 && emscripten_get_now() - began >= kBotSliceMs) break;
     engine_.frame(dt_);
   }
+  if (afterFrame_) afterFrame_();
   echoLog();
   if (!bot_->finished() && !engine_.quitRequested()) {
     bs_soon(onBotSlice, this);
@@ -190,7 +192,8 @@ void GamePage::echoLog() {
 void GamePage::draw() {
   if (!renderer_) return;  // no context to draw with (lost, and not back yet)
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  renderer_->setQuality({scale_.shadows()});
+  // The player's choice, and below it what the page falls back to by itself when frames run late.
+  renderer_->setQuality({scale_.shadows() && render::qualityOf(engine_.controls()).shadows});
   renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, input_.overlay());
   ++framesDrawn_;
   if (engine_.scene() && engine_.scene()->name() != drawnScene_) {

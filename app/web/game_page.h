@@ -12,6 +12,7 @@
 //                       frame as at 60 frames a second, drawn as fast as the browser gives frames: its benchmark.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,8 @@ class GamePage {
   void contextLost();
   void contextRestored();
 
+  // Runs after each frame the page runs itself (the program keeps the player's controls there).
+  void setAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
   render::GlRenderer* renderer() { return renderer_.get(); }
   double renderScale() const { return scale_.scale(); }
   int framesDrawn() const { return framesDrawn_; }
@@ -86,6 +89,7 @@ class GamePage {
   };
   Picture showing() const;
   Picture drawn_;
+  std::function<void()> afterFrame_;
   autoplay::Autoplay* bot_ = nullptr;
   double botStartedMs_ = 0;
   std::size_t echoed_ = 0;  // lines of the log written to the console

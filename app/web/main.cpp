@@ -16,9 +16,11 @@
 #include "app/driver/driver.h"
 #include "app/replay/replay_files.h"
 #include "app/replay/session.h"
+#include "app/settings/controls_keeper.h"
 #include "app/type_list.h"
 #include "app/web/game_page.h"
 #include "app/web/page.h"
+#include "app/web/page_controls.h"
 #include "app/web/page_options.h"
 #include "app/web/page_store.h"
 #include "app/web/tab_browser.h"
@@ -46,6 +48,7 @@ struct Game {
   std::unique_ptr<web::GamePage> page;
   std::unique_ptr<autoplay::Autoplay> bot;
   std::unique_ptr<replay::Session> replays;
+  std::unique_ptr<ControlsKeeper> controls;
   int runs = 0;
   int commandLines = 0;
   std::string answer;
@@ -107,12 +110,19 @@ bool start(const web::PageOptions& o) {
                         bytes.data(), bytes.size());
       },
       std::string("/") + kBestsDir);
-  game->driver = std::make_unique<driver::Driver>(engine, content, driver::DriverOptions{o.dt, o.strict});
+  // The player's controls, from the page's database and back to it after every frame that changed them.
+  std::function<void()> keepControls;
+  if (!o.heaviest) {
+    game->controls = std::make_unique<ControlsKeeper>(game->engine, web::readPageControls(), web::writePageControls);
+    keepControls = [] { game->controls->keep(); };
+  }
+  game->driver = std::make_unique<driver::Driver>(engine, content, driver::DriverOptions{o.dt, o.strict, keepControls});
   web::PageMode mode = o.heaviest   ? web::PageMode::Heaviest
                        : o.autoplay ? web::PageMode::Autoplay
                        : o.driver   ? web::PageMode::Driver
                                     : web::PageMode::Play;
   game->page = std::make_unique<web::GamePage>(engine, mode, o.heaviest ? bench::kDt : o.dt);
+  game->page->setAfterFrame(keepControls);
   std::string error;
   if (!game->page->open(&error)) {
     std::fprintf(stderr, "beamstrike: cannot draw: %s\n", error.c_str());

@@ -12,6 +12,10 @@ char* bs_page_options();    // the address's query, "?autoplay&seed=3" or ""
 char* bs_store_snapshot();  // {"values": {...}, "lines": [...]}: the keys, and what the store said on opening
 void bs_store_put(const char* key, int32_t value);
 void bs_store_flush();      // commits what is still pending before the page hides
+// The player's controls (app/web/page/controls.js): {"text": the record or null, "lines": [...], "name": "..."}, and
+// the whole text written back.
+char* bs_controls_snapshot();
+void bs_controls_put(const char* text);
 void bs_open_page(const char* address);
 void bs_audio_resume(int on);  // sound on (the page is shown and touched) or off (hidden)
 int bs_audio_sample_rate();    // 0 when the page has no Web Audio

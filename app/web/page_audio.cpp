@@ -6,7 +6,7 @@
 
 namespace bs::web {
 
-void PageAudio::update(const Engine& engine) { sync_.update(engine.scene(), engine.masterVolume(), mixer_); }
+void PageAudio::update(const Engine& engine) { sync_.update(engine, mixer_); }
 
 PageAudio& pageAudio() {
   static PageAudio audio;

@@ -16,13 +16,16 @@ render::GlRenderer* offscreenRenderer(std::string* error) {
   return renderer;
 }
 
-bool renderToPixels(Engine& engine, int width, int height, std::vector<uint8_t>* rgba, std::string* error) {
+bool renderToPixels(Engine& engine, int width, int height, std::vector<uint8_t>* rgba, std::string* error,
+                    bool mirrored) {
   render::GlRenderer* renderer = offscreenRenderer(error);
   if (!renderer) return false;
   render::Framebuffer framebuffer;
   if (!framebuffer.resize(width, height, error)) return false;
   framebuffer.bind();
-  renderer->draw(engine, width, height, engine.clock().deltaTime);
+  render::UiOverlay overlay;
+  overlay.mirrored = mirrored;
+  renderer->draw(engine, width, height, engine.clock().deltaTime, overlay);
   *rgba = framebuffer.readOpaqueRgba();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;

@@ -17,6 +17,9 @@ uint64_t keyOf(const Button& b) { return (static_cast<uint64_t>(b.handle().gener
 
 }  // namespace
 
+InputRouter::InputRouter(Engine& engine, PlayerInput& input)
+    : controls(engine.controls()), engine_(engine), input_(input) {}
+
 void InputRouter::setScreen(Vec2 size, const Insets& safe) {
   safe_ = safe;
   if (size == screen_) return;
@@ -31,8 +34,8 @@ void InputRouter::setScreen(Vec2 size, const Insets& safe) {
 
 bool InputRouter::inPlay() const { return engine_.timeScale() > 0 && inMission(); }
 
-bool InputRouter::inMission() const {
-  Scene* scene = engine_.scene();
+bool InputRouter::isMission(const Engine& engine) {
+  Scene* scene = engine.scene();
   if (!scene) return false;
   bool found = false;
   scene->forEachObject([&](GameObject& o) {
@@ -137,10 +140,7 @@ void InputRouter::mouseLook(Vec2 delta) {
   turn({delta.x * mouseDegreesPerPixel, -delta.y * mouseDegreesPerPixel});
 }
 
-void InputRouter::turn(Vec2 degrees) {
-  float s = controls.lookSensitivity;
-  input_.look = input_.look + Vec2{degrees.x * s, (controls.invertLook ? -degrees.y : degrees.y) * s};
-}
+void InputRouter::turn(Vec2 degrees) { input_.look = input_.look + lookTurn(controls, degrees); }
 
 void InputRouter::padMove(Vec2 stick) {
   padMove_ = stick;

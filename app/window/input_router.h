@@ -13,7 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/settings/controls.h"
+#include "platform/input/controls.h"
 #include "platform/math/math.h"
 #include "platform/ui/layout.h"
 
@@ -38,7 +38,7 @@ class InputRouter {
   static constexpr int64_t kMouseFire = -6;   // the captured mouse's left button or the fire key
   static constexpr int64_t kMouseUltra = -7;  // its right button or the ultra key
 
-  InputRouter(Engine& engine, PlayerInput& input) : engine_(engine), input_(input) {}
+  InputRouter(Engine& engine, PlayerInput& input);
 
   // The drawable size in pixels; pointer positions are in the same pixels, origin top-left. `safe` is the screen's
   // safe area (a phone's notch and rounded corners), which the UI is laid out inside. A new size (a resized window,
@@ -47,7 +47,8 @@ class InputRouter {
   Vec2 screen() const { return screen_; }
   const Insets& safeArea() const { return safe_; }
   // Whether the scene is a mission: it has an active first-person body (paused or not).
-  bool inMission() const;
+  bool inMission() const { return isMission(engine_); }
+  static bool isMission(const Engine& engine);
   // Whether the player is walking a first-person body with time running (not a menu, not paused).
   bool inPlay() const;
   // Whether the mouse should be captured to look: in play, with nothing over the middle of the view that wants a
@@ -89,7 +90,7 @@ class InputRouter {
   Vec2 joystickKnob() const { return joystickKnob_; }
   float joystickRadius() const { return 0.09f * screen_.y; }
 
-  ControlSettings controls;
+  ControlSettings& controls;  // the engine's: the game's options panel and the program change the same ones
   float mouseDegreesPerPixel = 0.15f;
   float dragDegreesPerScreen = 150.0f;  // a drag over the screen's height turns the view this far
   float padDegreesPerSecond = 160.0f;   // a look stick held all the way turns the view this fast

@@ -11,6 +11,7 @@
 #include "app/audio/audio_sync.h"
 #include "app/render/gl_renderer.h"
 #include "app/settings/controls.h"
+#include "app/settings/controls_keeper.h"
 #include "app/window/gamepad.h"
 #include "app/window/input_router.h"
 #include "app/window/pause_hook.h"
@@ -94,17 +95,10 @@ class Loop {
  public:
   Loop(Engine& engine, Window& w, const std::string& controlsFile)
       : engine_(engine), w_(w), router_(engine, input()), pad_(engine, router_), sdlPads_(pad_),
-        controlsFile_(controlsFile) {
-    if (!controlsFile_.empty()) router_.controls = loadControls(controlsFile_);
-    engine_.setMusicOn(router_.controls.music);
-  }
-
-  // The menu's music buttons change the engine's choice; the file keeps it for the next start.
-  void keepMusic() {
-    if (engine_.musicOn() == router_.controls.music) return;
-    router_.controls.music = engine_.musicOn();
-    if (!controlsFile_.empty()) saveControls(controlsFile_, router_.controls);
-  }
+        keeper_(engine, controlsFile.empty() ? ControlSettings{} : loadControls(controlsFile),
+                [controlsFile](const ControlSettings& c) {
+                  if (!controlsFile.empty()) saveControls(controlsFile, c);
+                }) {}
 
   // Handles one event; false when the window is to close.
   bool handle(const SDL_Event& e) {
@@ -170,19 +164,17 @@ class Loop {
   Vec2 finger(const SDL_Event& e) const { return {e.tfinger.x * router_.screen().x, e.tfinger.y * router_.screen().y}; }
 
   // In menus and on the pause screen: [ and ] turn the look sensitivity down and up, I inverts the look, L swaps
-  // to the left-handed layout and back. Each change is saved at once.
+  // to the left-handed layout and back. The keeper saves each change after the frame.
   void changeControls(SDL_Keycode key) {
-    ControlSettings& c = router_.controls;
+    ControlSettings& c = engine_.controls();
     ControlSettings before = c;
-    auto step = [](float v, float by) { return std::clamp(std::round(v * by * 100) / 100, kMinLookSensitivity, kMaxLookSensitivity); };
-    if (key == SDLK_RIGHTBRACKET) c.lookSensitivity = step(c.lookSensitivity, 1.25f);
-    if (key == SDLK_LEFTBRACKET) c.lookSensitivity = step(c.lookSensitivity, 0.8f);
+    if (key == SDLK_RIGHTBRACKET) c.lookSensitivity = steppedLookSensitivity(c.lookSensitivity, +1);
+    if (key == SDLK_LEFTBRACKET) c.lookSensitivity = steppedLookSensitivity(c.lookSensitivity, -1);
     if (key == SDLK_i) c.invertLook = !c.invertLook;
     if (key == SDLK_l) c.leftHanded = !c.leftHanded;
     if (c == before) return;
     log().write(fmt::format("controls: look_sensitivity = {}, invert_look = {}, left_handed = {}", c.lookSensitivity,
                             c.invertLook, c.leftHanded));
-    if (!controlsFile_.empty()) saveControls(controlsFile_, c);
   }
 
   void toggleFullscreen() {
@@ -231,10 +223,9 @@ class Loop {
       last = now;
       pad_.tick(dt);
       engine_.frame(dt);
-      keepMusic();
+      keeper_.keep();
       if (engine_.quitRequested()) return 0;
-      if (sound.isOpen())
-        sound.withMixer([&](audio::Mixer& m) { soundSync.update(engine_.scene(), engine_.masterVolume(), m); });
+      if (sound.isOpen()) sound.withMixer([&](audio::Mixer& m) { soundSync.update(engine_, m); });
 
       if (minimised_) {
         SDL_Delay(16);  // nothing to show; keep the game ticking gently
@@ -244,6 +235,7 @@ class Loop {
       if (capture) overlay.hint = "Mouse captured: click fires, right click the ultra beam, Tab frees the cursor";
       else if (router_.inPlay() && cursorFreed_) overlay.hint = "Cursor free: Tab captures the mouse again";
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      renderer.setQuality(render::qualityOf(engine_.controls()));
       renderer.draw(engine_, dw, dh, engine_.clock().deltaTime, overlay);
       SDL_GL_SwapWindow(w_.window);
       if (paceByHand_) pace(last, frequency);
@@ -257,7 +249,7 @@ class Loop {
   InputRouter router_;
   Gamepad pad_;
   SdlGamepads sdlPads_;
-  std::string controlsFile_;
+  ControlsKeeper keeper_;
   void pace(Uint64 frameStart, double frequency) const {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
     double wait = 1.0 / refreshRate_ - spent;

@@ -15,8 +15,9 @@ struct WindowOptions {
   bool audio = true;
   std::string title = "beamstrike";
   int maxFrames = 0;  // stop after this many frames (tests); 0 runs until the window closes or the game quits
-  // The player's controls file: read at the start (written with the defaults when missing) and saved when the
-  // controls are changed with keys in a menu or on the pause screen. Empty: the defaults, never saved.
+  // The player's controls file: read at the start (written with the defaults when missing) and saved after each
+  // frame that changed the controls (the pause screen's options, the menu's music buttons, keys in a menu or on the
+  // pause screen). Empty: the defaults, never saved.
   std::string controlsFile;
 };
 

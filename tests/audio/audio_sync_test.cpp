@@ -27,7 +27,7 @@ class AudioSyncTest : public ::testing::Test {
   }
   void frame() {
     engine.frame(1.0f / 60.0f);
-    sync.update(engine.scene(), engine.masterVolume(), mixer);
+    sync.update(engine, mixer);
   }
   float loudness(int frames = 64) {
     std::vector<float> out(static_cast<std::size_t>(frames) * 2);
@@ -140,6 +140,32 @@ TEST_F(AudioSyncTest, TheMasterVolumeMutesEverything) {
   frame();
   EXPECT_EQ(loudness(), 0.0f);
   EXPECT_EQ(mixer.voiceCount(), 1u) << "muted, not stopped: it is heard again at volume 1";
+}
+
+// The options' two volumes: the menus' and the missions' music at the music volume, the wind and every shot at the
+// sound volume, and a voice already playing changes with its bus in the next frame.
+TEST_F(AudioSyncTest, MusicIsHeardAtTheMusicVolumeAndEverythingElseAtTheSoundVolume) {
+  source("music", true).play();
+  source("mission", true).play();
+  source("ambience", true).play();
+  source("shot", true).play();
+  frame();
+  auto heard = [&] {
+    std::vector<float> out;
+    for (const Mixer::Heard& h : mixer.heard()) out.push_back(h.loudness * (h.bus == Bus::Music ? -1.0f : 1.0f));
+    return out;
+  };
+  ASSERT_EQ(heard(), (std::vector<float>{-1, -1, 1, 1})) << "music on its bus (shown negative), the rest on sound's";
+  const std::pair<float, float> volumes[] = {{0.5f, 1}, {1, 0.3f}, {0, 0}, {0.7f, 0.2f}};
+  for (auto [sound, music] : volumes) {
+    engine.controls().soundVolume = sound;
+    engine.controls().musicVolume = music;
+    frame();
+    EXPECT_EQ(heard(), (std::vector<float>{-music, -music, sound, sound})) << sound << " " << music;
+  }
+  engine.setMasterVolume(0);  // the pause screen's silence over both
+  frame();
+  EXPECT_EQ(loudness(), 0.0f);
 }
 
 TEST_F(AudioSyncTest, ASourceThatPlaysOnAwakeIsHeardFromItsFirstFrame) {

@@ -43,6 +43,20 @@ TEST(Mixer, TheMasterVolumeScalesEverySound) {
   }
 }
 
+TEST(Mixer, EachBusHasItsOwnVolumeUnderTheMaster) {
+  std::vector<float> sound(8, 0.4f);
+  Mixer m;
+  m.play(&sound, 1.0f, true, 0, Bus::Sound);
+  m.play(&sound, 0.5f, true, 0, Bus::Music);
+  m.setBusVolume(Bus::Sound, 0.5f);
+  EXPECT_FLOAT_EQ(mixFrames(m, 1)[0], 0.4f * 0.5f + 0.2f);
+  m.setBusVolume(Bus::Music, 0);
+  EXPECT_FLOAT_EQ(mixFrames(m, 1)[0], 0.4f * 0.5f);
+  m.setMasterVolume(0.5f);
+  m.setBusVolume(Bus::Music, 1);
+  EXPECT_FLOAT_EQ(mixFrames(m, 1)[0], (0.4f * 0.5f + 0.2f) * 0.5f);
+}
+
 TEST(Mixer, ALoopStartsOverAndPlaysUntilStopped) {
   std::vector<float> sound{0.1f, 0.2f, 0.3f};
   Mixer m;

@@ -1,5 +1,6 @@
 // The real program in a real window: an X server without a screen (Xvfb), the game started as a player starts
-// it, and mouse clicks from the main menu through the garage and the mission list into mission 1.
+// it, and mouse clicks from the main menu through the garage and the mission list into mission 1, and there on the
+// pause screen's options.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/settings/controls.h"
 #include "app/store/sqlite_store.h"
 
 namespace {
@@ -106,7 +108,8 @@ TEST_F(WindowPlay, ClicksLeadFromTheMenuIntoMissionOne) {
   std::string store = (dir / "settings.db").string();
   // The tester's own controls (a left-handed layout, say) must not move the buttons clicked below.
   std::string controls = (dir / "controls.conf").string();
-  game = spawn({BS_BINARY_DIR "/beamstrike", "--store", store, "--controls", controls},
+  // No interstitial stand-in over the pause screen, which the options are reached from.
+  game = spawn({BS_BINARY_DIR "/beamstrike", "--store", store, "--controls", controls, "--ads", "none"},
                {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1"});
   // Software rendering on a busy machine can slow the game's clock below the wall clock, so each screen is
   // waited for by what it shows rather than for a fixed time.
@@ -141,6 +144,20 @@ TEST_F(WindowPlay, ClicksLeadFromTheMenuIntoMissionOne) {
   EXPECT_TRUE(waitFor("the fire button held by the mouse", 1060, 500, pressed, 20));
   ASSERT_EQ(runAndWait({"xdotool", "mouseup", "1"}, {"DISPLAY=" + display}), 0);
   EXPECT_TRUE(waitFor("the fire button let go", 1060, 500, released, 20));
+  // Escape pauses and frees the cursor; the pause screen's OPTIONS opens its panel, where clicks raise the look
+  // speed and swap hands (the panel is then mirrored, BACK in the middle either way), and the window writes both
+  // into the controls file.
+  ASSERT_EQ(runAndWait({"xdotool", "key", "Escape"}, {"DISPLAY=" + display}), 0);
+  ASSERT_TRUE(waitFor("the pause screen's resume button", 520, 230, isGreen, 20));  // beside its label
+  click(1110, 110);  // OPTIONS
+  ASSERT_TRUE(waitFor("the options panel's back button", 520, 640, isGreen, 20));
+  click(1010, 180);  // LOOK SPEED +
+  click(880, 330);   // LEFT-HANDED
+  click(640, 640);   // BACK
+  ASSERT_TRUE(waitFor("the pause screen again", 520, 230, isGreen, 20));
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until && bs::loadControls(controls).leftHanded == false) sleepSeconds(0.2);
+  EXPECT_EQ(bs::loadControls(controls), (bs::ControlSettings{1.25f, false, true}));
   kill(game, SIGTERM);
   waitpid(game, nullptr, 0);
   game = -1;

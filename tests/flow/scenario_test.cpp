@@ -33,12 +33,13 @@ class Scenario : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
-  // Runs the program on `script` with a store of its own; the answers, one per command.
-  std::vector<Json> play(const std::string& script) {
+  // Runs the program on `script` with a store of its own (and `options` on its command line); the answers, one
+  // per command.
+  std::vector<Json> play(const std::string& script, const std::string& options = "") {
     std::string file = dir + "/script.txt";
     std::ofstream(file) << script;
-    std::string command = kBinary + " --headless --strict --store " + dir + "/settings.db --script " + file + " 2>" +
-                          dir + "/stderr.txt";
+    std::string command = kBinary + " --headless --strict --store " + dir + "/settings.db " + options + " --script " +
+                          file + " 2>" + dir + "/stderr.txt";
     std::vector<Json> answers;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -263,6 +264,105 @@ TEST_F(Scenario, PauseFreezesAndMutesTheMissionAndEveryWayOnRestoresBoth) {
   EXPECT_EQ(line(a, 25)["scene"], "MainMenu");
   EXPECT_EQ(line(a, 26)["timeScale"], 1.0);
   EXPECT_EQ(line(a, 26)["masterVolume"], 1.0);
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The pause screen's options, through the program as a player's finger gives them, on a controls file of the
+// player's (one of its lines broken): each change shows at once in what the game does (the turn a drag gives, the
+// HUD's side, the mixer's buses, the picture) and the file holds every change when the program ends.
+TEST_F(Scenario, TheOptionsChangeTheGameAtOnceAndTheControlsFileKeepsThem) {
+  const std::string controls = dir + "/controls.conf";
+  std::ofstream(controls) << "look_sensitivity = 2\nmusic_volume = loud\n";
+  const std::string options = "/PauseMenu/Options/Panel/";
+  const std::string turn = "look 2 1\nstep 10\nlook 0 0\nget /Player\nget /Player/Head\n";
+  const std::string graphics = "press /PauseMenu/PauseScreen/Options\npress " + options + "Graphics/Switch\npress " +
+                               options + "Back\n";
+  auto a = play("setkey Levelnumber 1\nload GamePlay\nrun 1\n"     // 1-3   mission 2, the player walking
+                "log\n"                                          // 4     the file as read
+                + turn +                                         // 5-9   a drag at look speed 2
+                "get /Canvas/FireControls/Set0/Fire\n"           // 10
+                "sound\n"                                        // 11
+                "look 7 -2.5\nstep 10\nlook 0 0\n"               // 12-14 turned round to the wall's shadow
+                "call Pause.pause\n"                             // 15
+                "press /PauseMenu/PauseScreen/Options\n"         // 16
+                "get " + options + "LookSpeed/Value Text.text\n"  // 17
+                "press " + options + "LookSpeed/Lower\n"          // 18    2 -> 1.6
+                "press " + options + "InvertLook/Switch\n"        // 19
+                "press " + options + "LeftHanded/Switch\n"        // 20
+                "press " + options + "SoundVolume/Lower\n"        // 21
+                "press " + options + "SoundVolume/Lower\n"        // 22    0.8
+                "press " + options + "MusicVolume/Lower\n"        // 23    0.9
+                "press " + options + "Back\n"                     // 24
+                "screenshot " + dir + "/high.png\n"               // 25    paused: the same frame each time
+                + graphics +                                     // 26-28
+                "screenshot " + dir + "/low.png\n"                // 29
+                + graphics +                                     // 30-32 and back
+                "screenshot " + dir + "/high-again.png\n"         // 33
+                + graphics +                                     // 34-36 low to keep
+                "press /PauseMenu/PauseScreen/Resume\n"          // 37
+                "sound\n"                                        // 38
+                "get /Canvas/FireControls/Set0/Fire\n"           // 39
+                "tap 0.1 0.8\n"                                  // 40    where the fire button is now
+                "look 0 0\nget /Player\nget /Player/Head\n"       // 41-43
+                + turn +                                         // 44-48 a drag at 1.6, inverted
+                "quit\n",
+                "--ads none --controls " + controls);
+  ASSERT_EQ(a.size(), 49u) << stderrText();
+  EXPECT_EQ(line(a, 4)["log"], Json::array({controls + ":2: music_volume must be a number from 0 to 1, not \"loud\"; "
+                                            "keeping 1"}));
+  EXPECT_EQ(line(a, 17)["value"], "2.00") << "the panel shows the file's look speed";
+  for (std::size_t n : {15u, 16u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 26u, 27u, 28u, 30u, 31u, 32u, 34u, 35u, 36u, 37u})
+    EXPECT_EQ(line(a, n)["ran"], true) << "line " << n << ": " << line(a, n).dump();
+
+  // The turn of the same drag: 2 x 10 frames of 2 degrees right and 1 up, then 1.6 and upside down.
+  auto yaw = [&](std::size_t n) { return line(a, n)["rotation"][1].get<double>(); };
+  auto pitchUp = [&](std::size_t n) {
+    double x = line(a, n)["rotation"][0].get<double>();
+    return x > 180 ? x - 360 : x;
+  };
+  EXPECT_NEAR(yaw(8), 40, 1e-3);
+  EXPECT_NEAR(-pitchUp(9), 20, 1e-3);
+  EXPECT_NEAR(yaw(47) - yaw(42), 32, 1e-3);
+  EXPECT_NEAR(-(pitchUp(48) - pitchUp(43)), -16, 1e-3) << "inverted: the drag up looks down";
+
+  // The fire button, at the right for the right hand, at the left mirrored, where a tap finds it.
+  Json before = line(a, 10)["screen"], after = line(a, 39)["screen"];
+  EXPECT_GT(before[0].get<double>(), 0.5);
+  EXPECT_NEAR(after[0].get<double>(), 1 - before[2].get<double>(), 1e-4);
+  EXPECT_NEAR(after[2].get<double>(), 1 - before[0].get<double>(), 1e-4);
+  EXPECT_EQ(line(a, 40)["button"], "/Canvas/FireControls/Set0/Fire");
+
+  // The mission's music and wind, each at its own bus's volume.
+  Json heardBefore = line(a, 11), heardAfter = line(a, 38);
+  EXPECT_EQ(heardAfter["sound"], 0.8);
+  EXPECT_EQ(heardAfter["music"], 0.9);
+  EXPECT_EQ(heardAfter["master"], 1.0);
+  ASSERT_EQ(heardBefore["voices"].size(), 2u);
+  ASSERT_EQ(heardAfter["voices"].size(), 2u);
+  for (std::size_t v = 0; v < 2; ++v) {
+    const Json& voice = heardAfter["voices"][v];
+    double ratio = voice["loudness"].get<double>() / heardBefore["voices"][v]["loudness"].get<double>();
+    EXPECT_NEAR(ratio, voice["bus"] == "music" ? 0.9 : 0.8, 1e-4) << voice.dump();
+  }
+
+  // The same frame drawn without the sun's shadows, and with them again as before.
+  std::string high = fileText(dir + "/high.png"), low = fileText(dir + "/low.png");
+  EXPECT_FALSE(high.empty());
+  EXPECT_TRUE(high != low) << "the wall's shadow gone";
+  EXPECT_TRUE(high == fileText(dir + "/high-again.png"));
+
+  // The file, rewritten with the player's comments gone but every key there.
+  std::string text = fileText(controls);
+  for (const char* kept : {"look_sensitivity = 1.6\n", "invert_look = true\n", "left_handed = true\n",
+                           "stick_dead_zone = 0.2\n", "music = true\n", "sound_volume = 0.8\n", "music_volume = 0.9\n",
+                           "graphics_quality = low\n"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
 }
 
 }  // namespace

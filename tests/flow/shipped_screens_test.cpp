@@ -14,6 +14,8 @@
 #include "flow/garage.h"
 #include "flow/level.h"
 #include "flow/mission_setup.h"
+#include "flow/options.h"
+#include "flow/pause.h"
 #include "flow/progress_keys.h"
 #include "platform/browser/browser.h"
 #include "platform/content/content.h"
@@ -49,15 +51,29 @@ class ShippedScreens : public ::testing::Test {
     if (!o) throw std::logic_error("nothing at " + path);
     return *o->get<T>();
   }
-  // Buttons on show whose centre a touch does not reach (covered by something else, or off the screen).
-  std::vector<std::string> untouchableButtons() const {
+  // Buttons on show (under the object at `under`, if given) whose centre a touch does not reach (covered by
+  // something else, or off the screen).
+  std::vector<std::string> untouchableButtons(const std::string& under = "") const {
     std::vector<std::string> out;
     for (const UiElement& e : layoutUi(*engine.scene(), kScreen)) {
       Ref<Button> b = e.object->get<Button>();
-      if (!b) continue;
+      if (!b || e.object->path().rfind(under, 0) != 0) continue;
       Vec2 centre{(e.rect.x0 + e.rect.x1) / 2 / kScreen.x, 1 - (e.rect.y0 + e.rect.y1) / 2 / kScreen.y};
       bool onScreen = e.rect.x0 >= 0 && e.rect.y0 >= 0 && e.rect.x1 <= kScreen.x && e.rect.y1 <= kScreen.y;
       if (!onScreen || tapAt(*engine.scene(), centre, kScreen).button != b.get()) out.push_back(e.object->path());
+    }
+    return out;
+  }
+  // The buttons on show (under the object at `under`) that `cover` lies over, in part or whole.
+  std::vector<std::string> buttonsUnder(const GameObject& cover, const std::string& under) const {
+    std::vector<UiElement> shown = layoutUi(*engine.scene(), kScreen);
+    std::vector<std::string> out;
+    for (const UiElement& c : shown) {
+      if (c.object != &cover) continue;
+      for (const UiElement& e : shown) {
+        bool apart = e.rect.x1 <= c.rect.x0 || e.rect.x0 >= c.rect.x1 || e.rect.y1 <= c.rect.y0 || e.rect.y0 >= c.rect.y1;
+        if (e.object->get<Button>() && e.object->path().rfind(under, 0) == 0 && !apart) out.push_back(e.object->path());
+      }
     }
     return out;
   }
@@ -314,31 +330,129 @@ TEST_F(ShippedScreens, TheGarageOffersOnlyWhatIsNotOwnedAndMarksTheEquippedWeapo
   EXPECT_TRUE(onPage(1, "Select1")->get<Button>()->interactable);
 }
 
+// The pause screen's options: opened from its OPTIONS button over the pause screen (whose buttons stay as they
+// were), each row's buttons change the engine's controls by a step and show the new value, and BACK leaves the
+// pause screen as it was.
+TEST_F(ShippedScreens, TheOptionsPanelChangesEachControlAndShowsIt) {
+  open("GamePlay");
+  component<Pause>("/PauseMenu").pause();
+  engine.frame(1.0f / 60.0f);
+  const std::vector<std::string> pauseButtons = {"/PauseMenu/PauseScreen/Resume", "/PauseMenu/PauseScreen/Missions",
+                                                 "/PauseMenu/PauseScreen/Home", "/PauseMenu/PauseScreen/Zorvel",
+                                                 "/PauseMenu/PauseScreen/Quandle", "/PauseMenu/PauseScreen/Brisko",
+                                                 "/PauseMenu/PauseScreen/Velmar", "/PauseMenu/PauseScreen/Options"};
+  EXPECT_EQ(untouchableButtons("/PauseMenu/PauseScreen"), std::vector<std::string>{});
+  ASSERT_EQ(component<Button>("/PauseMenu/PauseScreen/Options").press(), PressResult::Ran);
+  EXPECT_TRUE(engine.scene()->find("/PauseMenu/Options/Panel")->activeSelf());
+  EXPECT_EQ(untouchableButtons("/PauseMenu/Options"), std::vector<std::string>{});
+  EXPECT_EQ(untouchableButtons("/PauseMenu/PauseScreen"), pauseButtons) << "the panel covers the pause screen";
+
+  const std::string rows = "/PauseMenu/Options/Panel/";
+  struct Case {
+    const char* button;
+    const char* value;  // the row's shown value, after the press
+    const char* shown;
+    ControlSettings after;
+  };
+  ControlSettings c;
+  auto with = [&](auto change) {
+    change(c);
+    return c;
+  };
+  const Case cases[] = {
+      {"LookSpeed/Raise", "LookSpeed/Value", "1.25", with([](ControlSettings& s) { s.lookSensitivity = 1.25f; })},
+      {"LookSpeed/Raise", "LookSpeed/Value", "1.56", with([](ControlSettings& s) { s.lookSensitivity = 1.56f; })},
+      {"LookSpeed/Lower", "LookSpeed/Value", "1.25", with([](ControlSettings& s) { s.lookSensitivity = 1.25f; })},
+      {"InvertLook/Switch", "InvertLook/Switch", "ON", with([](ControlSettings& s) { s.invertLook = true; })},
+      {"LeftHanded/Switch", "LeftHanded/Switch", "ON", with([](ControlSettings& s) { s.leftHanded = true; })},
+      {"LeftHanded/Switch", "LeftHanded/Switch", "OFF", with([](ControlSettings& s) { s.leftHanded = false; })},
+      {"SoundVolume/Lower", "SoundVolume/Value", "90%", with([](ControlSettings& s) { s.soundVolume = 0.9f; })},
+      {"SoundVolume/Raise", "SoundVolume/Value", "100%", with([](ControlSettings& s) { s.soundVolume = 1.0f; })},
+      {"SoundVolume/Raise", "SoundVolume/Value", "100%", c},  // no louder than full
+      {"MusicVolume/Lower", "MusicVolume/Value", "90%", with([](ControlSettings& s) { s.musicVolume = 0.9f; })},
+      {"MusicVolume/Lower", "MusicVolume/Value", "80%", with([](ControlSettings& s) { s.musicVolume = 0.8f; })},
+      {"Graphics/Switch", "Graphics/Switch", "LOW: NO SHADOWS", with([](ControlSettings& s) { s.graphics = Graphics::Low; })},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.button);
+    // As a finger does it: through the layout, to the button's middle.
+    Button& button = component<Button>(rows + k.button);
+    bool pressed = false;
+    for (const UiElement& e : layoutUi(*engine.scene(), kScreen))
+      if (e.object == &button.gameObject()) {
+        Vec2 centre{(e.rect.x0 + e.rect.x1) / 2 / kScreen.x, 1 - (e.rect.y0 + e.rect.y1) / 2 / kScreen.y};
+        ASSERT_EQ(tapAt(*engine.scene(), centre, kScreen).button, &button);
+        pressed = button.press() == PressResult::Ran;
+      }
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(engine.controls(), k.after);
+    EXPECT_EQ(component<Text>(rows + k.value).text, k.shown);
+  }
+  // A change made elsewhere (a key on the desktop) shows while the panel is up, and when it opens again.
+  engine.controls().leftHanded = true;
+  engine.frame(1.0f / 60.0f);
+  EXPECT_EQ(component<Text>(rows + "LeftHanded/Switch").text, "ON");
+  ASSERT_EQ(component<Button>(rows + "Back").press(), PressResult::Ran);
+  EXPECT_FALSE(engine.scene()->find("/PauseMenu/Options/Panel")->activeSelf());
+  EXPECT_TRUE(engine.scene()->find("/PauseMenu/PauseScreen")->activeSelf());
+  EXPECT_EQ(untouchableButtons("/PauseMenu/PauseScreen"), std::vector<std::string>{});
+  EXPECT_EQ(engine.timeScale(), 0.0f) << "still paused";
+  engine.controls().invertLook = false;
+  ASSERT_EQ(component<Button>("/PauseMenu/PauseScreen/Options").press(), PressResult::Ran);
+  EXPECT_EQ(component<Text>(rows + "InvertLook/Switch").text, "OFF");
+}
+
 // An opener that can never start, as on a device with no browser.
 class NoOpener final : public Browser {
  protected:
   bool launch(const std::string&) override { return false; }
 };
 
-// Every web-page button of the screens that have one: when the page cannot be opened, the screen says so for a
-// few seconds instead of doing nothing visible.
+// Every web-page button of the screens that have one, the pause screen's links to the other games among them:
+// when the page cannot be opened, the screen says so for a few seconds instead of doing nothing visible (also on
+// the pause screen, where game time stands still).
 TEST_F(ShippedScreens, APageThatCannotBeOpenedIsToldOnScreen) {
-  const std::pair<const char*, const char*> buttons[] = {
-      {"MainMenu", "/Canvas/Follow"}, {"MainMenu", "/Canvas/Privacy"}, {"GameComplete", "/Canvas/Follow"},
-      {"GameOver", "/Canvas/Follow"}};
+  struct Case {
+    const char* scene;
+    const char* button;
+    const char* notice;
+    bool paused;
+  };
+  const Case cases[] = {
+      {"MainMenu", "/Canvas/Follow", "/Canvas/PageNotice/Box", false},
+      {"MainMenu", "/Canvas/Privacy", "/Canvas/PageNotice/Box", false},
+      {"GameComplete", "/Canvas/Follow", "/Canvas/PageNotice/Box", false},
+      {"GameOver", "/Canvas/Follow", "/Canvas/PageNotice/Box", false},
+      {"GamePlay", "/PauseMenu/PauseScreen/Zorvel", "/PauseMenu/PageNotice/Box", true},
+      {"GamePlay", "/PauseMenu/PauseScreen/Quandle", "/PauseMenu/PageNotice/Box", true},
+      {"GamePlay2", "/PauseMenu/PauseScreen/Brisko", "/PauseMenu/PageNotice/Box", true},
+      {"GamePlay2", "/PauseMenu/PauseScreen/Velmar", "/PauseMenu/PageNotice/Box", true}};
   setBrowser(std::make_unique<NoOpener>());
-  for (const auto& [scene, path] : buttons) {
-    SCOPED_TRACE(std::string(scene) + " " + path);
-    open(scene);
-    GameObject& notice = *engine.scene()->find("/Canvas/PageNotice/Box");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.button);
+    open(c.scene);
+    if (c.paused) {
+      component<Pause>("/PauseMenu").pause();
+      engine.frame(1.0f / 60.0f);
+      ASSERT_EQ(engine.timeScale(), 0.0f);
+    }
+    GameObject& notice = *engine.scene()->find(c.notice);
     EXPECT_FALSE(notice.activeSelf());
-    ASSERT_EQ(component<Button>(path).press(), PressResult::Ran);
+    ASSERT_EQ(component<Button>(c.button).press(), PressResult::Ran);
     engine.frame(1.0f / 60.0f);
     EXPECT_TRUE(notice.activeSelf());
     EXPECT_EQ(notice.get<Text>()->text, "The page could not be opened. No program on this device could open it.");
     EXPECT_TRUE(inkOnShowFits(notice));
-    for (int i = 0; i < 4 * 60 + 5; ++i) engine.frame(1.0f / 60.0f);
-    EXPECT_FALSE(notice.activeSelf()) << "gone after a few seconds";
+    // Touches go through it everywhere; on the pause screen, whose links sit low, it also hides none of them.
+    if (c.paused) {
+      EXPECT_EQ(buttonsUnder(notice, "/PauseMenu/PauseScreen"), std::vector<std::string>{});
+    }
+    EXPECT_EQ(untouchableButtons(c.paused ? "/PauseMenu/PauseScreen" : ""), std::vector<std::string>{})
+        << "the notice keeps no button from a finger";
+    for (int i = 0; i < 4 * 60 - 5; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(notice.activeSelf()) << "up for the whole four seconds";
+    for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_FALSE(notice.activeSelf()) << "gone after four seconds";
   }
   setBrowser(nullptr);
 }

@@ -44,6 +44,10 @@ const Screen kScreens[] = {
     {"mission_intro", "setkey Levelnumber 0\nload GamePlay\nrun 1\n"},
     {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
     {"completion", "setkey totalscore 250\nsetkey grandtotal 1000\nload GameComplete\nrun 0.5\n"},
+    // The pause screen's options panel, opened from its OPTIONS button in mission 2, one of each kind of row changed.
+    {"options", "setkey Levelnumber 1\nload GamePlay\nrun 1\ncall Pause.pause\npress /PauseMenu/PauseScreen/Options\n"
+                "press /PauseMenu/Options/Panel/LookSpeed/Raise\npress /PauseMenu/Options/Panel/InvertLook/Switch\n"
+                "press /PauseMenu/Options/Panel/MusicVolume/Lower\n"},
     // The second mission with the beam SMG: walked through the first zone, then stood in the open before its four
     // soldiers as they fire, then the gun's own shot, then its ultra beam four seconds after the press.
     {"soldiers_firing", kBeamGunMission "teleport 400.9723 -279.49 345.9525\nrun 0.2\n"

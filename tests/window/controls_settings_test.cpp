@@ -1,6 +1,7 @@
 // The player's controls file: what a hand-edited file may hold and what the game makes of it, the file written
 // on the first run and replaced whole when the controls change, and a file the game cannot read or write.
 #include "app/settings/controls.h"
+#include "app/settings/controls_keeper.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -71,6 +72,14 @@ TEST_F(ControlsFile, EachBrokenLineIsNamedAndTheRestStillCounts) {
       {"invert_look = maybe", "invert_look must be true or false, not \"maybe\"; keeping false"},
       {"invert_look = 2", "invert_look must be true or false, not \"2\"; keeping false"},
       {"music = loud", "music must be true or false, not \"loud\"; keeping true"},
+      {"sound_volume = 1.5", "sound_volume must be a number from 0 to 1, not \"1.5\"; keeping 1"},
+      {"sound_volume = -0.1", "sound_volume must be a number from 0 to 1, not \"-0.1\"; keeping 1"},
+      {"sound_volume = off", "sound_volume must be a number from 0 to 1, not \"off\"; keeping 1"},
+      {"music_volume = 80%", "music_volume must be a number from 0 to 1, not \"80%\"; keeping 1"},
+      {"music_volume = 2", "music_volume must be a number from 0 to 1, not \"2\"; keeping 1"},
+      {"graphics_quality = ultra", "graphics_quality must be low or high, not \"ultra\"; keeping high"},
+      {"graphics_quality = 0", "graphics_quality must be low or high, not \"0\"; keeping high"},
+      {"graphics_quality =", "graphics_quality must be low or high, not \"\"; keeping high"},
       {"look_sensitivity 2", "\"look_sensitivity 2\" is not a setting (expected key = value); ignored"},
       {"= 2", "\"= 2\" is not a setting (expected key = value); ignored"},
       {"[controls]", "\"[controls]\" is not a setting (expected key = value); ignored"},
@@ -86,6 +95,9 @@ TEST_F(ControlsFile, EachBrokenLineIsNamedAndTheRestStillCounts) {
     EXPECT_FLOAT_EQ(s.lookSensitivity, 1.0f);
     EXPECT_FALSE(s.invertLook);
     EXPECT_TRUE(s.music);
+    EXPECT_FLOAT_EQ(s.soundVolume, 1.0f);
+    EXPECT_FLOAT_EQ(s.musicVolume, 1.0f);
+    EXPECT_EQ(s.graphics, Graphics::High);
   }
 }
 
@@ -103,9 +115,9 @@ TEST_F(ControlsFile, ABadLineLeavesAnEarlierGoodOneStandingAndALaterGoodOneWins)
 TEST_F(ControlsFile, CommentsBlanksSpacesAndWindowsLineEndsAreFine) {
   ControlSettings s = parseControls(
       "\r\n  # all mine\r\n\tlook_sensitivity=2.5   # quick\r\n\r\ninvert_look = ON\r\nleft_handed = 1 #\r\n"
-      "stick_dead_zone = 0\r\nmusic = off", "c");
+      "stick_dead_zone = 0\r\nmusic = off\r\nsound_volume=0.25\r\n music_volume = 0 \r\ngraphics_quality = LOW", "c");
   EXPECT_TRUE(bs::log().lines().empty()) << testing::PrintToString(bs::log().lines());
-  EXPECT_EQ(s, (ControlSettings{2.5f, true, true, 0.0f, false}));
+  EXPECT_EQ(s, (ControlSettings{2.5f, true, true, 0.0f, false, 0.25f, 0.0f, Graphics::Low}));
 }
 
 TEST_F(ControlsFile, ALongBrokenLineIsCutShortInTheLog) {
@@ -117,13 +129,64 @@ TEST_F(ControlsFile, ALongBrokenLineIsCutShortInTheLog) {
 TEST_F(ControlsFile, WhatIsWrittenReadsBackTheSame) {
   const ControlSettings cases[] = {
       {}, {0.1f, true, false, 0.9f}, {10, false, true, 0}, {1.37f, true, true, 0.25f}, {3.3333333f, false, false, 0.1f},
-      {1, false, false, 0.2f, false}};
+      {1, false, false, 0.2f, false}, {1, false, false, 0.2f, true, 0, 1, Graphics::Low},
+      {2, true, false, 0.2f, true, 0.7f, 0.3f, Graphics::High}, {1, false, false, 0.2f, false, 1, 0, Graphics::Low}};
   for (const ControlSettings& c : cases) {
     SCOPED_TRACE(formatControls(c));
     ASSERT_TRUE(saveControls((dir / "controls.conf").string(), c));
     EXPECT_EQ(loadControls((dir / "controls.conf").string()), c);
     EXPECT_TRUE(bs::log().lines().empty()) << testing::PrintToString(bs::log().lines());
   }
+}
+
+// The options panel's steps: every volume it can set and every look speed it reaches from the default is written
+// and read back exactly, and steps the other way come back to where they started.
+TEST_F(ControlsFile, EveryStepOfTheOptionsReadsBackAsSet) {
+  ControlSettings c;
+  std::vector<float> volumes{c.soundVolume};
+  while (c.soundVolume > 0) volumes.push_back(c.soundVolume = steppedVolume(c.soundVolume, -1));
+  EXPECT_EQ(volumes.size(), 11u) << "a tenth a step, from full to silent";
+  for (float v : volumes) {
+    c.soundVolume = v;
+    c.musicVolume = steppedVolume(1 - v, +1);
+    EXPECT_EQ(parseControls(formatControls(c), "c"), c) << formatControls(c);
+  }
+  for (int direction : {-1, +1}) {
+    ControlSettings look;
+    for (int step = 0; step < 12; ++step) {
+      float before = look.lookSensitivity;
+      look.lookSensitivity = steppedLookSensitivity(before, direction);
+      EXPECT_EQ(parseControls(formatControls(look), "c"), look) << formatControls(look);
+      if (before > kMinLookSensitivity && before < kMaxLookSensitivity && look.lookSensitivity > kMinLookSensitivity &&
+          look.lookSensitivity < kMaxLookSensitivity) {
+        EXPECT_NEAR(steppedLookSensitivity(look.lookSensitivity, -direction), before, 0.011f) << "back again";
+      }
+    }
+    EXPECT_FLOAT_EQ(look.lookSensitivity, direction < 0 ? kMinLookSensitivity : kMaxLookSensitivity);
+  }
+  EXPECT_EQ(bs::log().lines(), std::vector<std::string>{});
+}
+
+// What the program keeps after each frame: the controls read at the start go to the engine, and only a frame that
+// changed something (the options panel, the menu's music buttons) costs a save, once, with everything it holds.
+TEST_F(ControlsFile, OnlyAFrameThatChangedTheControlsSavesThem) {
+  Engine engine;
+  std::vector<ControlSettings> saved;
+  ControlSettings read{2, true};
+  ControlsKeeper keeper(engine, read, [&](const ControlSettings& c) { saved.push_back(c); });
+  EXPECT_EQ(engine.controls(), read);
+  EXPECT_FALSE(keeper.keep());
+  engine.controls().musicVolume = 0.4f;
+  engine.setMusicOn(false);
+  EXPECT_TRUE(keeper.keep());
+  EXPECT_FALSE(keeper.keep()) << "nothing new";
+  engine.controls().graphics = Graphics::Low;
+  engine.controls().graphics = Graphics::High;  // changed and back within the frame
+  EXPECT_FALSE(keeper.keep());
+  ControlSettings want = read;
+  want.musicVolume = 0.4f;
+  want.music = false;
+  EXPECT_EQ(saved, std::vector<ControlSettings>{want});
 }
 
 TEST_F(ControlsFile, TheFirstRunWritesTheDefaultsWhereThePlayerFindsThem) {

@@ -1,6 +1,6 @@
 // With a pad alone, every button on show in the shipped screens can be pressed: the menus, the garage, the
-// mission list with and without its rating prompt, the result screens, and in a mission the HUD, the pause screen,
-// the continue panel and a door's code panel. The cursor is steered with the D-pad to each button's middle, and A
+// mission list with and without its rating prompt, the result screens, and in a mission the HUD, the pause screen
+// and its options, the continue panel and a door's code panel. The cursor is steered with the D-pad to each button's middle, and A
 // (X in a running mission) holds it down there.
 #include <gtest/gtest.h>
 
@@ -146,6 +146,8 @@ TEST_F(PadReachesEveryButton, InAMission) {
   engine.frame(1.0f / 60.0f);
   ASSERT_FALSE(router.inPlay());
   expectEveryButtonPressed("the pause screen");
+  ASSERT_EQ(engine.scene()->find("/PauseMenu/PauseScreen/Options")->get<Button>()->press(), PressResult::Ran);
+  expectEveryButtonPressed("the pause screen's options");
 
   startMission(2);
   engine.scene()->find("/Canvas/ContinuePanel")->setActive(true);  // as at the player's death

@@ -30,6 +30,17 @@ mergeInto(LibraryManager.library, {
     if (window.beamstrikeStore) window.beamstrikeStore.flush();
   },
 
+  bs_controls_snapshot__deps: ['$pageString'],
+  bs_controls_snapshot: function () {
+    var controls = window.beamstrikeControls;
+    if (!controls) return pageString('{"text":null,"lines":[],"name":"controls"}');
+    return pageString(JSON.stringify({ text: controls.text, lines: controls.lines, name: controls.name }));
+  },
+
+  bs_controls_put: function (text) {
+    if (window.beamstrikeControls) window.beamstrikeControls.put(UTF8ToString(text));
+  },
+
   bs_open_page: function (address) {
     // A new tab that cannot reach back into the game's page.
     window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');

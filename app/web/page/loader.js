@@ -1,4 +1,4 @@
-// Starts the game: the download with its bar, the store read in full, then the game's own script, and once it runs
+// Starts the game: the download with its bar, the store and the controls read in full, then the game's own script, and once it runs
 // the service worker that keeps it offline. Then window.beamstrike.command(line) answers as the headless driver does.
 (function () {
   'use strict';
@@ -99,7 +99,7 @@
   }
 
   Promise.all([download('beamstrike.wasm'), download('beamstrike.data'), window.beamstrikeStore.open(),
-               window.beamstrikeReplays.open()])
+               window.beamstrikeReplays.open(), window.beamstrikeControls.open()])
     .then(function (got) {
       var wasm = got[0], data = got[1];
       window.Module = {

@@ -6,7 +6,6 @@
 (function () {
   'use strict';
   var NAME = 'beamstrike-replays', FILES = 'files', KEPT_RUNS = 20;
-  var OPEN_WAIT_MS = 8000;  // as the store waits for its own database
 
   var replays = window.beamstrikeReplays = {
     db: null,
@@ -14,44 +13,25 @@
     pending: 0,
   };
 
-  function done(request) {
-    return new Promise(function (resolve, reject) {
-      request.onsuccess = function () { resolve(request.result); };
-      request.onerror = function () { reject(request.error); };
-    });
-  }
+  var done = window.beamstrikeDatabases.done;
 
-  // Resolves once the bests are read, or at once (no IndexedDB, an open that throws) or after OPEN_WAIT_MS (an
-  // open that never answers) with none: the game never waits on its replays to start.
+  // Resolves once the bests are read, or with none (no IndexedDB, an open that throws or never answers: see
+  // databases.js): the game never waits on its replays to start.
   replays.open = function () {
-    var settled = false;
-    function without(why) {
-      if (settled) return;
-      settled = true;
+    return window.beamstrikeDatabases.open(NAME, FILES, function (db) {
+      var tx = db.transaction(FILES, 'readonly');
+      var range = IDBKeyRange.bound('bests/', 'bests/\uffff');
+      return Promise.all([done(tx.objectStore(FILES).getAllKeys(range)), done(tx.objectStore(FILES).getAll(range))])
+        .then(function (got) {
+          return function keep(opened) {
+            replays.db = opened;
+            got[0].forEach(function (key, i) { replays.bests[key] = got[1][i]; });
+          };
+        });
+    }, function (why) {
       console.warn('beamstrike: replays are kept only while the page is open (' + why + ')');
       replays.db = null;
-    }
-    var reading = new Promise(function (resolve) {
-      if (!window.indexedDB) return resolve(without('no IndexedDB'));
-      var request = indexedDB.open(NAME, 1);
-      request.onupgradeneeded = function () { request.result.createObjectStore(FILES); };
-      resolve(done(request).then(function (db) {
-        if (settled) return db.close();
-        replays.db = db;
-        var tx = db.transaction(FILES, 'readonly');
-        var range = IDBKeyRange.bound('bests/', 'bests/\uffff');
-        return Promise.all([done(tx.objectStore(FILES).getAllKeys(range)), done(tx.objectStore(FILES).getAll(range))]);
-      }).then(function (got) {
-        if (!got || settled) return;
-        settled = true;
-        got[0].forEach(function (key, i) { replays.bests[key] = got[1][i]; });
-      }));
-    }).catch(function (e) { without(e); });
-    var late = new Promise(function (resolve) {
-      setTimeout(function () { resolve(without('no answer from the database in ' + OPEN_WAIT_MS / 1000 + ' s')); },
-                 OPEN_WAIT_MS);
     });
-    return Promise.race([reading, late]);
   };
 
   // Puts the bests read at the start where the game reads them; called as the game's runtime starts.
