@@ -30,7 +30,7 @@ class Player final : public FrameTap {
   const Replay& replay() const { return replay_; }
   int64_t framesPlayed() const { return next_; }
 
-  float frameStarting(float dt) override;
+  uint32_t frameStarting(uint32_t micros) override;
   bool inputAction(Component& target, const MethodInfo* method, int32_t arg) override;
   void inputTaken() override;
   void sceneStarting(Scene& scene) override;

@@ -42,7 +42,7 @@ void Session::ended(const Replay& r, const std::string& bytes) {
   lastRun_ = EndedRun{r.mission, newBest};
 }
 
-float Session::frameStarting(float dt) { return now().frameStarting(dt); }
+uint32_t Session::frameStarting(uint32_t micros) { return now().frameStarting(micros); }
 bool Session::inputAction(Component& target, const MethodInfo* method, int32_t arg) {
   return now().inputAction(target, method, arg);
 }

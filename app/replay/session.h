@@ -50,7 +50,7 @@ class Session final : public FrameTap, public PersonalBests {
   // Plays `replay` (read from `file`) after this frame, as a best is watched.
   void watch(Replay replay, std::string file);
 
-  float frameStarting(float dt) override;
+  uint32_t frameStarting(uint32_t micros) override;
   bool inputAction(Component& target, const MethodInfo* method, int32_t arg) override;
   void inputTaken() override;
   void sceneStarting(Scene& scene) override;

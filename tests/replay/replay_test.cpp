@@ -144,7 +144,7 @@ const Spoilt kSpoilt[] = {
      "recorded by beamstrike 0.0.9, and this is beamstrike " BS_PROJECT_VERSION, 2},
     {"AnotherLookOnOneFrame",
      [](const std::string& b) {
-       return reencoded(b, [](replay::Replay& r) { r.frames[r.frames.size() / 3].look.x += 25; });
+       return reencoded(b, [](replay::Replay& r) { r.frames[r.frames.size() / 3].look.x += 25 * seam::kLookPerDegree; });
      },
      "the game went otherwise than when it was recorded", 3},
     {"APressOfSomethingElse",
