@@ -74,6 +74,11 @@ uint32_t Player::frameStarting(uint32_t micros) {
   return replay_.frames[next_].micros;
 }
 
+double Player::frameSeconds(std::size_t ahead) const {
+  if (finished_ || next_ + ahead >= replay_.frames.size()) return -1;
+  return seam::secondsOf(replay_.frames[next_ + ahead].micros);
+}
+
 bool Player::inputAction(Component&, const MethodInfo*, int32_t) { return applying_ || finished_; }
 
 void Player::apply(const Action& a) {

@@ -13,6 +13,7 @@
 #include "app/render/gl.h"
 #include "app/web/page.h"
 #include "app/web/page_audio.h"
+#include "app/window/shown_frame.h"
 #include "app/window/pause_hook.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -90,6 +91,11 @@ bool GamePage::open(std::string* error) {
   return true;
 }
 
+void GamePage::setWatch(replay::WatchPace* pace) {
+  watch_ = pace;
+  router_.setWatch(pace);
+}
+
 void GamePage::run(autoplay::Autoplay* bot) {
   bot_ = bot;
   botStartedMs_ = emscripten_get_now();
@@ -124,8 +130,9 @@ bool GamePage::animationFrame(double nowMs) {
   if (mode_ == PageMode::Play && bs_turn_notice_shown() && router_.inPlay()) focusLost();
   float dt = static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame));
   input_.frame(dt);
-  if (mode_ == PageMode::Play) engine_.frame(dt);
-  if (mode_ == PageMode::Heaviest) engine_.frame(dt_);
+  covered_ = engine_.clock().deltaTime;
+  if (mode_ == PageMode::Play) covered_ = runShownFrame(engine_, watch_, dt);
+  if (mode_ == PageMode::Heaviest) engine_.frame(covered_ = dt_);
   pageAudio().update(engine_);
   if (pictureDue(nowMs)) {
     draw();
@@ -191,7 +198,7 @@ void GamePage::draw() {
   if (!renderer_) return;  // no context to draw with (lost, and not back yet)
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   renderer_->setQuality({scale_.shadows()});
-  renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, input_.overlay());
+  renderer_->draw(engine_, width_, height_, covered_, input_.overlay());
   ++framesDrawn_;
   if (engine_.scene() && engine_.scene()->name() != drawnScene_) {
     drawnScene_ = engine_.scene()->name();

@@ -26,6 +26,9 @@ class Engine;
 namespace bs::autoplay {
 class Autoplay;
 }
+namespace bs::replay {
+class WatchPace;
+}
 
 namespace bs::web {
 
@@ -49,6 +52,8 @@ class GamePage {
   void contextLost();
   void contextRestored();
 
+  // The pace of the replays watched on the page, whose controls it shows and serves.
+  void setWatch(replay::WatchPace* pace);
   render::GlRenderer* renderer() { return renderer_.get(); }
   double renderScale() const { return scale_.scale(); }
   int framesDrawn() const { return framesDrawn_; }
@@ -66,6 +71,8 @@ class GamePage {
   Engine& engine_;
   PageMode mode_;
   float dt_;
+  float covered_ = 0;  // the game time the last frame shown covered
+  replay::WatchPace* watch_ = nullptr;
   InputRouter router_;
   PageInput input_;
   RenderScale scale_;

@@ -113,6 +113,7 @@ bool start(const web::PageOptions& o) {
                        : o.driver   ? web::PageMode::Driver
                                     : web::PageMode::Play;
   game->page = std::make_unique<web::GamePage>(engine, mode, o.heaviest ? bench::kDt : o.dt);
+  if (game->replays) game->page->setWatch(&game->replays->pace());
   std::string error;
   if (!game->page->open(&error)) {
     std::fprintf(stderr, "beamstrike: cannot draw: %s\n", error.c_str());

@@ -15,6 +15,7 @@
 #include "app/window/input_router.h"
 #include "app/window/pause_hook.h"
 #include "app/window/sdl_gamepad.h"
+#include "app/window/shown_frame.h"
 #include "app/window/touch_overlay.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -191,6 +192,7 @@ class Loop {
   }
 
   int run(const WindowOptions& options) {
+    router_.setWatch(options.watch);
     render::GlRenderer renderer;
     std::string error;
     if (!renderer.init(&error)) {
@@ -230,7 +232,7 @@ class Loop {
       float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);
       last = now;
       pad_.tick(dt);
-      engine_.frame(dt);
+      float covered = runShownFrame(engine_, options.watch, dt);
       keepMusic();
       if (engine_.quitRequested()) return 0;
       if (sound.isOpen())
@@ -244,7 +246,7 @@ class Loop {
       if (capture) overlay.hint = "Mouse captured: click fires, right click the ultra beam, Tab frees the cursor";
       else if (router_.inPlay() && cursorFreed_) overlay.hint = "Cursor free: Tab captures the mouse again";
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      renderer.draw(engine_, dw, dh, engine_.clock().deltaTime, overlay);
+      renderer.draw(engine_, dw, dh, covered, overlay);
       SDL_GL_SwapWindow(w_.window);
       if (paceByHand_) pace(last, frequency);
     }

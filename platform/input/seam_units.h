@@ -2,9 +2,10 @@
 // What crosses the frame's input seam, in whole units: the frame time, the walk, the look and the pointer. The
 // engine rounds them to these units in every frame, live or played back, so that a replay keeps small integers
 // and plays back the very numbers the live game ran on. Each unit is far below what a player can feel:
-//   frame time  1 µs, held steady while the clock's measure stays within 3 ms of it (a display's steady rate
+//   frame time  1 µs, held steady while the clock's measure keeps within 3 ms of it (a display's steady rate
 //               then gives a steady frame time; the game's clock never strays more than 3 ms from the wall's)
-//   look        1/1000 of a degree (a mouse's pixel turns the view 150 of them)
+//   look        1/100 of a degree (a mouse's pixel turns the view 15 of them, a finger's on a phone 13), what
+//               rounding leaves carried into the next frame while the view keeps turning
 //   walk        1/1000 of a joystick's full deflection
 //   pointer     1/10000 of the picture's width or height
 #include <cmath>
@@ -43,24 +44,32 @@ inline float secondsOf(uint32_t micros) { return fromUnits(static_cast<int32_t>(
 
 // Turns the clock's measure of each frame into whole microseconds. While the wall's time stays within 3 ms of the
 // game's plus a steady frame time, frames get that steady time: a display's steady rate measured with jitter then
-// costs a replay nothing. Past that, one frame takes up the difference, and the steady time becomes the mean
-// measure: over every frame since the rate last changed, or over the frames since the last such catch-up when
-// that mean is off by more than a clock's jitter (the rate itself changed).
+// costs a replay nothing. Past that, one frame takes up the difference. A frame measured far from the steady time
+// (the rate changed, or a stall) makes its own measure the steady time; otherwise the steady time becomes the mean
+// measure since the rate last changed, so that it settles on the display's true rate.
 class FrameTime {
  public:
-  static constexpr double kRateChangeMicros = 50;
+  static constexpr double kRateChangeMicros = 50;  // a mean further than this off is another rate, not jitter
 
   uint32_t next(float measuredSeconds) {
-    double measured = std::fmax(static_cast<double>(measuredSeconds), 0.0) * kMicrosPerSecond;
+    double measured = std::fmin(std::fmax(static_cast<double>(measuredSeconds), 0.0) * kMicrosPerSecond,
+                                kLongestFrameMicros);
     owed_ += measured;
-    recent_.add(measured);
     double whole = steady_;
-    if (steady_ == 0 || std::fabs(owed_ - steady_) > kSteadyWithinMicros) {
+    if (steady_ > 0 && std::fabs(owed_ - steady_) <= kSteadyWithinMicros) {
+      recent_.add(measured);
+    } else {
       whole = std::round(std::fmin(owed_, kLongestFrameMicros));
-      if (std::fabs(recent_.mean() - steady_) > kRateChangeMicros) sinceRateChange_ = {};
-      sinceRateChange_.add(recent_);
-      recent_ = {};
-      steady_ = std::round(std::fmin(sinceRateChange_.mean(), kLongestFrameMicros));
+      if (steady_ == 0 || std::fabs(measured - steady_) > kSteadyWithinMicros) {
+        steady_ = std::round(measured);
+        recent_ = sinceRateChange_ = {};
+      } else {
+        recent_.add(measured);
+        if (std::fabs(recent_.mean() - steady_) > kRateChangeMicros) sinceRateChange_ = {};
+        sinceRateChange_.add(recent_);
+        recent_ = {};
+        steady_ = std::round(sinceRateChange_.mean());
+      }
     }
     owed_ = std::fmax(-kSteadyWithinMicros, std::fmin(owed_ - whole, kSteadyWithinMicros));
     return static_cast<uint32_t>(whole);
