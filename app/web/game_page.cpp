@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/autoplay/autoplay.h"
+#include "app/replay/watch_pace.h"
 #include "app/render/gl.h"
 #include "app/web/page.h"
 #include "app/web/page_audio.h"
@@ -208,7 +209,9 @@ void GamePage::draw() {
 
 void GamePage::focusLost() {
   input_.releaseAll();
-  if (mode_ == PageMode::Play && engine_.timeScale() > 0) {
+  // A replay being watched plays its own input (its pause would be turned away) and keeps the pace it was given.
+  bool watching = watch_ && watch_->watching();
+  if (mode_ == PageMode::Play && engine_.timeScale() > 0 && !watching) {
     requestPause(engine_);
     engine_.frame(0);  // the pause lands now, not when the page next draws a frame
   }

@@ -58,6 +58,7 @@ class GamePage {
   double renderScale() const { return scale_.scale(); }
   int framesDrawn() const { return framesDrawn_; }
   int width() const { return width_; }
+  const Insets& safeArea() const { return router_.safeArea(); }
   int height() const { return height_; }
 
  private:
