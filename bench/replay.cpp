@@ -1,6 +1,6 @@
 // What replays cost. Goals: under 2 KB of file a minute of play, and under 1 µs of recording a frame.
 //
-// Size: the bot's whole game recorded (thirty runs, its aim turning the view in nearly every frame), and a touch
+// Size: the bot's whole game recorded (thirty runs, its aim turning the view in a third of the frames), and a touch
 // player's minute made up of what fingers do (a joystick held and moved now and then, a look drag of a third of a
 // second every two seconds, two fire taps a second; the frame time steady, or as a browser's or a desktop's clock
 // measures it), each value taken through the seam's rounding as the engine takes it.

@@ -164,7 +164,7 @@ walls = [float(x) for x in open(os.path.join(out, "autoplay.txt")).read().split(
 wall = statistics.median(walls) if walls else None
 row("the bot's whole game, 30 missions, headless", wall and f"{wall:.2f} s wall", "", "≤ 30 s", wall and wall <= 30)
 
-for name, what in (("BM_ReplaySize_BotWholeGame", "replay size, the bot's whole game (aims every frame)"),
+for name, what in (("BM_ReplaySize_BotWholeGame", "replay size, the bot's whole game (its aim turning the view)"),
                    ("BM_ReplaySize_TouchPlayerMinute/0", "replay size, a touch player's minute, steady frame time"),
                    ("BM_ReplaySize_TouchPlayerMinute/100", "replay size, a touch player's minute, a browser's clock"),
                    ("BM_ReplaySize_TouchPlayerMinute/1", "replay size, a touch player's minute, a desktop's clock")):
