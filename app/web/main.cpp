@@ -182,6 +182,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_last_watched() {
 // The controls of the replay being watched, for the page's tests: whether one is, its pace, how far it has
 // played, and where each button is as fractions of the canvas from its top-left corner (as `get` gives a button).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_watch_state() {
+  if (!game || !game->replays || !game->page) return "{}";  // the heaviest moment's page watches nothing
   const replay::WatchPace& pace = game->replays->pace();
   web::GamePage& page = *game->page;
   Vec2 canvas{static_cast<float>(page.width()), static_cast<float>(page.height())};
