@@ -74,8 +74,9 @@ shown_parts = {p for p, wanted in (("native", sys.argv[2]), ("web", sys.argv[3])
 part = "native"
 medians = {}
 
-def plain(run_name):  # "BM_Frame_HeavyScene/min_time:2.000/real_time" -> "BM_Frame_HeavyScene"
-    parts = [p for p in run_name.split("/") if p not in ("real_time", "manual_time") and not p.startswith("min_time:")]
+def plain(run_name):  # "BM_Frame_HeavyScene/min_time:2.000/real_time" -> "BM_Frame_HeavyScene"; also iterations:N
+    parts = [p for p in run_name.split("/")
+             if p not in ("real_time", "manual_time") and not p.startswith(("min_time:", "iterations:"))]
     return "/".join(parts)
 
 for file in os.listdir(out):
