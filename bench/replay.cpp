@@ -1,9 +1,9 @@
 // What replays cost. Goals: under 2 KB of file a minute of play, and under 1 µs of recording a frame.
 //
-// Size: the bot's whole game recorded (thirty runs, its aim turning the view in nearly every frame), and a touch
+// Size: the bot's whole game recorded (thirty runs, its aim turning the view in a third of the frames), and a touch
 // player's minute made up of what fingers do (a joystick held and moved now and then, a look drag of a third of a
 // second every two seconds, two fire taps a second; the frame time steady, or as a browser's or a desktop's clock
-// measures it).
+// measures it), each value taken through the seam's rounding as the engine takes it.
 // Baseline: the same frames stored whole, every field of every frame, unpacked.
 //
 // Cost: the recorder's three looks at a frame of a running mission (its time, its input after the input step, its
@@ -67,27 +67,30 @@ BENCHMARK(BM_ReplaySize_BotWholeGame)->Unit(benchmark::kMillisecond)->Iterations
 // pixels times 150 degrees over the screen's height, and the joystick's knob is its offset over a radius of 0.09 of
 // that height. `clockStep` is the grain of the clock the frame time is measured on: 0 for a steady frame time, 100 µs
 // for a browser's (which coarsens its clock), 1 µs for a desktop's; it varies by up to 0.3 ms from frame to frame.
+// The frame time, walk, look and pointer then go through the engine's rounding to whole units.
 std::vector<replay::Frame> touchMinute(int clockStep) {
   constexpr float kHeight = 390 * 3;
   constexpr float kDegreesPerPixel = 150 / kHeight;
   const float radius = 0.09f * kHeight;
   std::vector<replay::Frame> frames;
   Random r(7);
+  seam::FrameTime frameTime;
   Vec2 stick{0, 1};
   for (int i = 0; i < 3600; ++i) {
     replay::Frame f;
     int jitter = clockStep > 0 ? r.rangeInt(-300 / clockStep, 300 / clockStep + 1) * clockStep : 0;
-    f.dt = kDt + static_cast<float>(jitter) * 1e-6f;
+    f.micros = frameTime.next(kDt + static_cast<float>(jitter) * 1e-6f);
     if (i % 45 == 0)  // the thumb moves now and then
       stick = {static_cast<float>(r.rangeInt(-100, 101)) / radius, static_cast<float>(r.rangeInt(30, 101)) / radius};
-    f.move = stick;
+    f.move = seam::toUnits(stick, seam::kWalkPerDeflection);
     if (i % 120 < 20)  // a drag of a third of a second
-      f.look = {static_cast<float>(r.rangeInt(-20, 21)) * kDegreesPerPixel,
-                static_cast<float>(r.rangeInt(-6, 7)) * kDegreesPerPixel};
-    f.pointer = {0.8f, 0.2f};
+      f.look = seam::toUnits(Vec2{static_cast<float>(r.rangeInt(-20, 21)) * kDegreesPerPixel,
+                                  static_cast<float>(r.rangeInt(-6, 7)) * kDegreesPerPixel},
+                             seam::kLookPerDegree);
+    f.pointer = seam::toUnits(Vec2{0.8f, 0.2f}, seam::kPointerPerPicture);
     f.aspect = 844.0f / 390;
     if (i % 30 == 0) f.actions.push_back({412, 1, "", 0});  // a tap on fire
-    if (i % replay::kChecksumEvery == replay::kChecksumEvery - 1) f.checksum = r.rangeInt(0, INT32_MAX);
+    if (i % replay::kChecksumEvery == replay::kChecksumEvery - 1) f.checksum = static_cast<uint16_t>(r.rangeInt(0, UINT16_MAX));
     frames.push_back(f);
   }
   return frames;
@@ -120,7 +123,7 @@ void BM_ReplayRecord_Frame(benchmark::State& state) {
   game.engine.frame(kDt);
   float turn = 1;
   for (auto _ : state) {
-    recorder.frameStarting(kDt);
+    recorder.frameStarting(16667);
     input().look = {turn = -turn, 0.5f};
     recorder.inputTaken();
     recorder.frameEnded();
@@ -136,9 +139,9 @@ void BM_ReplayRecord_CopyBaseline(benchmark::State& state) {
   for (auto _ : state) {
     input().look = {turn = -turn, 0.5f};
     replay::Frame& f = frames[i++ % frames.size()];
-    f.dt = kDt;
-    f.move = input().move;
-    f.look = input().look;
+    f.micros = 16667;
+    f.move = seam::toUnits(input().move, seam::kWalkPerDeflection);
+    f.look = seam::toUnits(input().look, seam::kLookPerDegree);
     f.jump = input().jump;
     benchmark::ClobberMemory();
   }

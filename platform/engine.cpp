@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/input/input.h"
+#include "platform/render/pointer.h"
+
 namespace bs {
 
 namespace {
@@ -91,8 +94,21 @@ void Engine::callHandler(Component& target, const MethodInfo& method, int32_t ar
   if (admitInput(target, &method, arg)) guard(target, method.name, [&] { method.call(target, arg); });
 }
 
+void Engine::roundInput() {
+  PlayerInput& in = input();
+  in.move = seam::rounded(in.move, seam::kWalkPerDeflection);
+  // What rounding leaves of a turn goes into the next frame's while the view keeps turning, so that a slow, steady
+  // drag turns the view as far as it asked.
+  Vec2 wanted{in.look.x == 0 ? 0 : in.look.x + lookLeft_.x, in.look.y == 0 ? 0 : in.look.y + lookLeft_.y};
+  in.look = seam::rounded(wanted, seam::kLookPerDegree);
+  lookLeft_ = wanted - in.look;
+  pointerPosition() = seam::rounded(pointerPosition(), seam::kPointerPerPicture);
+}
+
 void Engine::frame(float dt) {
-  clock_.advance(tap_ ? tap_->frameStarting(dt) : dt);
+  uint32_t micros = frameTime_.next(dt);
+  if (tap_) micros = tap_->frameStarting(micros);
+  clock_.advance(seam::secondsOf(micros));
 
   // 1. Input.
   std::vector<Posted> posted;
@@ -106,6 +122,7 @@ void Engine::frame(float dt) {
       log().write(fmt::format("error: {} stopped: {}", p.what, e.what()));
     }
   }
+  roundInput();
   if (tap_) tap_->inputTaken();
   inInput_ = false;
 

@@ -13,6 +13,8 @@
 //
 // A FrameTap (a replay's recorder or player) sees the frame at three points: its frame time as it begins, its
 // input once step 1 is done (everything a finger, the driver or the bot brought into the frame), and its end.
+// Before the tap sees them, the frame time and the walk, look and pointer are rounded to whole units
+// (platform/input/seam_units.h): live play and its replay run on the same numbers.
 #include <fmt/format.h>
 
 #include <functional>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/input/controls.h"
+#include "platform/input/seam_units.h"
 #include "platform/log/log.h"
 #include "platform/scene/error.h"
 #include "platform/scene/game_object.h"
@@ -37,8 +40,8 @@ namespace bs {
 class FrameTap {
  public:
   virtual ~FrameTap() = default;
-  // The frame time this frame runs with; a player gives the recorded one.
-  virtual float frameStarting(float dt) { return dt; }
+  // The frame time this frame runs with, in whole microseconds; a player gives the recorded one.
+  virtual uint32_t frameStarting(uint32_t micros) { return micros; }
   // A button press (no method) or a handler call that input brought into the input step; false turns it away
   // (a player does, for live input while it plays).
   virtual bool inputAction(Component& target, const MethodInfo* method, int32_t arg) = 0;
@@ -133,8 +136,12 @@ class Engine {
 
  private:
   void applyPendingLoad();
+  // The frame's walk, look and pointer in whole units, as a replay keeps them.
+  void roundInput();
 
   Clock clock_;
+  seam::FrameTime frameTime_;
+  Vec2 lookLeft_{};  // degrees: what rounding left of the last frame's turn
   float masterVolume_ = 1.0f;
   ControlSettings controls_;
   float physicsAccumulator_ = 0.0f;

@@ -74,8 +74,9 @@ shown_parts = {p for p, wanted in (("native", sys.argv[2]), ("web", sys.argv[3])
 part = "native"
 medians = {}
 
-def plain(run_name):  # "BM_Frame_HeavyScene/min_time:2.000/real_time" -> "BM_Frame_HeavyScene"
-    parts = [p for p in run_name.split("/") if p not in ("real_time", "manual_time") and not p.startswith("min_time:")]
+def plain(run_name):  # "BM_Frame_HeavyScene/min_time:2.000/real_time" -> "BM_Frame_HeavyScene"; also iterations:N
+    parts = [p for p in run_name.split("/")
+             if p not in ("real_time", "manual_time") and not p.startswith(("min_time:", "iterations:"))]
     return "/".join(parts)
 
 for file in os.listdir(out):
@@ -164,7 +165,7 @@ walls = [float(x) for x in open(os.path.join(out, "autoplay.txt")).read().split(
 wall = statistics.median(walls) if walls else None
 row("the bot's whole game, 30 missions, headless", wall and f"{wall:.2f} s wall", "", "≤ 30 s", wall and wall <= 30)
 
-for name, what in (("BM_ReplaySize_BotWholeGame", "replay size, the bot's whole game (aims every frame)"),
+for name, what in (("BM_ReplaySize_BotWholeGame", "replay size, the bot's whole game (its aim turning the view)"),
                    ("BM_ReplaySize_TouchPlayerMinute/0", "replay size, a touch player's minute, steady frame time"),
                    ("BM_ReplaySize_TouchPlayerMinute/100", "replay size, a touch player's minute, a browser's clock"),
                    ("BM_ReplaySize_TouchPlayerMinute/1", "replay size, a touch player's minute, a desktop's clock")):

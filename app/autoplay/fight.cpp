@@ -126,7 +126,7 @@ Vec2 aimDrag(const Transform& muzzle, Vec3 point, float maxTurn) {
   // Turned along the straight line to the point, no faster than `maxTurn` in all.
   float turn = std::hypot(yaw, pitch);
   float part = turn > maxTurn ? maxTurn / turn : 1.0f;
-  return {yaw * part, pitch * part};
+  return {turnOrNone(yaw * part), turnOrNone(pitch * part)};
 }
 
 }  // namespace bs::autoplay

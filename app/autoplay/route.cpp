@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/seam_units.h"
 #include "platform/math/quat.h"
 #include "platform/scene/scene.h"
 
@@ -36,6 +37,8 @@ float yawBetween(Vec3 from, Vec3 to) {
   return std::atan2(cross, dot) * kRadToDeg;
 }
 
+float turnOrNone(float degrees) { return std::fabs(degrees) < 1.0f / seam::kLookPerDegree ? 0.0f : degrees; }
+
 RouteWalker::RouteWalker(std::vector<Vec3> waypoints) : waypoints_(std::move(waypoints)), next_(1) {}
 
 PlayerInput RouteWalker::steer(const Transform& body, float maxTurn) {
@@ -44,7 +47,7 @@ PlayerInput RouteWalker::steer(const Transform& body, float maxTurn) {
   while (!arrived() && horizontalDistance(at, waypoints_[next_]) < kReachedRadius) ++next_;
   if (arrived()) return in;
   float turn = yawBetween(body.forward(), waypoints_[next_] - at);
-  in.look.x = std::clamp(turn, -maxTurn, maxTurn);
+  in.look.x = turnOrNone(std::clamp(turn, -maxTurn, maxTurn));
   // Walking while still turning cuts corners into the walls; past the last few degrees it walks straight on.
   if (std::fabs(turn) < kWalkWithin) in.move.y = std::fabs(turn) < 10.0f ? 1.0f : 0.5f;
   return in;

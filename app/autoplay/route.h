@@ -17,6 +17,9 @@ GameObject* activeMission(const Scene& scene);
 
 // The signed turn, in degrees, that takes the horizontal direction `from` onto `to`; positive turns right.
 float yawBetween(Vec3 from, Vec3 to);
+// A turn under the game's look unit is left: rounded to a whole unit it would overshoot by as much the other way,
+// and the aim would rock by a unit every frame.
+float turnOrNone(float degrees);
 
 // Walks waypoint to waypoint: turns towards the next one and walks when it faces it, as a player would with the
 // look drag and the joystick. It never places the body.

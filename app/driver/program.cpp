@@ -32,6 +32,7 @@
 #include "platform/ads/local_ads.h"
 #include "platform/browser/browser.h"
 #include "platform/math/random.h"
+#include "platform/store/memory_store.h"
 
 namespace bs {
 
@@ -97,6 +98,41 @@ int runRealTime(int fd, driver::Driver& d) {
   return d.exitCode();
 }
 
+// A display to open the window on (an explicit SDL video driver counts as one).
+bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
+
+// `--replay FILE` with a window: the replay plays in it with its controls (pause, speeds), on its own starting state
+// and a store in memory, and the program ends after it with the line the headless playback prints.
+int watchInWindow(const Options& o, const std::string& folder) {
+  replay::Replay r;
+  try {
+    r = replay::load(o.replay);
+  } catch (const replay::ReplayError& e) {
+    return replay::refuse(o.replay, e.what(), 2);
+  }
+  setAds(makeAds(r.start.ads));
+  Engine engine;
+  registerAllTypes(engine.types());
+  MemoryStore store;  // nothing of the player's is read or written
+  engine.setStore(&store);
+  content::Content content(engine, folder);
+  content.install();
+  // No folder of runs, and bests in a folder that is not there: a watch records nothing.
+  replay::Session session(engine, r.start.ads, {}, (std::filesystem::path(o.replay).parent_path() / ".no-bests").string());
+  session.quitAfterWatching();
+  if (!engine.loadNow(content.project().buildList.front())) return 1;
+  session.watch(std::move(r), o.replay);
+  WindowOptions window;
+  window.fullscreen = o.fullscreen;
+  window.controlsFile = o.controls.empty() ? defaultControlsPath() : o.controls;
+  window.watch = &session.pace();
+  if (runWindowed(engine, window) != 0) return 1;
+  const std::optional<replay::Watched>& w = session.lastWatched();
+  if (!w || session.watching())
+    return replay::refuse(o.replay, fmt::format("replay {}: the window closed before its end", o.replay), 3);
+  return replay::report(o.replay, w->failure, replay::outcomeJson(w->mission, w->frames, w->seconds, w->outcome));
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -134,7 +170,8 @@ int runProgram(int argc, char** argv) {
                  "Write a replay of every mission run into this folder (default: the window keeps its newest 20 in "
                  "a folder \"replays\" beside the store; headless records only with this option)");
   cli.add_option("--replay", o.replay,
-                 "Play this replay headless and print its outcome as one line of JSON (with --headless)")
+                 "Play this replay and print its outcome as one line of JSON: headless with --headless, else in the "
+                 "window with its pause and speed controls")
       ->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
@@ -157,7 +194,8 @@ int runProgram(int argc, char** argv) {
 
   bs::log().echoToStderr(true);
   // A replay brings its own starting state and store keys; the player's store is never opened for it.
-  if (!o.replay.empty()) return replay::playFile(o.replay, folder);
+  if (!o.replay.empty())
+    return o.headless || !haveDisplay() ? replay::playFile(o.replay, folder) : watchInWindow(o, folder);
   uint64_t seed = o.seedGiven || o.headless
                       ? o.seed
                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -221,12 +259,11 @@ int runProgram(int argc, char** argv) {
     std::ifstream in(o.script);
     return runCommands(in, d);
   }
-  // A display to open the window on (an explicit SDL video driver counts as one).
-  bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
-  if (o.script.empty() && display) {
+  if (o.script.empty() && haveDisplay()) {
     WindowOptions window;
     window.fullscreen = o.fullscreen;
     window.controlsFile = o.controls.empty() ? defaultControlsPath() : o.controls;
+    window.watch = replays ? &replays->pace() : nullptr;
     if (runWindowed(engine, window) == 0) return 0;
     // No display here: the game still runs, in real time, on commands.
   }

@@ -48,6 +48,21 @@ void GlRenderer::draw(const Engine& engine, int width, int height, float dt, con
   drawUi(*scene, width, height, overlay);
 }
 
+void GlRenderer::drawWatchBar(Vec2 window, const UiOverlay& overlay) {
+  constexpr Color kButton{0.16f, 0.19f, 0.24f, 0.85f};
+  constexpr Color kPicked{0.85f, 0.55f, 0.12f, 0.9f};
+  const WatchBar& bar = overlay.watch;
+  std::array<PixelRect, kWatchButtons> buttons = watchButtons(window, overlay.safeArea);
+  for (int i = 0; i < kWatchButtons; ++i) {
+    bool picked = i == kPauseButton ? bar.paused : speedOf(i) == bar.speed;
+    ui_.rect(buttons[i], picked ? kPicked : kButton);
+    ui_.outline(buttons[i], std::max(1.0f, buttons[i].height * 0.04f), {0.05f, 0.06f, 0.08f, 0.9f});
+    ui_.text(watchButtonLabel(i, bar.paused), buttons[i].height * 0.45f, buttons[i], {1, 1, 1, 1});
+  }
+  PixelRect line = watchProgressRect(window, overlay.safeArea);
+  ui_.text(bar.progress, line.height * 0.8f, line, {1, 1, 1, 0.9f});
+}
+
 void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverlay& overlay) {
   Vec2 window{static_cast<float>(width), static_cast<float>(height)};
   float canvasHeight = safeRect(window, overlay.safeArea).height();
@@ -101,6 +116,7 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
     float size = 20.0f * window.y / 720.0f;
     ui_.text(overlay.hint, size, {0, window.y - 1.4f * size, window.x, 1.2f * size}, {1, 1, 1, 0.75f});
   }
+  if (overlay.watch.shown) drawWatchBar(window, overlay);
   flush();
 }
 

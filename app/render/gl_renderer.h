@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/render/font.h"
+#include "app/render/watch_bar.h"
 #include "app/render/ui_pass.h"
 #include "app/render/world_pass.h"
 #include "platform/ui/layout.h"
@@ -28,6 +29,7 @@ struct UiOverlay {
   Vec2 cursorAt{};
   float cursorRadius = 0;
   const char* hint = nullptr;  // a line along the bottom: whether the mouse is captured, and how to change that
+  WatchBar watch;              // a replay's controls while it is watched
 };
 
 class GlRenderer {
@@ -42,6 +44,7 @@ class GlRenderer {
 
  private:
   void drawUi(const Scene& scene, int width, int height, const UiOverlay& overlay);
+  void drawWatchBar(Vec2 window, const UiOverlay& overlay);
 
   FontAtlas font_;
   WorldPass world_;

@@ -69,9 +69,14 @@ void Player::stop(std::string why) {
   if (failure_.empty()) failure_ = fmt::format("replay {}: {}", file_, why);
 }
 
-float Player::frameStarting(float dt) {
-  if (finished_ || next_ >= replay_.frames.size()) return dt;
-  return replay_.frames[next_].dt;
+uint32_t Player::frameStarting(uint32_t micros) {
+  if (finished_ || next_ >= replay_.frames.size()) return micros;
+  return replay_.frames[next_].micros;
+}
+
+double Player::frameSeconds(std::size_t ahead) const {
+  if (finished_ || next_ + ahead >= replay_.frames.size()) return -1;
+  return seam::secondsOf(replay_.frames[next_ + ahead].micros);
 }
 
 bool Player::inputAction(Component&, const MethodInfo*, int32_t) { return applying_ || finished_; }
@@ -104,10 +109,10 @@ void Player::inputTaken() {
     if (!finished_) apply(a);
   applying_ = false;
   PlayerInput& in = input();
-  in.move = f.move;
-  in.look = f.look;
+  in.move = seam::fromUnits(f.move, seam::kWalkPerDeflection);
+  in.look = seam::fromUnits(f.look, seam::kLookPerDegree);
   in.jump = f.jump;
-  pointerPosition() = f.pointer;
+  pointerPosition() = seam::fromUnits(f.pointer, seam::kPointerPerPicture);
   if (f.aspect != 0)
     if (Scene* scene = engine_.scene())
       if (Camera* camera = Camera::main(*scene)) camera->aspect = f.aspect;

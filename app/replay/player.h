@@ -29,8 +29,10 @@ class Player final : public FrameTap {
   const Outcome& outcome() const { return outcome_; }
   const Replay& replay() const { return replay_; }
   int64_t framesPlayed() const { return next_; }
+  // The seconds of the frame `ahead` of the one playing next; negative past the last, or once it has stopped.
+  double frameSeconds(std::size_t ahead) const;
 
-  float frameStarting(float dt) override;
+  uint32_t frameStarting(uint32_t micros) override;
   bool inputAction(Component& target, const MethodInfo* method, int32_t arg) override;
   void inputTaken() override;
   void sceneStarting(Scene& scene) override;

@@ -34,10 +34,10 @@ void Recorder::finishAll() {
   runs_.clear();
 }
 
-float Recorder::frameStarting(float dt) {
-  frame_.dt = dt;
+uint32_t Recorder::frameStarting(uint32_t micros) {
+  frame_.micros = micros;
   frame_.actions.clear();
-  return dt;
+  return micros;
 }
 
 bool Recorder::inputAction(Component& target, const MethodInfo* method, int32_t arg) {
@@ -53,10 +53,11 @@ bool Recorder::inputAction(Component& target, const MethodInfo* method, int32_t 
 void Recorder::inputTaken() {
   if (runs_.empty()) return;
   const PlayerInput& in = input();
-  frame_.move = in.move;
-  frame_.look = in.look;
+  // The engine has rounded them to whole units already: these are exact.
+  frame_.move = seam::toUnits(in.move, seam::kWalkPerDeflection);
+  frame_.look = seam::toUnits(in.look, seam::kLookPerDegree);
   frame_.jump = in.jump;
-  frame_.pointer = pointerPosition();
+  frame_.pointer = seam::toUnits(pointerPosition(), seam::kPointerPerPicture);
   frame_.aspect = drawnAspect();
 }
 

@@ -29,7 +29,7 @@ class Recorder final : public FrameTap {
   void finishAll();
   bool recording() const { return !runs_.empty(); }
 
-  float frameStarting(float dt) override;
+  uint32_t frameStarting(uint32_t micros) override;
   bool inputAction(Component& target, const MethodInfo* method, int32_t arg) override;
   void inputTaken() override;
   void sceneStarting(Scene& scene) override;

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "app/game_version.h"
+#include "flow/progress_keys.h"
+#include "platform/content/statics.h"
 
 #ifdef BS_ZLIB
 #include <zlib.h>
@@ -17,22 +19,26 @@ namespace bs::replay {
 namespace {
 
 constexpr std::string_view kMagic = "BSREPLAY";
-constexpr uint8_t kFormat = 1;
+// Format 1 kept the frame time, the walk, the look and the pointer as the floats the game then ran on, unrounded;
+// the game now runs on whole units, so those frames cannot play back the same and such a replay is refused.
+constexpr uint8_t kFormat = 2;
 enum Packing : uint8_t { kRaw = 0, kZlib = 1 };
 constexpr uint64_t kMostFrames = 1ull << 22;      // over nineteen hours at 60 frames a second (a mission left paused)
 constexpr uint64_t kLargestUnpacked = 1ull << 30;  // far more than any run needs
 
-// What changed in a frame, one bit each; a record whose bits are all clear ends the stream.
-enum Changed : uint8_t {
-  kDt = 1,
-  kMove = 2,
-  kLook = 4,
-  kJump = 8,
-  kPointer = 16,
-  kAspect = 32,
-  kActions = 64,
-  kChecksum = 128,
+// The columns of the frames, in the order they follow each other in the file.
+enum Column : int {
+  kTime,      // µs, the difference to the last frame time (a display's rate changes little)
+  kWalk,      // the walk as it is now
+  kLook,      // the look as it is now (a turn of the view in this frame)
+  kJump,      // a change flips it
+  kPointer,   // the pointer as it is now
+  kAspect,    // the new value
+  kActions,   // a frame's presses and calls
+  kChecksum,  // the checksum of the game at the end of a frame
 };
+constexpr const char* kColumnNames[FrameWriter::kColumns] = {"frame time", "walk", "look",   "jump",
+                                                             "pointer",    "aspect", "presses", "checksums"};
 
 class Writer {
  public:
@@ -52,9 +58,9 @@ class Writer {
     std::memcpy(b, &v, sizeof(T));
     out_.append(b, sizeof(T));
   }
-  void vec(Vec2 v) {
-    raw(v.x);
-    raw(v.y);
+  void units(seam::Units2 v) {
+    svarint(v.x);
+    svarint(v.y);
   }
   void text(std::string_view s) {
     varint(s.size());
@@ -68,7 +74,7 @@ class Writer {
 // Reads what a Writer wrote; running out or a value out of range throws, naming the byte.
 class Reader {
  public:
-  Reader(std::string_view bytes, const std::string& file, std::string part)
+  Reader(std::string_view bytes, std::string file, std::string part)
       : bytes_(bytes), file_(file), part_(std::move(part)) {}
   [[noreturn]] void fail(const std::string& what) const {
     throw ReplayError(file_, fmt::format("{} byte {}: {}", part_, at_, what));
@@ -105,15 +111,26 @@ class Reader {
     at_ += sizeof(T);
     return v;
   }
-  Vec2 vec() {
-    float x = raw<float>();
-    return {x, raw<float>()};
+  int32_t int32(int64_t v, std::string_view what) {
+    if (v < INT32_MIN || v > INT32_MAX) fail(fmt::format("{} {} is out of range", what, v));
+    return static_cast<int32_t>(v);
+  }
+  seam::Units2 units(std::string_view what) {
+    int32_t x = int32(svarint(), what);
+    return {x, int32(svarint(), what)};
   }
   std::string text() {
     uint64_t n = varint(bytes_.size() - at_, "a text's length");
     std::string s(bytes_.substr(at_, n));
     at_ += n;
     return s;
+  }
+  std::size_t left() const { return bytes_.size() - at_; }
+  std::string_view take(std::size_t n) {
+    if (n > left()) fail("the data ends early (the file is truncated)");
+    std::string_view r = bytes_.substr(at_, n);
+    at_ += n;
+    return r;
   }
   std::string_view rest() {
     std::string_view r = bytes_.substr(at_);
@@ -123,58 +140,91 @@ class Reader {
 
  private:
   std::string_view bytes_;
-  const std::string& file_;
+  std::string file_;
   std::string part_;
   std::size_t at_ = 0;
 };
 
-uint8_t changes(const Frame& f, const Frame& before) {
-  uint8_t c = 0;
-  if (f.dt != before.dt) c |= kDt;
-  if (f.move != before.move) c |= kMove;
-  if (f.look != before.look) c |= kLook;
-  if (f.jump != before.jump) c |= kJump;
-  if (f.pointer != before.pointer) c |= kPointer;
-  if (f.aspect != before.aspect) c |= kAspect;
-  if (!f.actions.empty()) c |= kActions;
-  if (f.checksum) c |= kChecksum;
-  return c;
+// One column's changes as read: the runs of unchanged frames and the values, each told apart in a message.
+struct ColumnReader {
+  Reader runs, values;
+};
+
+// Reads one column into `frames` (all of them there already): `apply` reads each change's value into its frame.
+template <class Apply>
+void readColumn(ColumnReader& in, std::vector<Frame>& frames, Apply apply) {
+  std::size_t at = 0;
+  while (!in.runs.atEnd()) {
+    at += in.runs.varint(frames.size() - at, "a run of unchanged frames");
+    if (at >= frames.size()) in.runs.fail("a change after the run's last frame");
+    apply(frames, at);
+    ++at;
+  }
+  if (!in.values.atEnd()) in.values.fail("values go on after the column's last change");
 }
 
-void readFrames(Reader& in, int64_t count, std::vector<Frame>& frames) {
-  frames.reserve(static_cast<std::size_t>(std::min<int64_t>(count, 1 << 16)));  // the count is not trusted yet
-  Frame current;
-  for (;;) {
-    uint64_t unchanged = in.varint(static_cast<uint64_t>(count) - frames.size(), "a run of unchanged frames");
-    current.actions.clear();
-    current.checksum.reset();
-    frames.insert(frames.end(), unchanged, current);
-    uint8_t c = in.byte();
-    if (c == 0) break;
-    if (static_cast<int64_t>(frames.size()) >= count) in.fail("more frames than the replay says it holds");
-    if (c & kDt) current.dt = in.raw<float>();
-    if (c & kMove) current.move = in.vec();
-    if (c & kLook) current.look = in.vec();
-    if (c & kJump) current.jump = !current.jump;
-    if (c & kPointer) current.pointer = in.vec();
-    if (c & kAspect) current.aspect = in.raw<float>();
-    if (c & kActions) {
-      uint64_t n = in.varint(1024, "the presses in one frame");
-      for (uint64_t i = 0; i < n; ++i) {
-        Action a;
-        a.object = static_cast<uint32_t>(in.varint(UINT32_MAX, "an object's slot"));
-        a.component = static_cast<uint32_t>(in.varint(UINT32_MAX, "a component's index"));
-        a.method = in.text();
-        a.arg = static_cast<int32_t>(in.svarint());
-        current.actions.push_back(std::move(a));
-      }
-    }
-    if (c & kChecksum) current.checksum = in.raw<uint32_t>();
-    if (!(current.dt > 0 && current.dt <= 1)) in.fail(fmt::format("a frame time of {} s", current.dt));
-    frames.push_back(current);
+// A field that holds its value from a change on: the frames up to the change keep the last one.
+template <class Field, class Read>
+void readHeldColumn(ColumnReader& in, std::vector<Frame>& frames, Field field, Read read) {
+  std::size_t filled = 0;
+  auto value = field(frames[0]);
+  readColumn(in, frames, [&](std::vector<Frame>& f, std::size_t at) {
+    for (; filled < at; ++filled) field(f[filled]) = value;
+    value = read(value);
+    field(f[at]) = value;
+    filled = at + 1;
+  });
+  for (; filled < frames.size(); ++filled) field(frames[filled]) = value;
+}
+
+void readFrames(Reader& in, int64_t count, const std::string& file, std::vector<Frame>& frames) {
+  std::vector<ColumnReader> columns;
+  for (int c = 0; c < FrameWriter::kColumns; ++c) {
+    std::string_view runs = in.take(in.varint(in.left(), fmt::format("the length of the {} column", kColumnNames[c])));
+    std::string_view values = in.take(in.varint(in.left(), fmt::format("the length of the {} values", kColumnNames[c])));
+    columns.push_back({Reader(runs, file, fmt::format("the {} column's byte", kColumnNames[c])),
+                       Reader(values, file, fmt::format("the {} values' byte", kColumnNames[c]))});
   }
-  if (static_cast<int64_t>(frames.size()) != count)
-    in.fail(fmt::format("{} frames where the replay says it holds {}", frames.size(), count));
+  if (count == 0) {
+    for (const ColumnReader& c : columns)
+      if (!c.runs.atEnd() || !c.values.atEnd()) in.fail("changes in a run of no frames");
+    return;
+  }
+  frames.assign(static_cast<std::size_t>(count), Frame{});
+  Reader& time = columns[kTime].values;
+  readHeldColumn(columns[kTime], frames, [](Frame& f) -> uint32_t& { return f.micros; }, [&](uint32_t before) {
+    int64_t micros = static_cast<int64_t>(before) + time.svarint();
+    if (micros < 0 || micros > seam::kLongestFrameMicros) time.fail(fmt::format("a frame time of {} µs", micros));
+    return static_cast<uint32_t>(micros);
+  });
+  Reader& walk = columns[kWalk].values;
+  readHeldColumn(columns[kWalk], frames, [](Frame& f) -> seam::Units2& { return f.move; },
+                 [&](seam::Units2) { return walk.units("a walk"); });
+  Reader& look = columns[kLook].values;
+  readHeldColumn(columns[kLook], frames, [](Frame& f) -> seam::Units2& { return f.look; },
+                 [&](seam::Units2) { return look.units("a look"); });
+  readHeldColumn(columns[kJump], frames, [](Frame& f) -> bool& { return f.jump; }, [](bool before) { return !before; });
+  Reader& pointer = columns[kPointer].values;
+  readHeldColumn(columns[kPointer], frames, [](Frame& f) -> seam::Units2& { return f.pointer; },
+                 [&](seam::Units2) { return pointer.units("a pointer"); });
+  Reader& aspect = columns[kAspect].values;
+  readHeldColumn(columns[kAspect], frames, [](Frame& f) -> float& { return f.aspect; },
+                 [&](float) { return aspect.raw<float>(); });
+  Reader& actions = columns[kActions].values;
+  readColumn(columns[kActions], frames, [&](std::vector<Frame>& f, std::size_t at) {
+    uint64_t n = actions.varint(1024, "the presses in one frame");
+    for (uint64_t i = 0; i < n; ++i) {
+      Action a;
+      a.object = static_cast<uint32_t>(actions.varint(UINT32_MAX, "an object's slot"));
+      a.component = static_cast<uint32_t>(actions.varint(UINT32_MAX, "a component's index"));
+      a.method = actions.text();
+      a.arg = actions.int32(actions.svarint(), "a handler's argument");
+      f[at].actions.push_back(std::move(a));
+    }
+  });
+  Reader& checksums = columns[kChecksum].values;
+  readColumn(columns[kChecksum], frames,
+             [&](std::vector<Frame>& f, std::size_t at) { f[at].checksum = checksums.raw<uint16_t>(); });
 }
 
 void writeStart(Writer& w, const Start& s) {
@@ -192,16 +242,27 @@ void writeStart(Writer& w, const Start& s) {
   w.raw(s.clock.unscaledTime);
   w.svarint(s.clock.frameCount);
   w.raw(s.masterVolume);
-  w.varint(s.keys.size());
-  for (const auto& [name, value] : s.keys) {
-    w.text(name);
+  // Only the keys and statics that are not 0: a key never written and a static at rest read as 0, and a reader puts
+  // the others back as such. A key goes by its place in the game's list of keys, which the same version shares.
+  const std::vector<std::string> known = keys::all();
+  std::vector<std::pair<std::size_t, int32_t>> held;
+  for (const auto& [name, value] : s.keys)
+    if (auto at = std::find(known.begin(), known.end(), name); value != 0 && at != known.end())
+      held.emplace_back(at - known.begin(), value);
+  std::sort(held.begin(), held.end());
+  w.varint(held.size());
+  std::size_t next = 0;
+  for (const auto& [at, value] : held) {
+    w.varint(at - next);
     w.svarint(value);
+    next = at + 1;
   }
-  w.varint(s.statics.size());
-  for (const auto& [name, value] : s.statics) {
-    w.text(name);
-    w.svarint(value);
-  }
+  w.varint(std::count_if(s.statics.begin(), s.statics.end(), [](const auto& v) { return v.second != 0; }));
+  for (const auto& [name, value] : s.statics)
+    if (value != 0) {
+      w.text(name);
+      w.svarint(value);
+    }
 }
 
 Start readStart(Reader& in) {
@@ -220,13 +281,20 @@ Start readStart(Reader& in) {
   s.clock.unscaledTime = in.raw<double>();
   s.clock.frameCount = in.svarint();
   s.masterVolume = in.raw<float>();
-  for (uint64_t n = in.varint(4096, "the keys"); n > 0; --n) {
-    std::string name = in.text();
-    s.keys.emplace_back(std::move(name), static_cast<int32_t>(in.svarint()));
+  for (const std::string& key : keys::all()) s.keys.emplace_back(key, 0);
+  std::size_t next = 0;
+  for (uint64_t n = in.varint(s.keys.size(), "the keys"); n > 0; --n) {
+    next += in.varint(s.keys.size(), "a key's place");
+    if (next >= s.keys.size()) in.fail(fmt::format("a key at place {} of the game's {}", next, s.keys.size()));
+    s.keys[next++].second = in.int32(in.svarint(), "a key's value");
   }
+  for (const auto& [name, getter] : registeredStatics()) s.statics.emplace_back(name, 0);
   for (uint64_t n = in.varint(4096, "the statics"); n > 0; --n) {
     std::string name = in.text();
-    s.statics.emplace_back(std::move(name), in.svarint());
+    int64_t value = in.svarint();
+    auto known = std::find_if(s.statics.begin(), s.statics.end(), [&](const auto& v) { return v.first == name; });
+    if (known == s.statics.end()) s.statics.emplace_back(std::move(name), value);  // putBack tells of it
+    else known->second = value;
   }
   if (s.scene.empty()) in.fail("the run names no scene");
   if (!(s.clock.fixedDeltaTime > 0)) in.fail(fmt::format("a physics step of {} s", s.clock.fixedDeltaTime));
@@ -277,8 +345,8 @@ ReplayError::ReplayError(const std::string& file, const std::string& what)
 
 double Replay::seconds() const {
   double s = 0;
-  for (const Frame& f : frames) s += f.dt;
-  return s;
+  for (const Frame& f : frames) s += f.micros;
+  return s / seam::kMicrosPerSecond;
 }
 
 uint32_t crc32(std::string_view bytes) {
@@ -296,23 +364,22 @@ uint32_t crc32(std::string_view bytes) {
   return c ^ 0xFFFFFFFFu;
 }
 
+std::string& FrameWriter::change(int c) {
+  Writer(runs_[c]).varint(static_cast<uint64_t>(count_ - lastChange_[c] - 1));
+  lastChange_[c] = count_;
+  return values_[c];
+}
+
 void FrameWriter::add(const Frame& f) {
-  ++count_;
-  uint8_t c = changes(f, previous_);
-  if (c == 0) {
-    ++unchanged_;
-    return;
-  }
-  Writer w(bytes_);
-  w.varint(unchanged_);
-  unchanged_ = 0;
-  w.byte(c);
-  if (c & kDt) w.raw(f.dt);
-  if (c & kMove) w.vec(f.move);
-  if (c & kLook) w.vec(f.look);
-  if (c & kPointer) w.vec(f.pointer);
-  if (c & kAspect) w.raw(f.aspect);
-  if (c & kActions) {
+  if (f.micros != previous_.micros)
+    Writer(change(kTime)).svarint(static_cast<int64_t>(f.micros) - previous_.micros);
+  if (f.move != previous_.move) Writer(change(kWalk)).units(f.move);
+  if (f.look != previous_.look) Writer(change(kLook)).units(f.look);
+  if (f.jump != previous_.jump) change(kJump);
+  if (f.pointer != previous_.pointer) Writer(change(kPointer)).units(f.pointer);
+  if (f.aspect != previous_.aspect) Writer(change(kAspect)).raw(f.aspect);
+  if (!f.actions.empty()) {
+    Writer w(change(kActions));
     w.varint(f.actions.size());
     for (const Action& a : f.actions) {
       w.varint(a.object);
@@ -321,20 +388,23 @@ void FrameWriter::add(const Frame& f) {
       w.svarint(a.arg);
     }
   }
-  if (c & kChecksum) w.raw(*f.checksum);
-  previous_.dt = f.dt;
+  if (f.checksum) Writer(change(kChecksum)).raw(*f.checksum);
+  previous_.micros = f.micros;
   previous_.move = f.move;
   previous_.look = f.look;
   previous_.jump = f.jump;
   previous_.pointer = f.pointer;
   previous_.aspect = f.aspect;
+  ++count_;
 }
 
 const std::string& FrameWriter::finish() {
   if (!finished_) {
     Writer w(bytes_);
-    w.varint(unchanged_);
-    w.byte(0);
+    for (int c = 0; c < kColumns; ++c) {
+      w.text(runs_[c]);
+      w.text(values_[c]);
+    }
     finished_ = true;
   }
   return bytes_;
@@ -405,6 +475,9 @@ Replay decode(std::string_view bytes, const std::string& file, const Unzip& unzi
     throw ReplayError(file, fmt::format("recorded by beamstrike {}, and this is beamstrike {}; only the version that "
                                         "recorded a replay plays it back the same",
                                         r.version, gameVersion()));
+  if (format == 1)
+    throw ReplayError(file, "recorded before frame times and looks were kept in whole units (replay format 1); this "
+                            "build plays only replays of format 2, which the same run played again records");
   if (format != kFormat) in.fail(fmt::format("replay format {}, where this build reads format {}", format, kFormat));
   if (bytes.size() < 4) in.fail("the file is truncated");
   uint32_t stored;
@@ -423,7 +496,7 @@ Replay decode(std::string_view bytes, const std::string& file, const Unzip& unzi
   r.mission = static_cast<int>(p.varint(30, "the mission"));
   r.start = readStart(p);
   int64_t count = static_cast<int64_t>(p.varint(kMostFrames, "the frame count"));
-  readFrames(p, count, r.frames);
+  readFrames(p, count, file, r.frames);
   r.outcome.screen = p.text();
   r.outcome.score = p.svarint();
   r.outcome.kills = p.svarint();

@@ -6,8 +6,10 @@
 // handler calls, plus a checksum of the game every second and the run's outcome.
 //
 // The file: "BSREPLAY", a format byte, the game's version, then the rest packed (zlib where the build has it),
-// then a CRC-32 of everything before it. Frames are delta coded: a frame that changes nothing costs nothing but a
-// count of unchanged frames before the next one that does.
+// then a CRC-32 of everything before it. The frames are kept in the seam's whole units (platform/input/seam_units.h)
+// as one column per field (the frame time, the walk, the look, ...), each a list of its changes: the frames it
+// stayed the same, and its new value (a difference to the last one where values move by small steps). A field that
+// holds still costs nothing, and zlib sees like next to like.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input/seam_units.h"
 #include "platform/math/random.h"
 #include "platform/math/vec.h"
 #include "platform/time/clock.h"
@@ -36,13 +39,13 @@ struct Action {
 };
 
 struct Frame {
-  float dt = 0;
-  Vec2 move{}, look{};
+  uint32_t micros = 0;        // the frame time
+  seam::Units2 move{}, look{};  // 1/1000 of a full deflection; 1/1000 of a degree
   bool jump = false;
-  Vec2 pointer{};
+  seam::Units2 pointer{};       // 1/10000 of the picture
   float aspect = 0;  // the picture's width over height as last drawn; 0 headless
   std::vector<Action> actions;
-  std::optional<uint32_t> checksum;  // of the game at the end of the frame
+  std::optional<uint16_t> checksum;  // of the game at the end of the frame
 };
 
 // What the run started from, taken as the gameplay scene was about to awake.
@@ -84,19 +87,25 @@ class ReplayError : public std::runtime_error {
   ReplayError(const std::string& file, const std::string& what);
 };
 
-// Appends frames to a delta-coded stream, one at a time, as a run is played.
+// Appends frames to the columns of a replay, one at a time, as a run is played.
 class FrameWriter {
  public:
+  static constexpr int kColumns = 8;
   void add(const Frame& frame);
-  // Ends the stream; the bytes then hold every frame added.
+  // Ends the columns; the bytes then hold every frame added.
   const std::string& finish();
   int64_t frames() const { return count_; }
 
  private:
+  // Notes a change of column `c` in this frame (the frames it stayed the same before it); its value goes into the
+  // string returned.
+  std::string& change(int c);
+  // Each column's changes: the runs of unchanged frames apart from the values, so that zlib finds like next to like.
+  std::string runs_[kColumns], values_[kColumns];
+  int64_t lastChange_[kColumns] = {-1, -1, -1, -1, -1, -1, -1, -1};
   std::string bytes_;
   Frame previous_;
   int64_t count_ = 0;
-  uint64_t unchanged_ = 0;
   bool finished_ = false;
 };
 

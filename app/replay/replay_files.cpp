@@ -89,14 +89,25 @@ void ReplayFolder::trim() const {
 
 namespace {
 
-int refuse(const std::string& file, const std::string& message, int status) {
-  std::fprintf(stderr, "beamstrike: %s\n", message.c_str());
-  content::Json line{{"replay", file}, {"error", message}};
+void printLine(const content::Json& line) {
   std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
-  return status;
 }
 
 }  // namespace
+
+int refuse(const std::string& file, const std::string& message, int status) {
+  std::fprintf(stderr, "beamstrike: %s\n", message.c_str());
+  printLine({{"replay", file}, {"error", message}});
+  return status;
+}
+
+int report(const std::string& file, const std::string& failure, const content::Json& outcome) {
+  if (!failure.empty()) return refuse(file, failure, 3);
+  content::Json line{{"replay", file}};
+  line.update(outcome);
+  printLine(line);
+  return 0;
+}
 
 content::Json outcomeJson(const Replay& replay, const Outcome& o) {
   return outcomeJson(replay.mission, replay.frames.size(), replay.seconds(), o);
@@ -133,12 +144,7 @@ int playFile(const std::string& file, const std::string& contentDir) {
   Player player(engine, std::move(replay), file);
   if (player.begin(store))
     while (!player.finished()) engine.frame(0);
-  if (!player.failure().empty()) return refuse(file, player.failure(), 3);
-
-  content::Json line{{"replay", file}};
-  line.update(outcomeJson(player.replay(), player.outcome()));
-  std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
-  return 0;
+  return report(file, player.failure(), outcomeJson(player.replay(), player.outcome()));
 }
 
 }  // namespace bs::replay

@@ -45,6 +45,11 @@ class ReplayFolder {
 // {"replay":FILE,"error":MESSAGE} instead, and the message on standard error. No store of the player's is opened.
 int playFile(const std::string& file, const std::string& contentDir);
 
+// What playFile prints and the status it ends with: for a replay that cannot be read (status 2) or that played
+// otherwise than it was recorded (3, `failure` saying how), the error; else the file's name and `outcome`.
+int refuse(const std::string& file, const std::string& message, int status);
+int report(const std::string& file, const std::string& failure, const content::Json& outcome);
+
 // The outcome of `replay` as playFile prints it, without the file's name.
 content::Json outcomeJson(const Replay& replay, const Outcome& outcome);
 content::Json outcomeJson(int mission, std::size_t frames, double seconds, const Outcome& outcome);

@@ -79,7 +79,7 @@ bool RunWatch::afterFrame() {
   return false;
 }
 
-uint32_t RunWatch::checksum() {
+uint16_t RunWatch::checksum() {
   Hash h;
   const Scene* scene = engine_.scene();
   h.add(scene ? scene->buildIndex() : -1);
@@ -105,7 +105,7 @@ uint32_t RunWatch::checksum() {
       if (countdown_ || !o.activeInHierarchy()) return;
       if (Ref<timescript> t = o.get<timescript>(); t && t->enabled()) countdown_ = t;
     });
-  return h.value();
+  return static_cast<uint16_t>(h.value() ^ (h.value() >> 16));
 }
 
 Outcome RunWatch::outcome(const Start& start) const {

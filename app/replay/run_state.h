@@ -23,7 +23,9 @@ class RunWatch {
   // After each frame of the run; true once the engine shows another scene.
   bool afterFrame();
   // Of the scene, the clock, the random numbers, the statics and the player's position.
-  uint32_t checksum();
+  // 16 bits: a run that went otherwise passes one with a chance of 1 in 65,536, so it is stopped within a second or
+  // two of where it turned, for half the bytes of 32.
+  uint16_t checksum();
   Outcome outcome(const Start& start) const;
 
  private:

@@ -42,7 +42,7 @@ void Session::ended(const Replay& r, const std::string& bytes) {
   lastRun_ = EndedRun{r.mission, newBest};
 }
 
-float Session::frameStarting(float dt) { return now().frameStarting(dt); }
+uint32_t Session::frameStarting(uint32_t micros) { return now().frameStarting(micros); }
 bool Session::inputAction(Component& target, const MethodInfo* method, int32_t arg) {
   return now().inputAction(target, method, arg);
 }
@@ -55,6 +55,7 @@ void Session::sceneStarting(Scene& scene) {
 }
 
 void Session::frameEnded() {
+  if (player_) pace_.ran(engine_.clock().unscaledDeltaTime);
   now().frameEnded();
   if (player_ && player_->finished()) return stopWatching();
   if (player_) return;
@@ -82,6 +83,7 @@ void Session::startWatching(Replay replay, const std::string& file) {
   watched_ = Watched{file, replay.mission, replay.frames.size(), replay.seconds(), "", {}};
   player_ = std::make_unique<Player>(engine_, std::move(replay), file);
   engine_.setTap(this);
+  pace_.began([this](std::size_t ahead) { return player_ ? player_->frameSeconds(ahead) : -1.0; }, watched_->seconds);
   player_->begin(watchStore_);
 }
 
@@ -90,9 +92,11 @@ void Session::stopWatching() {
   watched_->outcome = player_->outcome();
   if (!watched_->failure.empty()) log().write("error: " + watched_->failure);
   player_.reset();
+  pace_.ended();
   engine_.setTap(this);
   engine_.setStore(liveStore_);
-  engine_.loadNow(kBackTo);  // the watched scene goes, and with it what it held
+  if (quitAfterWatching_) engine_.requestQuit();
+  else engine_.loadNow(kBackTo);  // the watched scene goes, and with it what it held
   try {
     putBack(engine_, live_, *liveStore_, "the game before the watch");
   } catch (const ReplayError& e) {

@@ -13,6 +13,7 @@
 #include "app/replay/player.h"
 #include "app/replay/recorder.h"
 #include "app/replay/replay_files.h"
+#include "app/replay/watch_pace.h"
 #include "platform/bests/personal_bests.h"
 #include "platform/store/memory_store.h"
 
@@ -42,6 +43,11 @@ class Session final : public FrameTap, public PersonalBests {
 
   const Bests& bests() const { return bests_; }
   bool watching() const { return player_ != nullptr; }
+  // The pace of the replay being watched, which the window's and the page's controls set.
+  WatchPace& pace() { return pace_; }
+  // Ends the program after a watch instead of going back to the level-selection screen (a replay watched from
+  // the command line).
+  void quitAfterWatching() { quitAfterWatching_ = true; }
   const std::optional<Watched>& lastWatched() const { return watched_; }
 
   std::optional<ShownBest> best(int mission) const override;
@@ -50,7 +56,7 @@ class Session final : public FrameTap, public PersonalBests {
   // Plays `replay` (read from `file`) after this frame, as a best is watched.
   void watch(Replay replay, std::string file);
 
-  float frameStarting(float dt) override;
+  uint32_t frameStarting(uint32_t micros) override;
   bool inputAction(Component& target, const MethodInfo* method, int32_t arg) override;
   void inputTaken() override;
   void sceneStarting(Scene& scene) override;
@@ -74,6 +80,8 @@ class Session final : public FrameTap, public PersonalBests {
   Store* liveStore_ = nullptr;
   Start live_;  // the game as it stood when the watch began
   std::optional<Watched> watched_;
+  WatchPace pace_;
+  bool quitAfterWatching_ = false;
 };
 
 }  // namespace bs::replay

@@ -10,9 +10,11 @@
 #include <cmath>
 
 #include "app/autoplay/autoplay.h"
+#include "app/replay/watch_pace.h"
 #include "app/render/gl.h"
 #include "app/web/page.h"
 #include "app/web/page_audio.h"
+#include "app/window/shown_frame.h"
 #include "app/window/pause_hook.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -90,6 +92,11 @@ bool GamePage::open(std::string* error) {
   return true;
 }
 
+void GamePage::setWatch(replay::WatchPace* pace) {
+  watch_ = pace;
+  router_.setWatch(pace);
+}
+
 void GamePage::run(autoplay::Autoplay* bot) {
   bot_ = bot;
   botStartedMs_ = emscripten_get_now();
@@ -124,8 +131,9 @@ bool GamePage::animationFrame(double nowMs) {
   if (mode_ == PageMode::Play && bs_turn_notice_shown() && router_.inPlay()) focusLost();
   float dt = static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame));
   input_.frame(dt);
-  if (mode_ == PageMode::Play) engine_.frame(dt);
-  if (mode_ == PageMode::Heaviest) engine_.frame(dt_);
+  covered_ = engine_.clock().deltaTime;
+  if (mode_ == PageMode::Play) covered_ = runShownFrame(engine_, watch_, dt);
+  if (mode_ == PageMode::Heaviest) engine_.frame(covered_ = dt_);
   if (afterFrame_ && (mode_ == PageMode::Play || mode_ == PageMode::Heaviest)) afterFrame_();
   pageAudio().update(engine_);
   if (pictureDue(nowMs)) {
@@ -194,7 +202,7 @@ void GamePage::draw() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // The player's choice, and below it what the page falls back to by itself when frames run late.
   renderer_->setQuality({scale_.shadows() && render::qualityOf(engine_.controls()).shadows});
-  renderer_->draw(engine_, width_, height_, engine_.clock().deltaTime, input_.overlay());
+  renderer_->draw(engine_, width_, height_, covered_, input_.overlay());
   ++framesDrawn_;
   if (engine_.scene() && engine_.scene()->name() != drawnScene_) {
     drawnScene_ = engine_.scene()->name();
@@ -204,7 +212,9 @@ void GamePage::draw() {
 
 void GamePage::focusLost() {
   input_.releaseAll();
-  if (mode_ == PageMode::Play && engine_.timeScale() > 0) {
+  // A replay being watched plays its own input (its pause would be turned away) and keeps the pace it was given.
+  bool watching = watch_ && watch_->watching();
+  if (mode_ == PageMode::Play && engine_.timeScale() > 0 && !watching) {
     requestPause(engine_);
     engine_.frame(0);  // the pause lands now, not when the page next draws a frame
   }

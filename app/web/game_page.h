@@ -27,6 +27,9 @@ class Engine;
 namespace bs::autoplay {
 class Autoplay;
 }
+namespace bs::replay {
+class WatchPace;
+}
 
 namespace bs::web {
 
@@ -52,10 +55,13 @@ class GamePage {
 
   // Runs after each frame the page runs itself (the program keeps the player's controls there).
   void setAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  // The pace of the replays watched on the page, whose controls it shows and serves.
+  void setWatch(replay::WatchPace* pace);
   render::GlRenderer* renderer() { return renderer_.get(); }
   double renderScale() const { return scale_.scale(); }
   int framesDrawn() const { return framesDrawn_; }
   int width() const { return width_; }
+  const Insets& safeArea() const { return router_.safeArea(); }
   int height() const { return height_; }
 
  private:
@@ -69,6 +75,8 @@ class GamePage {
   Engine& engine_;
   PageMode mode_;
   float dt_;
+  float covered_ = 0;  // the game time the last frame shown covered
+  replay::WatchPace* watch_ = nullptr;
   InputRouter router_;
   PageInput input_;
   RenderScale scale_;

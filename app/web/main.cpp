@@ -14,6 +14,7 @@
 #include "app/autoplay/autoplay.h"
 #include "app/driver/command.h"
 #include "app/driver/driver.h"
+#include "app/render/watch_bar.h"
 #include "app/replay/replay_files.h"
 #include "app/replay/session.h"
 #include "app/settings/controls_keeper.h"
@@ -123,6 +124,7 @@ bool start(const web::PageOptions& o) {
                                     : web::PageMode::Play;
   game->page = std::make_unique<web::GamePage>(engine, mode, o.heaviest ? bench::kDt : o.dt);
   game->page->setAfterFrame(keepControls);
+  if (game->replays) game->page->setWatch(&game->replays->pace());
   std::string error;
   if (!game->page->open(&error)) {
     std::fprintf(stderr, "beamstrike: cannot draw: %s\n", error.c_str());
@@ -184,6 +186,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_last_watched() {
     else line.update(replay::outcomeJson(w->mission, w->frames, w->seconds, w->outcome));
   }
   game->answer = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return game->answer.c_str();
+}
+
+// The controls of the replay being watched, for the page's tests: whether one is, its pace, how far it has
+// played, and where each button is as fractions of the canvas from its top-left corner (as `get` gives a button).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_watch_state() {
+  if (!game || !game->replays || !game->page) return "{}";  // the heaviest moment's page watches nothing
+  const replay::WatchPace& pace = game->replays->pace();
+  web::GamePage& page = *game->page;
+  Vec2 canvas{static_cast<float>(page.width()), static_cast<float>(page.height())};
+  content::Json buttons = content::Json::array();
+  for (const render::PixelRect& r : render::watchButtons(canvas, page.safeArea()))
+    buttons.push_back({r.x / canvas.x, r.y / canvas.y, (r.x + r.width) / canvas.x, (r.y + r.height) / canvas.y});
+  content::Json state{{"watching", pace.watching()}, {"paused", pace.paused()}, {"speed", pace.speed()},
+                      {"played", pace.played()}, {"buttons", std::move(buttons)}};
+  game->answer = state.dump();
   return game->answer.c_str();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/render/watch_bar.h"
+#include "app/replay/watch_pace.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/scene/first_person.h"
@@ -47,8 +49,10 @@ bool InputRouter::isMission(const Engine& engine) {
 
 bool InputRouter::wantsMouseLook() const {
   bool caught = false;
-  return inPlay() && !buttonAt(screen_ * 0.5f, &caught) && !caught;
+  return inPlay() && !watchingReplay() && !buttonAt(screen_ * 0.5f, &caught) && !caught;
 }
+
+bool InputRouter::watchingReplay() const { return watch_ && watch_->watching(); }
 
 Button* InputRouter::buttonAt(Vec2 pixel, bool* caught) const {
   *caught = false;
@@ -76,6 +80,14 @@ void InputRouter::pointerDown(int64_t id, Vec2 pixel) {
 }
 
 void InputRouter::land(int64_t id, Vec2 pixel) {
+  if (watchingReplay()) {
+    // The replay plays its own input: a touch is for its controls or for nothing.
+    int button = render::watchButtonAt(pixel, screen_, safe_);
+    if (button == render::kPauseButton) watch_->togglePause();
+    else if (button >= 0) watch_->setSpeed(render::speedOf(button));
+    pointers_[id] = Pointer{Role::Swallowed, pixel};
+    return;
+  }
   bool caught = false;
   Button* button = buttonAt(pixel, &caught);
   bool play = inPlay();

@@ -8,7 +8,8 @@
 //  - a pad walks and looks with its sticks, lands a pointer on a named HUD button (fire) or taps at its cursor.
 // The player's controls tune it: look sensitivity and inverted look for every way of looking, and the left-handed
 // layout, which swaps the joystick and look halves and mirrors the UI of a mission (drawing and taps alike).
-// Button presses are posted to the engine and run in the next frame's input step.
+// Button presses are posted to the engine and run in the next frame's input step. While a replay is watched, a tap
+// or a click on its controls (app/render/watch_bar.h) sets its pace at once, and nothing else reaches the game.
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,10 @@
 #include "platform/input/controls.h"
 #include "platform/math/math.h"
 #include "platform/ui/layout.h"
+
+namespace bs::replay {
+class WatchPace;
+}
 
 namespace bs {
 
@@ -57,6 +62,10 @@ class InputRouter {
   // The captured mouse's buttons and the fire keys: held on the HUD's fire and ultra buttons as a finger would be.
   void fire(bool down) { holdWhile(kMouseFire, "Fire", down); }
   void ultra(bool down) { holdWhile(kMouseUltra, "Ultra", down); }
+  // The pace of a replay being watched, whose controls the router then serves; null when there is none.
+  void setWatch(replay::WatchPace* pace) { watch_ = pace; }
+  replay::WatchPace* watch() const { return watch_; }
+  bool watchingReplay() const;
   // Whether the UI is drawn and touched mirrored now: the left-handed layout, in a mission.
   bool mirrored() const { return controls.leftHanded && inMission(); }
 
@@ -114,6 +123,7 @@ class InputRouter {
 
   Engine& engine_;
   PlayerInput& input_;
+  replay::WatchPace* watch_ = nullptr;
   Vec2 screen_{1280, 720};
   Insets safe_;
   std::unordered_map<int64_t, Pointer> pointers_;

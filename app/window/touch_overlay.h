@@ -1,7 +1,13 @@
 #pragma once
 // What the input router adds to the picture over the game's own UI: the pressed button, the floating joystick,
-// the mirrored layout, the safe area and a pad's cursor. The desktop window and the browser page draw the same.
+// the mirrored layout, the safe area, a pad's cursor and a watched replay's controls. The desktop window and the
+// browser page draw the same.
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "app/render/gl_renderer.h"
+#include "app/replay/watch_pace.h"
 #include "app/window/gamepad.h"
 #include "app/window/input_router.h"
 
@@ -16,6 +22,11 @@ inline render::UiOverlay touchOverlay(const InputRouter& router) {
   overlay.joystickRadius = router.joystickRadius();
   overlay.mirrored = router.mirrored();
   overlay.safeArea = router.safeArea();
+  if (router.watchingReplay()) {
+    const replay::WatchPace& pace = *router.watch();
+    overlay.watch = {true, pace.paused(), pace.speed(),
+                     fmt::format("REPLAY  {:.0f} S OF {:.0f} S", std::floor(pace.played()), std::round(pace.length()))};
+  }
   return overlay;
 }
 

@@ -16,6 +16,7 @@
 #include "app/window/input_router.h"
 #include "app/window/pause_hook.h"
 #include "app/window/sdl_gamepad.h"
+#include "app/window/shown_frame.h"
 #include "app/window/touch_overlay.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -183,6 +184,7 @@ class Loop {
   }
 
   int run(const WindowOptions& options) {
+    router_.setWatch(options.watch);
     render::GlRenderer renderer;
     std::string error;
     if (!renderer.init(&error)) {
@@ -222,7 +224,7 @@ class Loop {
       float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);
       last = now;
       pad_.tick(dt);
-      engine_.frame(dt);
+      float covered = runShownFrame(engine_, options.watch, dt);
       keeper_.keep();
       if (engine_.quitRequested()) return 0;
       if (sound.isOpen()) sound.withMixer([&](audio::Mixer& m) { soundSync.update(engine_, m); });
@@ -236,7 +238,7 @@ class Loop {
       else if (router_.inPlay() && cursorFreed_) overlay.hint = "Cursor free: Tab captures the mouse again";
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       renderer.setQuality(render::qualityOf(engine_.controls()));
-      renderer.draw(engine_, dw, dh, engine_.clock().deltaTime, overlay);
+      renderer.draw(engine_, dw, dh, covered, overlay);
       SDL_GL_SwapWindow(w_.window);
       if (paceByHand_) pace(last, frequency);
     }

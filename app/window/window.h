@@ -3,6 +3,10 @@
 // display's rate with the real time between them, input into the game, the picture and the sound out.
 #include <string>
 
+namespace bs::replay {
+class WatchPace;
+}
+
 namespace bs {
 
 class Engine;
@@ -19,6 +23,8 @@ struct WindowOptions {
   // frame that changed the controls (the pause screen's options, the menu's music buttons, keys in a menu or on the
   // pause screen). Empty: the defaults, never saved.
   std::string controlsFile;
+  // The pace of the replays watched in the window, whose controls it shows and serves; null: none are.
+  replay::WatchPace* watch = nullptr;
 };
 
 // Runs the engine's scene until the window is closed or the game asks to quit. Returns 0 then, or 1 (after

@@ -142,9 +142,11 @@ const Spoilt kSpoilt[] = {
     {"AnotherVersion",
      [](const std::string& b) { return reencoded(b, [](replay::Replay& r) { r.version = "0.0.9"; }); },
      "recorded by beamstrike 0.0.9, and this is beamstrike " BS_PROJECT_VERSION, 2},
+    // A replay of the format before whole units: its frames cannot play back the same on a game that rounds them.
+    {"TheFormatBeforeWholeUnits", [](std::string b) { b[8] = 1; return b; }, "replay format 1", 2},
     {"AnotherLookOnOneFrame",
      [](const std::string& b) {
-       return reencoded(b, [](replay::Replay& r) { r.frames[r.frames.size() / 3].look.x += 25; });
+       return reencoded(b, [](replay::Replay& r) { r.frames[r.frames.size() / 3].look.x += 25 * seam::kLookPerDegree; });
      },
      "the game went otherwise than when it was recorded", 3},
     {"APressOfSomethingElse",

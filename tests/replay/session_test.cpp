@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "app/autoplay/autoplay.h"
 #include "app/replay/session.h"
+#include "bot_run.h"
 #include "flow/personal_best.h"
 #include "levels/levels_fixture.h"
 #include "platform/content/statics.h"
@@ -23,15 +23,7 @@ class WatchingBests : public ::testing::Test, public ShippedGame {
     std::string pattern = (fs::temp_directory_path() / "bs_session_XXXXXX").string();
     dir = mkdtemp(pattern.data());
     session = std::make_unique<replay::Session>(engine, "local", replay::Session::Runs{}, dir + "/bests");
-    ASSERT_TRUE(engine.loadNow("Splash"));
-    autoplay::Autoplay::Options options;
-    options.lastMission = 1;
-    options.print = [](std::string_view) {};
-    autoplay::Autoplay bot(engine, options);
-    bot.start();
-    for (int frame = 0; !bot.finished() && frame < 100000; ++frame) engine.frame(kDt);
-    ASSERT_TRUE(bot.allWon());
-    engine.frame(kDt);  // the completion screen's second frame: the run's end is known
+    ASSERT_TRUE(botWinsMissionOne(engine, [] { return kDt; }));
   }
   void TearDown() override {
     session.reset();

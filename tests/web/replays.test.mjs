@@ -1,7 +1,7 @@
 // Replays cross between the builds: a run the bot plays in the phone's browser, recorded into the page's database,
 // plays back in the desktop program to the same end, and a run recorded by the desktop program plays back in the
-// browser to the same end. The desktop program is the one the test command builds (build/ci/beamstrike, or the
-// one BEAMSTRIKE_NATIVE names).
+// browser to the same end, also when a finger and the mouse pause it and speed it up on the way. The desktop program
+// is the one the test command builds (build/ci/beamstrike, or the one BEAMSTRIKE_NATIVE names).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -70,6 +70,17 @@ test('a run recorded in the browser plays back natively to the same end', { time
   }
 });
 
+// Puts the replay file `file` into the page's file system and asks the game to play it, as a best is watched.
+async function watchInPage(page, file) {
+  return page.evaluate(async (list) => {
+    const bytes = new Uint8Array(list);
+    Module.FS.writeFile('/watched.bsreplay', bytes);
+    const inflated = await window.beamstrikeReplays.unpacked(bytes);
+    if (inflated) Module.FS.writeFile('/watched.bsreplay.unpacked', inflated);
+    return Module.ccall('bs_play_replay', 'string', ['string'], ['/watched.bsreplay']);
+  }, Array.from(readFileSync(file)));
+}
+
 test('a run recorded natively plays back in the browser to the same end', { timeout: 300000 }, async () => {
   const dir = mkdtempSync(join(tmpdir(), 'bs_native_replays_'));
   const game = await startGame({ query: '?driver' });
@@ -82,14 +93,7 @@ test('a run recorded natively plays back in the browser to the same end', { time
       const file = join(dir, 'runs', name);
       const expected = playNatively(file);
       assert.equal(expected.status, 0, expected.errors);
-      const refused = await page.evaluate(async (list) => {
-        const bytes = new Uint8Array(list);
-        Module.FS.writeFile('/watched.bsreplay', bytes);
-        const inflated = await window.beamstrikeReplays.unpacked(bytes);
-        if (inflated) Module.FS.writeFile('/watched.bsreplay.unpacked', inflated);
-        return Module.ccall('bs_play_replay', 'string', ['string'], ['/watched.bsreplay']);
-      }, Array.from(readFileSync(file)));
-      assert.equal(refused, '');
+      assert.equal(await watchInPage(page, file), '');
       // The watch begins after the next frame and plays one frame a driver's step.
       await command(page, 'step 1');
       await command(page, `step ${expected.outcome.frames}`);
@@ -98,6 +102,51 @@ test('a run recorded natively plays back in the browser to the same end', { time
       assert.deepEqual(outcomeOf(watched), outcomeOf(expected.outcome), `mission ${mission}`);
       assert.equal((await command(page, 'scene')).scene, 'LevelSelection', 'the page comes back to the missions');
     }
+  } finally {
+    await game.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a replay watched on the phone pauses and speeds up by touch and mouse and ends the same', { timeout: 300000 }, async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'bs_watched_replays_'));
+  const game = await startGame();
+  try {
+    execFileSync(native(), ['--headless', '--store', join(dir, 'settings.db'), '--autoplay', '--record', join(dir, 'runs')]);
+    const { page } = game;
+    const name = readdirSync(join(dir, 'runs')).find((f) => f.startsWith('mission03-'));
+    const file = join(dir, 'runs', name);
+    const expected = playNatively(file);
+    assert.equal(expected.status, 0, expected.errors);
+    const state = async () => JSON.parse(await page.evaluate(() => Module.ccall('bs_watch_state', 'string', [], [])));
+    const canvas = await page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return { width: box.width, height: box.height };
+    });
+    // The middle of the controls' button `i`, in the page's CSS pixels.
+    const at = (s, i) => {
+      const [x0, y0, x1, y1] = s.buttons[i];
+      return { x: ((x0 + x1) / 2) * canvas.width, y: ((y0 + y1) / 2) * canvas.height };
+    };
+
+    assert.equal(await watchInPage(page, file), '');
+    const watching = await eventually(async () => { const s = await state(); return s.watching && s; }, { what: 'the watch to begin' });
+    const fourTimes = at(watching, 4);
+    await page.touchscreen.tap(fourTimes.x, fourTimes.y);
+    assert.equal((await state()).speed, 3, 'a finger on 4× picks it');
+    const pause = at(watching, 0);
+    await page.mouse.click(pause.x, pause.y);
+    const paused = await state();
+    assert.equal(paused.paused, true, 'a click on the pause button pauses');
+    await page.waitForTimeout(500);
+    assert.equal((await state()).played, paused.played, 'no frame of the replay runs while it is paused');
+    await page.touchscreen.tap(pause.x, pause.y);
+    assert.equal((await state()).paused, false, 'a tap resumes');
+
+    await eventually(async () => !(await state()).watching, { timeout: 120000, what: 'the watch to end' });
+    const watched = JSON.parse(await page.evaluate(() => Module.ccall('bs_last_watched', 'string', [], [])));
+    assert.equal(watched.error, undefined, watched.error);
+    assert.deepEqual(outcomeOf(watched), outcomeOf(expected.outcome), 'the end it had natively');
   } finally {
     await game.close();
     rmSync(dir, { recursive: true, force: true });

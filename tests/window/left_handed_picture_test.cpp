@@ -1,14 +1,18 @@
 // What the left-handed player sees is what they touch: the mission's picture drawn with the window's overlay shows
 // the fire button on the other side, and a finger on the button in that picture presses it. The same holds with a
-// phone's safe area, and the pad's cursor is drawn where it points.
+// phone's safe area, the pad's cursor is drawn where it points, and a watched replay's controls are drawn where a
+// tap or a click sets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/render/framebuffer.h"
 #include "app/render/gl_renderer.h"
 #include "app/render/screenshot.h"
+#include "app/replay/watch_pace.h"
 #include "app/window/input_router.h"
 #include "app/window/touch_overlay.h"
 #include "ui_fixture.h"
@@ -23,7 +27,20 @@ struct Pixels {
   const uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4]; }
   bool red(int x, int y) const { return at(x, y)[0] > 180 && at(x, y)[1] < 90 && at(x, y)[2] < 90; }
   bool white(int x, int y) const { return at(x, y)[0] > 200 && at(x, y)[1] > 200 && at(x, y)[2] > 200; }
+  // The colour of the replay's pace as picked.
+  bool amber(int x, int y) const { return at(x, y)[0] > 150 && at(x, y)[0] - at(x, y)[1] > 50 && at(x, y)[2] < 80; }
+  bool same(const Pixels& o, int x, int y) const { return std::equal(at(x, y), at(x, y) + 4, o.at(x, y)); }
 };
+
+// The middle of the pixels that pass `test`, and how many there are.
+template <class Test>
+std::pair<Vec2, long> middleOf(Test test) {
+  long sx = 0, sy = 0, n = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (test(x, y)) sx += x, sy += y, ++n;
+  return {n ? Vec2{static_cast<float>(sx) / n, static_cast<float>(sy) / n} : Vec2{}, n};
+}
 
 class LeftHandedPicture : public UiScene {
  protected:
@@ -113,6 +130,41 @@ TEST_F(LeftHandedPicture, ThePadsCursorIsDrawnWhereItPoints) {
   EXPECT_FALSE(picture.white(240, 120));
   overlay.cursor = false;
   EXPECT_FALSE(draw(overlay).white(80, 60));
+}
+
+using ReplayControlsPicture = LeftHandedPicture;
+
+TEST_F(ReplayControlsPicture, EachIsDrawnWhereATapOrAClickSetsItAndNothingReachesTheGame) {
+  startPlaying();
+  button("UnderTheControls", {640, 560}, {1280, 200}, 7);  // a button of the game's where the controls are drawn
+  replay::WatchPace pace;
+  pace.began([](std::size_t) { return 0.02; }, 30);
+  router.setWatch(&pace);
+  EXPECT_FALSE(router.wantsMouseLook()) << "the cursor stays free to click the controls";
+
+  for (int speed = 0; speed < replay::WatchPace::kSpeedCount; ++speed) {
+    pace.setSpeed(speed);
+    auto [middle, n] = middleOf([&, picture = draw(touchOverlay(router))](int x, int y) { return picture.amber(x, y); });
+    ASSERT_GT(n, 20) << "speed " << speed << " is drawn as picked";
+    pace.setSpeed((speed + 1) % replay::WatchPace::kSpeedCount);
+    router.pointerDown(1, middle);
+    router.pointerUp(1, middle);
+    EXPECT_EQ(pace.speed(), speed) << "a finger where speed " << speed << " is drawn picks it";
+  }
+
+  Pixels running = draw(touchOverlay(router));
+  pace.togglePause();
+  Pixels paused = draw(touchOverlay(router));
+  auto [pause, n] = middleOf([&](int x, int y) { return !running.same(paused, x, y); });
+  ASSERT_GT(n, 20) << "the pause button shows whether the replay is paused";
+  router.pointerDown(InputRouter::kMouse, pause);
+  router.pointerUp(InputRouter::kMouse, pause);
+  EXPECT_FALSE(pace.paused()) << "a click on it resumes";
+  router.pointerDown(1, pause);
+  EXPECT_TRUE(pace.paused()) << "a tap pauses";
+
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{}) << "the replay plays its own input";
 }
 
 }  // namespace
