@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serveSite, startGame, command, eventually } from './lib/game.mjs';
 import { profileFolder } from './lib/store.mjs';
-import { playNatively, outcomeOf, replayHeader, watchInPage, lastWatched } from './lib/replays.mjs';
+import { playNatively, outcomeOf, replayHeader, unpackedLength, watchInPage, lastWatched } from './lib/replays.mjs';
 
 const LAST = 3;  // the bot plays missions 1 to 3
 
@@ -36,16 +36,13 @@ async function botScores(page) {
   return scores;
 }
 
-// The length the same file has raw: its data unpacked, both sizes the unpacked one.
-function rawLength(bytes) {
-  const h = replayHeader(bytes);
-  const varintLength = (v) => { let n = 1; for (; v >= 128; v = Math.floor(v / 128)) ++n; return n; };
-  return h.packingAt + 1 + 2 * varintLength(h.size) + h.size + 4;
-}
-
 const BROWSERS = [
   { browser: 'a browser with CompressionStream', initScripts: [], packing: 1 },
-  { browser: 'a browser without CompressionStream', initScripts: [() => { delete window.CompressionStream; }], packing: 0 },
+  {
+    browser: 'a browser without CompressionStream',
+    initScripts: [() => { delete window.CompressionStream; }],
+    packing: 0,
+  },
 ];
 
 for (const c of BROWSERS) {
@@ -64,10 +61,12 @@ for (const c of BROWSERS) {
         const h = replayHeader(bytes);
         assert.equal(h.packing, c.packing, `${name}'s packing`);
         assert.equal(h.dataAt + h.packedSize + 4, bytes.length, `${name}: the packed size says where the data ends`);
-        assert.equal(bytes.readUInt32LE(bytes.length - 4), crc32(bytes.subarray(0, bytes.length - 4)), `${name}'s CRC-32`);
+        const crc = crc32(bytes.subarray(0, bytes.length - 4));
+        assert.equal(bytes.readUInt32LE(bytes.length - 4), crc, `${name}'s CRC-32, as zlib's crc32 makes it`);
         const data = bytes.subarray(h.dataAt, h.dataAt + h.packedSize);
         assert.equal((c.packing ? inflateSync(data) : data).length, h.size, `${name}: the data is the size it says`);
-        if (c.packing) assert.ok(bytes.length < rawLength(bytes), `${name}: ${bytes.length} bytes, raw ${rawLength(bytes)}`);
+        const unpacked = unpackedLength(bytes);
+        if (c.packing) assert.ok(bytes.length < unpacked, `${name}: ${bytes.length} bytes, unpacked ${unpacked}`);
 
         const file = join(dir, name.replace('/', '-'));
         writeFileSync(file, bytes);

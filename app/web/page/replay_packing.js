@@ -59,9 +59,11 @@
     return { packingAt: packingAt, packing: packing, size: size, data: bytes.subarray(at, end) };
   }
 
-  function through(bytes, stream) {
-    return new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer()
-      .then(function (b) { return new Uint8Array(b); });
+  // `bytes` through a CompressionStream or DecompressionStream made by `make`; a browser without one rejects.
+  function through(bytes, make) {
+    return Promise.resolve().then(function () {
+      return new Response(new Blob([bytes]).stream().pipeThrough(make())).arrayBuffer();
+    }).then(function (b) { return new Uint8Array(b); });
   }
 
   window.beamstrikeReplayPacking = {
@@ -77,7 +79,7 @@
       if (typeof CompressionStream === 'undefined' || !h || h.packing !== RAW || h.data.length !== h.size ||
           crc32(bytes.subarray(0, bytes.length - 4)) !== storedCrc(bytes))
         return Promise.resolve(bytes);
-      return through(h.data, new CompressionStream('deflate')).then(function (zlib) {
+      return through(h.data, function () { return new CompressionStream('deflate'); }).then(function (zlib) {
         var head = Array.from(bytes.subarray(0, h.packingAt));
         head.push(ZLIB);
         pushVarint(head, h.size);
@@ -95,8 +97,9 @@
     unpacked: function (bytes) {
       var h = header(bytes);
       if (!h || h.packing !== ZLIB) return Promise.resolve(null);
-      return through(h.data, new DecompressionStream('deflate')).then(function (data) {
-        if (data.length !== h.size) throw new Error('its data inflates to ' + data.length + ' bytes where it says ' + h.size);
+      return through(h.data, function () { return new DecompressionStream('deflate'); }).then(function (data) {
+        if (data.length !== h.size)
+          throw new Error('its data inflates to ' + data.length + ' bytes where it says ' + h.size);
         return data;
       }, function (e) {
         throw new Error('its packed data does not inflate (' + (e && e.message ? e.message : e) + ')');

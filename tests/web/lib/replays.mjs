@@ -46,6 +46,13 @@ export function replayHeader(bytes) {
   return { packingAt, packing, size, packedSize, dataAt: at };
 }
 
+// The length the file would have unpacked: its data raw, both sizes the unpacked one.
+export function unpackedLength(bytes) {
+  const h = replayHeader(bytes);
+  const varintLength = (v) => (v < 128 ? 1 : 1 + varintLength(Math.floor(v / 128)));
+  return h.packingAt + 1 + 2 * varintLength(h.size) + h.size + 4;
+}
+
 // Puts the replay file `file` into the page's file system and asks the game to play it, as a best is watched.
 export async function watchInPage(page, file) {
   return page.evaluate(async (list) => {
