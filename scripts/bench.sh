@@ -198,6 +198,10 @@ won = all(run.get("allWon") for run in web.get("autoplay", {}).get("runs", [])) 
 row("phone build: the bot's 30 missions in the browser (its 2 cores) against the native program (1 core)",
     browser and f"{browser:.2f} s wall{'' if won else ', NOT all won'}", native and f"{native:.2f} s native, same run",
     f"≤ 2× native{f' (here {r:.2f}×)' if r else ''}", r and won and r <= 2)
+kb, unpacked = web_median("replays", "bytesPerMinute"), web_median("replays", "unpackedBytesPerMinute")
+row("phone build: replay size, the bot's 30 bests as the page keeps them (packed in the browser)",
+    kb and f"{kb / 1024:.2f} KB a minute", unpacked and f"{unpacked / 1024:.2f} KB unpacked", "< 2 KB a minute",
+    kb and kb < 2048)
 
 widths = [max(len(str(r[i])) for r in rows + [("what", "median", "baseline", "goal", "met")]) for i in range(5)]
 for r in [("what", "median", "baseline", "goal", "met")] + rows:

@@ -332,7 +332,8 @@ std::string unpack(Reader& in, uint8_t packing, uint64_t size, std::string_view 
   return out;
 #else
   std::optional<std::string> out = unzip ? unzip(packed) : std::nullopt;
-  if (!out) in.fail("the data is packed with zlib, which this build cannot unpack");
+  if (!out) in.fail(
+      "the data is packed with zlib, which this build cannot unpack, and no inflated copy came with it");
   if (out->size() != size) in.fail("the packed data does not unpack (the file is damaged)");
   return *out;
 #endif

@@ -46,7 +46,14 @@ void writeBytes(const std::string& path, const std::string& bytes) {
   if (e) throw ReplayError(path, "cannot be written: " + e.message());
 }
 
-Replay load(const std::string& file, const Unzip& unzip) { return decode(readBytes(file), file, unzip); }
+Replay load(const std::string& file) {
+  std::string inflated = file + kUnpackedBeside;
+  auto beside = [&](std::string_view) -> std::optional<std::string> {
+    if (!fs::exists(inflated)) return std::nullopt;
+    return readBytes(inflated);
+  };
+  return decode(readBytes(file), file, beside);
+}
 
 ReplayFolder::ReplayFolder(std::string dir, std::size_t keep) : dir_(std::move(dir)), keep_(keep) {}
 

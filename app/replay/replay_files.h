@@ -9,14 +9,17 @@
 namespace bs::replay {
 
 inline constexpr char kExtension[] = ".bsreplay";
+// Added to a packed file's name for its data inflated beside it, which a build without zlib reads instead (the
+// phone build's page puts it there: app/web/page/replays.js).
+inline constexpr char kUnpackedBeside[] = ".unpacked";
 
 // The whole of `file`; a ReplayError when it cannot be read.
 std::string readBytes(const std::string& file);
 // Writes `bytes` to `path` through a file beside it renamed over it, so that nobody reads half a replay. Throws a
 // ReplayError when it cannot.
 void writeBytes(const std::string& path, const std::string& bytes);
-// Reads and decodes `file`.
-Replay load(const std::string& file, const Unzip& unzip = {});
+// Reads and decodes `file`; where the build has no zlib, its packed data is read inflated beside it.
+Replay load(const std::string& file);
 
 // The name of a run's file: "mission07-20250314-101502-3.bsreplay" (the mission, the time it ended, a count that
 // keeps names apart), so that names sort as the runs were played.

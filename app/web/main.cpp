@@ -160,16 +160,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_command_bytes(const char* line, i
 // "<path>.unpacked", which the page writes beside it (window.beamstrikeReplays.unpacked).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bs_play_replay(const char* path) {
   game->answer.clear();
-  std::string inflated = std::string(path) + ".unpacked";
-  auto unzip = [&](std::string_view) -> std::optional<std::string> {
-    try {
-      return replay::readBytes(inflated);
-    } catch (const replay::ReplayError&) {
-      return std::nullopt;
-    }
-  };
   try {
-    game->replays->watch(replay::load(path, unzip), path);
+    game->replays->watch(replay::load(path), path);
   } catch (const replay::ReplayError& e) {
     game->answer = e.what();
   }

@@ -1,7 +1,7 @@
 // The phone build's benchmarks, in headless Chromium on the phone's profile (844×390 at a pixel ratio of 3, touch),
 // the site served by the tests' local server with gzip. scripts/bench.sh runs it for the web rows of its table.
 //
-//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,autoplay] [--cores 0,1]
+//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,autoplay,replays] [--cores 0,1]
 //                  [--native-core 0] [--native PATH] [--out FILE]
 //
 // transfer    the bytes the server sends (bodies, gzip) on a first visit, for everything the page and its service
@@ -13,7 +13,10 @@
 //             page picks, frames a second once that scale has settled;
 // autoplay    "?autoplay": the bot's thirty missions in the browser, and the native program's (`--headless
 //             --autoplay --store :memory:`) in the same run, turn about: the wall time of each from the bot's
-//             start to its end, as each reports it.
+//             start to its end, as each reports it;
+// replays     "?autoplay": the bytes the page keeps of the bot's thirty bests (packed by the page), a minute of play
+//             (the runs' own length, as the native program plays them back), beside the same files unpacked, as
+//             the page kept them before it packed them.
 //
 // Chromium runs pinned to --cores (two, as a phone gives a page: its main thread and the GPU's), WebGL in software
 // (SwiftShader). Frames are counted as the display shows them, at its 60 Hz: with the frame-rate limit and the
@@ -22,18 +25,19 @@
 // anyone sees. The native program runs pinned to --native-core, as the native rows of the table do.
 //
 // Prints one JSON object: each benchmark's runs and medians.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { chmodSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { chromiumPath, launchPhone, openGame } from './lib/browser.mjs';
 import { ROOT, eventually, serveSite } from './lib/game.mjs';
+import { unpackedLength } from './lib/replays.mjs';
 
 const { values: args } = parseArgs({
   options: {
     repetitions: { type: 'string', default: '5' },
-    only: { type: 'string', default: 'transfer,navigation,heaviest,autoplay' },
+    only: { type: 'string', default: 'transfer,navigation,heaviest,autoplay,replays' },
     cores: { type: 'string', default: '0,1' },
     'native-core': { type: 'string', default: '0' },
     native: { type: 'string', default: join(ROOT, 'build', 'release', 'beamstrike') },
@@ -173,7 +177,34 @@ async function autoplay() {
            allWon: native.allWon && browser.allWon };
 }
 
-const benchmarks = { transfer, navigation, heaviest, autoplay };
+// The length of a replay file's run in seconds, as the native program plays it back.
+function nativeSeconds(file) {
+  const run = spawnSync(args.native, ['--headless', '--replay', file], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`${file} did not play back natively: ${run.stderr}`);
+  return JSON.parse(run.stdout).seconds;
+}
+
+async function replays() {
+  return firstVisit('?autoplay', async ({ page }) => {
+    await eventually(() => page.evaluate(() => window.beamstrike.autoplayDone || null),
+      { timeout: 600000, every: 200, what: "the bot's thirty missions" });
+    await eventually(() => page.evaluate(() => window.beamstrikeReplays.pending === 0), { what: 'the writes to end' });
+    const bests = await page.evaluate(async () => Object.entries(await window.beamstrikeReplays.all())
+      .filter(([name]) => name.startsWith('bests/')).map(([, bytes]) => Array.from(bytes)));
+    let bytes = 0, unpacked = 0, seconds = 0;
+    for (const [i, list] of bests.entries()) {
+      const file = join(scratch, `best${i}.bsreplay`);
+      writeFileSync(file, Buffer.from(list));
+      seconds += nativeSeconds(file);
+      bytes += list.length;
+      unpacked += unpackedLength(list);
+    }
+    const minutes = seconds / 60;
+    return { bests: bests.length, minutes, bytesPerMinute: bytes / minutes, unpackedBytesPerMinute: unpacked / minutes };
+  });
+}
+
+const benchmarks = { transfer, navigation, heaviest, autoplay, replays };
 const result = {};
 try {
   for (const [name, run] of Object.entries(benchmarks)) {

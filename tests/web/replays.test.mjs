@@ -4,30 +4,12 @@
 // is the one the test command builds (build/ci/beamstrike, or the one BEAMSTRIKE_NATIVE names).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { ROOT, startGame, command, eventually } from './lib/game.mjs';
-
-const NATIVE = process.env.BEAMSTRIKE_NATIVE || join(ROOT, 'build', 'ci', 'beamstrike');
-
-function native() {
-  if (!existsSync(NATIVE)) throw new Error(`no desktop program at ${NATIVE} (cmake --preset ci && cmake --build --preset ci)`);
-  return NATIVE;
-}
-
-// `beamstrike --headless --replay FILE`: its one JSON line and its exit status.
-function playNatively(file) {
-  const run = spawnSync(native(), ['--headless', '--replay', file], { encoding: 'utf8' });
-  return { status: run.status, outcome: JSON.parse(run.stdout.trim()), errors: run.stderr };
-}
-
-// The outcome without the file's name, which differs between the two sides.
-function outcomeOf(line) {
-  const { replay, ...rest } = line;
-  return rest;
-}
+import { startGame, command, eventually } from './lib/game.mjs';
+import { native, playNatively, outcomeOf, watchInPage, lastWatched } from './lib/replays.mjs';
 
 test('a run recorded in the browser plays back natively to the same end', { timeout: 300000 }, async () => {
   const game = await startGame({ query: '?autoplay' });
@@ -70,17 +52,6 @@ test('a run recorded in the browser plays back natively to the same end', { time
   }
 });
 
-// Puts the replay file `file` into the page's file system and asks the game to play it, as a best is watched.
-async function watchInPage(page, file) {
-  return page.evaluate(async (list) => {
-    const bytes = new Uint8Array(list);
-    Module.FS.writeFile('/watched.bsreplay', bytes);
-    const inflated = await window.beamstrikeReplays.unpacked(bytes);
-    if (inflated) Module.FS.writeFile('/watched.bsreplay.unpacked', inflated);
-    return Module.ccall('bs_play_replay', 'string', ['string'], ['/watched.bsreplay']);
-  }, Array.from(readFileSync(file)));
-}
-
 test('a run recorded natively plays back in the browser to the same end', { timeout: 300000 }, async () => {
   const dir = mkdtempSync(join(tmpdir(), 'bs_native_replays_'));
   const game = await startGame({ query: '?driver' });
@@ -97,7 +68,7 @@ test('a run recorded natively plays back in the browser to the same end', { time
       // The watch begins after the next frame and plays one frame a driver's step.
       await command(page, 'step 1');
       await command(page, `step ${expected.outcome.frames}`);
-      const watched = JSON.parse(await page.evaluate(() => Module.ccall('bs_last_watched', 'string', [], [])));
+      const watched = await lastWatched(page);
       assert.equal(watched.error, undefined, watched.error);
       assert.deepEqual(outcomeOf(watched), outcomeOf(expected.outcome), `mission ${mission}`);
       assert.equal((await command(page, 'scene')).scene, 'LevelSelection', 'the page comes back to the missions');
@@ -144,7 +115,7 @@ test('a replay watched on the phone pauses and speeds up by touch and mouse and 
     assert.equal((await state()).paused, false, 'a tap resumes');
 
     await eventually(async () => !(await state()).watching, { timeout: 120000, what: 'the watch to end' });
-    const watched = JSON.parse(await page.evaluate(() => Module.ccall('bs_last_watched', 'string', [], [])));
+    const watched = await lastWatched(page);
     assert.equal(watched.error, undefined, watched.error);
     assert.deepEqual(outcomeOf(watched), outcomeOf(expected.outcome), 'the end it had natively');
   } finally {

@@ -1,19 +1,35 @@
 // Replays in the browser's own database (IndexedDB "beamstrike-replays", object store "files"): each mission run
 // under "runs/<its file name>", the newest 20 kept, and each mission's personal best under
 // "bests/missionNN.bsreplay". Before the game starts the bests are read and put where the game finds them (the
-// folder /bests); a replay's bytes are the same as a desktop file's, so either side plays the other's.
+// folder /bests); a replay's bytes are the same as a desktop file's, packed as the desktop packs them
+// (replay_packing.js), so either side plays the other's.
 // Storage the browser refuses keeps the replays for as long as the page is open, and no more.
 (function () {
   'use strict';
   var NAME = 'beamstrike-replays', FILES = 'files', KEPT_RUNS = 20;
+  var packing = window.beamstrikeReplayPacking;
 
   var replays = window.beamstrikeReplays = {
     db: null,
-    bests: {},  // "bests/mission07.bsreplay" -> Uint8Array, as read before the start
-    pending: 0,
+    bests: {},     // "bests/mission07.bsreplay" -> Uint8Array, as read before the start
+    inflated: {},  // the same names -> the packed ones' data inflated, which the game reads beside the file
+    pending: 0,    // replays handed over by the game whose transaction has not ended yet
   };
 
   var done = window.beamstrikeDatabases.done;
+  var writes = Promise.resolve();  // each replay is kept after the one before, in the order the game made them
+
+  // The packed bests' data inflated, before the game starts (the game cannot inflate, and reads files at once). A
+  // record that does not inflate is named and kept as it is: the game reads it as damaged, as any damaged best.
+  function inflate(bests) {
+    return Promise.all(Object.keys(bests).map(function (key) {
+      return packing.unpacked(bests[key]).then(function (data) {
+        if (data) replays.inflated[key] = data;
+      }, function (e) {
+        console.error('beamstrike: replay record "' + key + '" in ' + NAME + ': ' + e.message + '; it is kept as it is');
+      });
+    }));
+  }
 
   // Resolves once the bests are read, or with none (no IndexedDB, an open that throws or never answers: see
   // databases.js): the game never waits on its replays to start.
@@ -23,21 +39,30 @@
       var range = IDBKeyRange.bound('bests/', 'bests/\uffff');
       return Promise.all([done(tx.objectStore(FILES).getAllKeys(range)), done(tx.objectStore(FILES).getAll(range))])
         .then(function (got) {
-          return function keep(opened) {
-            replays.db = opened;
-            got[0].forEach(function (key, i) { replays.bests[key] = got[1][i]; });
-          };
+          var bests = {};
+          got[0].forEach(function (key, i) { bests[key] = got[1][i]; });
+          return inflate(bests).then(function () {
+            return function keep(opened) {
+              replays.db = opened;
+              replays.bests = bests;
+            };
+          });
         });
     }, function (why) {
       console.warn('beamstrike: replays are kept only while the page is open (' + why + ')');
       replays.db = null;
+      replays.inflated = {};
     });
   };
 
-  // Puts the bests read at the start where the game reads them; called as the game's runtime starts.
+  // Puts the bests read at the start where the game reads them, a packed one's data inflated beside it
+  // ("<file>.unpacked", where the game looks for it); called as the game's runtime starts.
   replays.install = function (FS) {
     try { FS.mkdir('/bests'); } catch (e) { /* there already */ }
-    Object.keys(replays.bests).forEach(function (key) { FS.writeFile('/' + key, replays.bests[key]); });
+    Object.keys(replays.bests).forEach(function (key) {
+      FS.writeFile('/' + key, replays.bests[key]);
+      if (replays.inflated[key]) FS.writeFile('/' + key + '.unpacked', replays.inflated[key]);
+    });
   };
 
   // Every file under "runs/", oldest first (the names sort as the runs were played, after their mission).
@@ -48,34 +73,26 @@
     });
   }
 
+  // Keeps a replay the game recorded (raw: it has no zlib), packed first where the browser can. `pending` counts it
+  // from the moment the game hands it over until its transaction has ended, packing included.
   replays.put = function (name, bytes) {
     if (!replays.db) return;
-    var tx = replays.db.transaction(FILES, 'readwrite');
-    var store = tx.objectStore(FILES);
-    store.put(bytes, name);
-    if (name.indexOf('runs/') === 0) trim(store);
     ++replays.pending;
-    tx.oncomplete = tx.onerror = tx.onabort = function () { --replays.pending; };
+    writes = writes.then(function () { return packing.packed(bytes); }).then(function (kept) {
+      return new Promise(function (resolve) {
+        var tx = replays.db.transaction(FILES, 'readwrite');
+        var store = tx.objectStore(FILES);
+        store.put(kept, name);
+        if (name.indexOf('runs/') === 0) trim(store);
+        tx.oncomplete = tx.onerror = tx.onabort = resolve;
+      });
+    }).catch(function (e) {
+      console.error('beamstrike: replay record "' + name + '" was not kept: ' + e);
+    }).then(function () { --replays.pending; });
   };
 
-  // The packed part of a desktop replay inflated (the browser's own zlib), or null when the file is not packed:
-  // the game reads it beside the file. The header: "BSREPLAY", the format, the version, the packing, the two sizes.
-  replays.unpacked = function (bytes) {
-    var at = 9;
-    function varint() {
-      var v = 0, shift = 0, b;
-      do { b = bytes[at++]; v += (b & 0x7f) * Math.pow(2, shift); shift += 7; } while (b & 0x80 && at < bytes.length);
-      return v;
-    }
-    var versionLength = varint();
-    at += versionLength;
-    if (bytes[at++] !== 1) return Promise.resolve(null);
-    varint();
-    var size = varint();
-    var packed = bytes.slice(at, at + size);
-    var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
-    return new Response(stream).arrayBuffer().then(function (b) { return new Uint8Array(b); }, function () { return null; });
-  };
+  // The packed part of a replay inflated, or null when the file is not packed (replay_packing.js).
+  replays.unpacked = packing.unpacked;
 
   // Every record, {name: Uint8Array}, for the tests and for sending a replay off with a bug report.
   replays.all = function () {
