@@ -12,10 +12,13 @@
 // that holds the rate instead of overshooting to the floor on one bad second.
 //
 // Nor a refresh missed now and then: a rate just under the display's, its slowest frames left out, hides frames
-// that miss their refresh by a little (shown a refresh late, a stutter the player sees). A second with more than one
-// of those draws the picture smaller by the least step; a frame many refreshes long (a stall) is not one of them.
+// that miss their refresh by a little (shown a refresh late, a stutter the player sees). More than one of those
+// within a few seconds draws the picture smaller by the least step (one alone is let pass: a garbage collection);
+// a frame many refreshes long (a stall) is not one of them.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace bs::web {
@@ -32,7 +35,8 @@ class RenderScale {
   static constexpr double kStall = 0.5;            // a frame longer than this (a hidden page) says nothing of the load
   static constexpr double kLateFrom = 1.5;         // refreshes: a frame this long missed its refresh...
   static constexpr double kLateUpTo = 3.5;         // ...by a little; a longer one stalled (a scene loading)
-  static constexpr int kLateAllowed = 1;           // frames a second that may miss their refresh
+  static constexpr int kLateAllowed = 1;           // frames that may miss their refresh within...
+  static constexpr int kLateSeconds = 4;           // ...this many judged seconds at one size
 
   // The screen in device pixels; a new size starts the scale afresh.
   void screen(double width, double height) {
@@ -46,6 +50,7 @@ class RenderScale {
     window_.clear();
     elapsed_ = 0;
     late_ = 0;
+    lateBySecond_.fill(0);
   }
 
   // A frame came `seconds` after the one before. Over each second of frames, a rate below kWanted draws the
@@ -60,7 +65,7 @@ class RenderScale {
     if (refreshes >= kLateFrom && refreshes <= kLateUpTo) ++late_;
     if (elapsed_ < 1.0) return;
     double rate = windowRate();
-    bool late = late_ > kLateAllowed;
+    int late = late_;
     window_.clear();
     elapsed_ = 0;
     late_ = 0;
@@ -68,7 +73,11 @@ class RenderScale {
       judged_ = true;
       return;
     }
-    if (rate >= kWanted && !late) return;
+    std::rotate(lateBySecond_.rbegin(), lateBySecond_.rbegin() + 1, lateBySecond_.rend());
+    lateBySecond_[0] = late;
+    bool stutters = std::accumulate(lateBySecond_.begin(), lateBySecond_.end(), 0) > kLateAllowed;
+    if (rate >= kWanted && !stutters) return;
+    lateBySecond_.fill(0);  // the cheaper picture is judged afresh
     if (shadows_) {  // the cheaper picture first
       shadows_ = false;
       return;
@@ -100,6 +109,7 @@ class RenderScale {
   std::vector<double> window_;
   double elapsed_ = 0;
   int late_ = 0;  // this second's frames that missed their refresh by a little
+  std::array<int, kLateSeconds> lateBySecond_{};  // and the last judged seconds', the newest first
 };
 
 }  // namespace bs::web

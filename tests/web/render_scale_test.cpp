@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace bs::web {
 namespace {
@@ -133,33 +134,40 @@ TEST(RenderScale, AMissionLoadingOrAHiddenPageDoesNotDrawThePictureSmaller) {
   }
 }
 
-TEST(RenderScale, MoreThanOneFrameASecondShownARefreshLateTakesTheLeastStep) {
+// A second of frames on time but for `late` of them, each `refreshes` long.
+void secondWithLateFrames(RenderScale& s, int late, double refreshes) {
+  for (int i = 0; i < late; ++i) {
+    for (int k = 0; k < 15; ++k) s.frame(kRefresh);
+    s.frame(refreshes * kRefresh);
+  }
+  // What fills the second: the next one starts on a frame of its own.
+  double left = 1.0 - late * (15 + refreshes) * kRefresh;
+  for (; left > 1e-9; left -= kRefresh) s.frame(kRefresh);
+}
+
+TEST(RenderScale, MoreThanOneFrameShownARefreshLateWithinFourSecondsTakesTheLeastStep) {
   struct Case {
     const char* what;
-    int slowFrames;
-    double refreshes;  // each of them lasts
+    std::vector<int> lateEachSecond;
+    double refreshes;  // each late frame lasts
     bool smaller;
   } cases[] = {
-      {"one frame a refresh late", 1, 2, false},
-      {"two frames a refresh late", 2, 2, true},
-      {"three frames two refreshes late", 3, 3, true},
-      {"two stalls of four refreshes", 2, 4, false},
+      {"one frame a refresh late", {1, 0, 0, 0}, 2, false},
+      {"one every fourth second", {1, 0, 0, 0, 1, 0, 0, 0, 1}, 2, false},
+      {"one every third second", {1, 0, 0, 1}, 2, true},
+      {"two in a second", {2}, 2, true},
+      {"one every second", {1, 1}, 2, true},
+      {"three two refreshes late in a second", {3}, 3, true},
+      {"two stalls of four refreshes every second", {2, 2, 2, 2}, 4, false},
   };
   for (const Case& c : cases) {
     RenderScale s;
     s.screen(kWidth, kHeight);
     double start = s.scale();
-    auto second = [&] {
-      for (int i = 0; i < c.slowFrames; ++i) {
-        for (int k = 0; k < 15; ++k) s.frame(kRefresh);
-        s.frame(c.refreshes * kRefresh);
-      }
-      for (int k = 0; k < 60 - c.slowFrames * 15; ++k) s.frame(kRefresh);
-    };
-    second();  // not judged
-    second();  // the shadows, if any
-    EXPECT_EQ(s.shadows(), !c.smaller) << c.what;
-    second();
+    secondWithLateFrames(s, 0, 0);  // not judged
+    for (int late : c.lateEachSecond) secondWithLateFrames(s, late, c.refreshes);
+    EXPECT_EQ(s.shadows(), !c.smaller) << c.what << ": the shadows go first";
+    for (int late : c.lateEachSecond) secondWithLateFrames(s, late, c.refreshes);
     EXPECT_NEAR(s.scale(), c.smaller ? start * std::sqrt(RenderScale::kMostKept) : start, 1e-12) << c.what;
   }
 }
