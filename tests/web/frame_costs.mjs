@@ -2,9 +2,12 @@
 // each thread of each Chromium process spends on a frame (the page's own thread runs the game and sends the draws;
 // the GPU process decodes them and SwiftShader's workers draw them and the browser's picture of the page), the
 // frames that missed their refresh, and the draws the page sends each frame by kind of program, with the kinds
-// named in --skip left out (what a frame costs without them).
+// named in --skip left out (what a frame costs without them). With --wait each frame waits for the GPU process to
+// have drawn it (a pixel read back) and the time from its start to its last pixel is given too: one frame at a
+// time, without the overlap of the page's next frame, but a cost that the machine's other work swings less.
 //
-//   node frame_costs.mjs [--cores 0,1] [--ratio R] [--skip lit,effect,sky,ui,depth] [--seconds 5] [--query ?heaviest]
+//   node frame_costs.mjs [--cores 0,1] [--ratio R] [--skip lit,effect,sky,ui,depth] [--wait] [--seconds 5]
+//                        [--query ?heaviest]
 //
 // --ratio stands in for the device's pixel ratio as the page reads it, so the render scale starts at every pixel of
 // 844×390 × R (and may step down from there): a size of one's choosing. Chromium runs pinned to --cores, as in
@@ -21,6 +24,7 @@ const { values: args } = parseArgs({
     cores: { type: 'string', default: '0,1' },
     ratio: { type: 'string', default: '' },
     skip: { type: 'string', default: '' },
+    wait: { type: 'boolean', default: false },
     seconds: { type: 'string', default: '5' },
     query: { type: 'string', default: '?heaviest' },
   },
@@ -68,14 +72,22 @@ function threadTicks(browserPid) {
 }
 
 // In the page, before its scripts: the pixel ratio, and every draw counted by the kind of its program.
-function watchDraws({ ratio, skip }) {
+function watchDraws({ ratio, skip, wait }) {
   if (ratio) Object.defineProperty(window, 'devicePixelRatio', { get: () => Number(ratio) });
   const left = new Set(skip.split(',').filter(Boolean));
   const kindOf = (source) => source.includes('SURFACE') ? 'lit' : source.includes('uHorizon') ? 'sky'
     : source.includes('vParams') ? 'effect' : source.includes('aRow0') ? 'depth' : 'ui';
   const gl = WebGL2RenderingContext.prototype;
   const shaderKind = new WeakMap(), programKind = new WeakMap();
-  const costs = window.frameCosts = { draws: {}, vertices: {}, frames: 0, stamps: [] };
+  const costs = window.frameCosts = { draws: {}, vertices: {}, frames: 0, stamps: [], drawnMs: [] };
+  let context = null;
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (...a) {
+    const c = getContext.apply(this, a);
+    if (a[0] === 'webgl2') context = c;
+    return c;
+  };
+  const pixel = new Uint8Array(4);
   const shaderSource = gl.shaderSource;
   gl.shaderSource = function (shader, source) {
     shaderKind.set(shader, kindOf(source));
@@ -107,14 +119,20 @@ function watchDraws({ ratio, skip }) {
   window.requestAnimationFrame = (callback) => request((at) => {
     costs.frames++;
     costs.stamps.push(at);
-    return callback(at);
+    const began = performance.now();
+    const result = callback(at);
+    if (wait && context) {
+      context.readPixels(0, 0, 1, 1, context.RGBA, context.UNSIGNED_BYTE, pixel);
+      costs.drawnMs.push(performance.now() - began);
+    }
+    return result;
   });
 }
 
 const server = await serveSite();
 const { context, browser } = await launchPhone();
 try {
-  await context.addInitScript(watchDraws, { ratio: args.ratio, skip: args.skip });
+  await context.addInitScript(watchDraws, { ratio: args.ratio, skip: args.skip, wait: args.wait });
   const { page } = await openGame(context, server.url + args.query);
   const browserPid = Number(readFileSync(join(scratch, 'pid'), 'utf8'));
   const clock = () => page.evaluate(() => ({ frames: window.frameCosts.frames, at: performance.now(),
@@ -128,7 +146,7 @@ try {
     last = now;
     return now.at - since >= 3000;
   }, { timeout: 90000, every: 250, what: 'the render scale to settle' });
-  await page.evaluate(() => Object.assign(window.frameCosts, { draws: {}, vertices: {}, frames: 0, stamps: [] }));
+  await page.evaluate(() => Object.assign(window.frameCosts, { draws: {}, vertices: {}, frames: 0, stamps: [], drawnMs: [] }));
   const before = threadTicks(browserPid);
   const from = await clock();
   await new Promise((r) => setTimeout(r, Number(args.seconds) * 1000));
@@ -149,6 +167,11 @@ try {
   const msPerFrame = perFrame(cpu, 1000 / ticksPerSecond);
   console.log(`${(frames / seconds).toFixed(1)} frames/s, ${late} of ${gaps.length} a refresh or more late, ` +
               `at ${to.width}×${to.height} (render scale ${to.scale.toFixed(3)})${args.skip ? `, without ${args.skip}` : ''}`);
+  if (args.wait) {
+    const ms = [...seen.drawnMs].sort((a, b) => a - b);
+    const at = (q) => ms[Math.floor(q * (ms.length - 1))].toFixed(1);
+    console.log(`a frame's start to its last pixel: median ${at(0.5)} ms, 90th percentile ${at(0.9)} ms`);
+  }
   console.log('CPU a frame, ms:');
   for (const [name, ms] of Object.entries(msPerFrame).sort((a, b) => b[1] - a[1])) if (ms >= 0.1) console.log(`  ${ms.toFixed(1).padStart(5)}  ${name}`);
   console.log(`draws a frame: ${JSON.stringify(perFrame(seen.draws))}`);
