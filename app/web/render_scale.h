@@ -13,8 +13,9 @@
 //
 // Nor a refresh missed now and then: a rate just under the display's, its slowest frames left out, hides frames
 // that miss their refresh by a little (shown a refresh late, a stutter the player sees). More than one of those
-// within a few seconds draws the picture smaller by the least step (one alone is let pass: a garbage collection);
-// a frame many refreshes long (a stall) is not one of them.
+// within eight seconds draws the picture smaller by the least step (one alone is let pass: a garbage collection),
+// so that the scale comes to rest where a refresh is missed less often than that; a frame many refreshes long (a
+// stall) is not one of them.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -36,7 +37,7 @@ class RenderScale {
   static constexpr double kLateFrom = 1.5;         // refreshes: a frame this long missed its refresh...
   static constexpr double kLateUpTo = 3.5;         // ...by a little; a longer one stalled (a scene loading)
   static constexpr int kLateAllowed = 1;           // frames that may miss their refresh within...
-  static constexpr int kLateSeconds = 4;           // ...this many judged seconds at one size
+  static constexpr int kLateSeconds = 8;           // ...this many judged seconds at one size
 
   // The screen in device pixels; a new size starts the scale afresh.
   void screen(double width, double height) {

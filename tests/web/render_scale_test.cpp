@@ -145,7 +145,7 @@ void secondWithLateFrames(RenderScale& s, int late, double refreshes) {
   for (; left > 1e-9; left -= kRefresh) s.frame(kRefresh);
 }
 
-TEST(RenderScale, MoreThanOneFrameShownARefreshLateWithinFourSecondsTakesTheLeastStep) {
+TEST(RenderScale, MoreThanOneFrameShownARefreshLateWithinEightSecondsTakesTheLeastStep) {
   struct Case {
     const char* what;
     std::vector<int> lateEachSecond;
@@ -153,8 +153,8 @@ TEST(RenderScale, MoreThanOneFrameShownARefreshLateWithinFourSecondsTakesTheLeas
     bool smaller;
   } cases[] = {
       {"one frame a refresh late", {1, 0, 0, 0}, 2, false},
-      {"one every fourth second", {1, 0, 0, 0, 1, 0, 0, 0, 1}, 2, false},
-      {"one every third second", {1, 0, 0, 1}, 2, true},
+      {"one every eighth second", {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}, 2, false},
+      {"one every seventh second", {1, 0, 0, 0, 0, 0, 0, 1}, 2, true},
       {"two in a second", {2}, 2, true},
       {"one every second", {1, 1}, 2, true},
       {"three two refreshes late in a second", {3}, 3, true},
