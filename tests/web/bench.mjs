@@ -131,7 +131,9 @@ function measuredFrames(ms) {
   });
 }
 
-const kSettledFor = 3000;   // ms without a change of scale
+// ms without a change of scale: longer than the render scale's judgement of late frames (eight seconds), which
+// may take a step after several quiet ones.
+const kSettledFor = 9000;
 const kMeasureFor = 5000;   // ms of frames counted at the settled scale
 
 async function heaviest() {
@@ -143,7 +145,7 @@ async function heaviest() {
       if (now.scale !== last.scale) since = now.at;
       last = now;
       return now.at - since >= kSettledFor;
-    }, { timeout: 90000, every: 250, what: 'the render scale to settle' });
+    }, { timeout: 180000, every: 250, what: 'the render scale to settle' });
     const { from, to } = await page.evaluate(measuredFrames, kMeasureFor);
     const scene = JSON.parse(await page.evaluate(() => window.beamstrike.command('scene'))).scene;
     if (scene !== 'GamePlay') throw new Error(`the heaviest moment left the mission (now in ${scene})`);
