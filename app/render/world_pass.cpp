@@ -44,7 +44,7 @@ constexpr float kWideShape = 1.5f;
 // The radius of the sphere that holds a mesh placed by `model`: no axis stretches it more than all three together.
 float reach(const GpuMesh& mesh, const Mat4& model) {
   float sum = 0;
-  for (int i = 0; i < 12; ++i) sum += i % 4 == 3 ? 0.0f : model.m[static_cast<std::size_t>(i)] * model.m[static_cast<std::size_t>(i)];
+  for (int c = 0; c < 3; ++c) sum += lengthSquared(column(model, c));
   return mesh.radius * std::sqrt(sum);
 }
 
