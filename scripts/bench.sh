@@ -5,24 +5,27 @@
 # headless Chromium, the bot's game in the browser against the native program's) come from tests/web/bench.mjs.
 # The instruction count of the heaviest frame, which does not move with the machine's load, is
 # scripts/callgrind_heaviest.sh.
-#   scripts/bench.sh [--repetitions N] [--web-only | --no-web]
-#   (default 10 repetitions, at most 5 for the whole-game and phone rows; BENCH_BUILD_DIR picks another folder
-#   for the build)
+#   scripts/bench.sh [--repetitions N] [--web-only | --no-web] [--cores A,B]
+#   (default 10 repetitions, at most 5 for the whole-game and phone rows; --cores the two cores to pin to, default
+#   0,1: the one-core programs take the first; BENCH_BUILD_DIR picks another folder for the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=10
 native=yes
 web=yes
+two=0,1
 while [ $# -gt 0 ]; do
   case "$1" in
     --repetitions) repetitions=$2; shift 2 ;;
     --web-only) native=no; shift ;;
     --no-web) web=no; shift ;;
+    --cores) two=$2; shift 2 ;;
     -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
 few=$(( repetitions < 5 ? repetitions : 5 ))
+one=${two%%,*}
 
 scripts/setup.sh
 build=${BENCH_BUILD_DIR:-build/release}
@@ -37,8 +40,8 @@ pin() { if command -v taskset >/dev/null; then taskset -c "$1" "${@:2}"; else "$
   program=$build/bench_$name
   [ -x "$program" ] || continue
   echo "running bench_$name" >&2
-  cores=0
-  [ "$name" = render ] && cores=0,1
+  cores=$one
+  [ "$name" = render ] && cores=$two
   LP_NUM_THREADS=2 pin "$cores" "$program" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
 done
@@ -49,7 +52,7 @@ if [ $native = yes ] && "$build/beamstrike" --help 2>/dev/null | grep -q -- --au
   echo "running the bot's whole game" >&2
   for run in $(seq 1 "$few"); do
     store=$(mktemp -d)
-    pin 0 "$build/beamstrike" --autoplay --headless --store "$store/settings.db" 2>/dev/null |
+    pin "$one" "$build/beamstrike" --autoplay --headless --store "$store/settings.db" 2>/dev/null |
       grep -o '[0-9.]* s of wall time' | grep -o '^[0-9.]*' >>"$out/autoplay.txt" || true
     rm -rf "$store"
   done
@@ -62,7 +65,7 @@ if [ $web = yes ]; then
   scripts/web_build.sh >/dev/null
   echo "running the phone build's benchmarks" >&2
   program=$(realpath "$build/beamstrike") json=$(realpath "$out")/web.json
-  (cd tests/web && node bench.mjs --repetitions "$few" --cores 0,1 --native-core 0 --native "$program" --out "$json" \
+  (cd tests/web && node bench.mjs --repetitions "$few" --cores "$two" --native-core "$one" --native "$program" --out "$json" \
      >/dev/null)
 fi
 
@@ -192,7 +195,7 @@ fps, scale = web_median("heaviest", "fps"), web_median("heaviest", "scale")
 w, h = web_median("heaviest", "width"), web_median("heaviest", "height")
 row("phone build: a mission's heaviest moment at 844×390 × 3, Chromium, SwiftShader on 2 cores",
     fps and f"{fps:.1f} frames/s at the scale it picked, {scale:.3f} ({w:.0f}×{h:.0f})", "",
-    "≥ 60 frames/s: every refresh of the 60 Hz display (≥ 59 measured)", fps and fps >= 59)
+    "≥ 60 frames/s: every refresh of the 60 Hz display", fps and fps >= 59.95)  # one missed in 5 s reads 59.8
 browser, native, r = (web_median("autoplay", k) for k in ("browser", "native", "ratio"))
 won = all(run.get("allWon") for run in web.get("autoplay", {}).get("runs", [])) if "autoplay" in web else None
 row("phone build: the bot's 30 missions in the browser (its 2 cores) against the native program (1 core)",

@@ -30,8 +30,9 @@ struct ShapeDetail {
   float minPixels;
 };
 inline constexpr ShapeDetail kShapeDetails[] = {
-    {20, 12, 6, 10.5f}, {16, 10, 5, 6.4f}, {12, 8, 4, 4.2f}, {10, 6, 3, 1.75f}, {6, 4, 2, 0.0f}};
-inline constexpr int kShapeDetailCount = 5;
+    {20, 12, 6, 10.5f}, {16, 10, 5, 6.4f}, {12, 8, 4, 4.2f}, {10, 6, 3, 2.4f}, {8, 4, 2, 1.75f},
+    {6, 4, 2, 1.3f},    {6, 3, 2, 0.75f}, {4, 2, 1, 0.0f}};
+inline constexpr int kShapeDetailCount = 8;  // the last, an octahedron, for a stream's far projectiles a pixel across
 
 ShapeMesh boxMesh();
 ShapeMesh sphereMesh(int segments = 20, int rings = 12);

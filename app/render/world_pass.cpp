@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/render/frustum.h"
 #include "app/render/shapes.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -44,6 +45,13 @@ Vec3 column(const Mat4& m, int c) {
 // fog changes evenly enough to be drawn from its corners within a colour step.
 constexpr float kWideShape = 1.5f;
 
+// The radius of the sphere that holds a mesh placed by `model`: no axis stretches it more than all three together.
+float reach(const GpuMesh& mesh, const Mat4& model) {
+  float sum = 0;
+  for (int c = 0; c < 3; ++c) sum += lengthSquared(column(model, c));
+  return mesh.radius * std::sqrt(sum);
+}
+
 bool isWide(const GpuMesh& mesh, const Mat4& model) {
   float stretch = std::max({length(column(model, 0)), length(column(model, 1)), length(column(model, 2))});
   return mesh.radius * stretch > kWideShape;
@@ -66,6 +74,7 @@ struct WorldPass::Frame {
   double now = 0;  // the scene's game time
   float halfHeight = 1, aspect = 1;  // the tangent of half the field of view up, and width over height
   Vec3 eye, right, up, forward;
+  Mat4 viewProj;
   float pixelsPerUnit = 1;  // on screen, of something a unit across at a unit's depth
   std::vector<std::pair<std::size_t, LitInstance>> meshes;  // scratch mesh and its pose
   std::size_t scratchUsed = 0;
@@ -148,24 +157,33 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
     case PrimitiveShape::Cylinder: mesh = &cylinder_[detail]; break;
     case PrimitiveShape::Capsule: mesh = &capsule(ratio, detail); break;
   }
-  addShape(*mesh, s.x * s.y * s.z < 0, p.color.a < 0.999f, surfaceNamed(p.surface), instance, f);
+  addShape(*mesh, s.x * s.y * s.z < 0, p.color.a < 0.999f, surfaceNamed(p.surface), instance);
 }
 
 void WorldPass::addShape(const GpuMesh& mesh, bool mirrored, bool blended, Surface surface,
-                         const LitInstance& instance, Frame& f) {
-  float distance = lengthSquared(column(instance.model, 3) - f.eye);
+                         const LitInstance& instance) {
   bool wide = isWide(mesh, instance.model);
   for (Batch& b : batches_)
     if (b.mesh == &mesh && b.mirrored == mirrored && b.blended == blended && b.wide == wide &&
         b.surface == surface) {
-      b.nearest = b.instances.empty() ? distance : std::min(b.nearest, distance);
       b.instances.push_back(instance);
       return;
     }
-  batches_.push_back({&mesh, mirrored, blended, wide, surface, distance, {instance}});
+  batches_.push_back({&mesh, mirrored, blended, wide, surface, 0, {instance}});
 }
 
 void WorldPass::drawShapes(const Frame& f) {
+  // What the camera cannot see is left out (after the sun's depth picture, in which it may still cast a shadow).
+  Frustum view(f.viewProj);
+  for (Batch& b : batches_) {
+    std::erase_if(b.instances,
+                  [&](const LitInstance& i) { return view.outside(column(i.model, 3), reach(*b.mesh, i.model)); });
+    b.nearest = 0;
+    for (std::size_t k = 0; k < b.instances.size(); ++k) {
+      float d = lengthSquared(column(b.instances[k].model, 3) - f.eye);
+      b.nearest = k == 0 ? d : std::min(b.nearest, d);
+    }
+  }
   // Solid shapes nearest first, so that the depth test spares the shading of what they hide; see-through ones
   // after them, farthest first, each over what lies behind it.
   std::vector<Batch*> order;
@@ -401,6 +419,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   f.lighting.fog = f.lighting.zenith = sky;
   Mat4 viewProj = perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, camera->farClipPlane) *
                   viewMatrix(f.eye, ct.rotation());
+  f.viewProj = viewProj;
 
   effects_.begin(f.eye, f.right, f.up);
   motions_.begin(scene);

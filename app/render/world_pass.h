@@ -77,8 +77,7 @@ class WorldPass {
   int detailFor(Vec3 centre, float radius, const Frame& f) const;
   void collect(GameObject& object, Frame& f, float dt);
   void addPrimitive(const PrimitiveRenderer& p, Frame& f);
-  void addShape(const GpuMesh& mesh, bool mirrored, bool blended, Surface surface, const LitInstance& instance,
-                Frame& f);
+  void addShape(const GpuMesh& mesh, bool mirrored, bool blended, Surface surface, const LitInstance& instance);
   void drawShapes(const Frame& f);
   void drawShadowMap(Frame& f);
   void addMesh(const MeshRenderer& r, Frame& f);

@@ -10,8 +10,16 @@
 // second's rate leaves out its slowest frames (a mission loading, a garbage collection), and each step takes away
 // at most half of the pixels and no more than the rate shows to be too many, so the scale stops at the first step
 // that holds the rate instead of overshooting to the floor on one bad second.
+//
+// Nor a refresh missed now and then: a rate just under the display's, its slowest frames left out, hides frames
+// that miss their refresh by a little (shown a refresh late, a stutter the player sees). More than one of those
+// within eight seconds draws the picture smaller by the least step (one alone is let pass: a garbage collection),
+// so that the scale comes to rest where a refresh is missed less often than that; a frame many refreshes long (a
+// stall) is not one of them.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace bs::web {
@@ -26,6 +34,10 @@ class RenderScale {
   static constexpr double kMostKept = 0.85;        // a step takes at least this much off, or it would not show
   static constexpr double kSlowestLeftOut = 0.05;  // of a second's frames, before its rate is taken
   static constexpr double kStall = 0.5;            // a frame longer than this (a hidden page) says nothing of the load
+  static constexpr double kLateFrom = 1.5;         // refreshes: a frame this long missed its refresh...
+  static constexpr double kLateUpTo = 3.5;         // ...by a little; a longer one stalled (a scene loading)
+  static constexpr int kLateAllowed = 1;           // frames that may miss their refresh within...
+  static constexpr int kLateSeconds = 8;           // ...this many judged seconds at one size
 
   // The screen in device pixels; a new size starts the scale afresh.
   void screen(double width, double height) {
@@ -38,6 +50,8 @@ class RenderScale {
     judged_ = false;
     window_.clear();
     elapsed_ = 0;
+    late_ = 0;
+    lateBySecond_.fill(0);
   }
 
   // A frame came `seconds` after the one before. Over each second of frames, a rate below kWanted draws the
@@ -48,21 +62,30 @@ class RenderScale {
     if (seconds <= 0 || seconds > kStall) return;
     window_.push_back(seconds);
     elapsed_ += seconds;
+    double refreshes = seconds * kRefreshRate;
+    if (refreshes >= kLateFrom && refreshes <= kLateUpTo) ++late_;
     if (elapsed_ < 1.0) return;
     double rate = windowRate();
+    int late = late_;
     window_.clear();
     elapsed_ = 0;
+    late_ = 0;
     if (!judged_) {  // the first second at this size
       judged_ = true;
       return;
     }
-    if (rate >= kWanted) return;
+    std::rotate(lateBySecond_.rbegin(), lateBySecond_.rbegin() + 1, lateBySecond_.rend());
+    lateBySecond_[0] = late;
+    bool stutters = std::accumulate(lateBySecond_.begin(), lateBySecond_.end(), 0) > kLateAllowed;
+    if (rate >= kWanted && !stutters) return;
+    lateBySecond_.fill(0);  // the cheaper picture is judged afresh
     if (shadows_) {  // the cheaper picture first
       shadows_ = false;
       return;
     }
     if (scale_ <= floor_) return;
-    double kept = std::clamp(rate / (kRefreshRate - rate), kLeastKept, kMostKept);
+    // A rate that holds but for its late frames asks for the least step.
+    double kept = rate >= kWanted ? kMostKept : std::clamp(rate / (kRefreshRate - rate), kLeastKept, kMostKept);
     scale_ = std::max(floor_, scale_ * std::sqrt(kept));
   }
 
@@ -86,6 +109,8 @@ class RenderScale {
   bool judged_ = false;
   std::vector<double> window_;
   double elapsed_ = 0;
+  int late_ = 0;  // this second's frames that missed their refresh by a little
+  std::array<int, kLateSeconds> lateBySecond_{};  // and the last judged seconds', the newest first
 };
 
 }  // namespace bs::web

@@ -10,7 +10,7 @@
 //             which is of its first scene, the splash; the first frame of the main menu, which the splash shows
 //             after its fixed 3.2 s, beside it;
 // heaviest    "?heaviest": the heaviest moment of a mission drawn by the page's own loop at the render scale the
-//             page picks, frames a second once that scale has settled;
+//             page picks, frames a second once that scale has settled, over 5 s between two animation frames;
 // autoplay    "?autoplay": the bot's thirty missions in the browser, and the native program's (`--headless
 //             --autoplay --store :memory:`) in the same run, turn about: the wall time of each from the bot's
 //             start to its end, as each reports it;
@@ -52,7 +52,6 @@ const median = (xs) => {
   const m = s.length >> 1;
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const say = (line) => process.stderr.write(line + '\n');
 
 // Chromium on the given cores: a wrapper that playwright starts as the browser, so every process of it (the page's,
@@ -120,7 +119,25 @@ const frameClock = (page) => page.evaluate(() => ({
   width: document.getElementById('canvas').width, height: document.getElementById('canvas').height,
 }));
 
-const kSettledFor = 3000;   // ms without a change of scale
+// Frames drawn over `ms`, read in animation frames of the page's own: the clock is each frame's own time (a refresh
+// of the display), so the count is exact to the frame rather than off by one either side.
+function measuredFrames(ms) {
+  return new Promise((resolve) => {
+    let from = null;
+    const read = (at) => ({ frames: window.beamstrike.framesDrawn(), at, scale: window.beamstrike.renderScale(),
+      width: document.getElementById('canvas').width, height: document.getElementById('canvas').height });
+    const tick = (at) => {
+      if (!from) from = read(at);
+      if (at - from.at < ms) requestAnimationFrame(tick);
+      else resolve({ from, to: read(at) });
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
+// ms without a change of scale: longer than the render scale's judgement of late frames (eight seconds), which
+// may take a step after several quiet ones.
+const kSettledFor = 9000;
 const kMeasureFor = 5000;   // ms of frames counted at the settled scale
 
 async function heaviest() {
@@ -132,10 +149,8 @@ async function heaviest() {
       if (now.scale !== last.scale) since = now.at;
       last = now;
       return now.at - since >= kSettledFor;
-    }, { timeout: 90000, every: 250, what: 'the render scale to settle' });
-    const from = await frameClock(page);
-    await sleep(kMeasureFor);
-    const to = await frameClock(page);
+    }, { timeout: 180000, every: 250, what: 'the render scale to settle' });
+    const { from, to } = await page.evaluate(measuredFrames, kMeasureFor);
     const scene = JSON.parse(await page.evaluate(() => window.beamstrike.command('scene'))).scene;
     if (scene !== 'GamePlay') throw new Error(`the heaviest moment left the mission (now in ${scene})`);
     if (to.scale !== from.scale) say(`heaviest: the scale moved while measured (${from.scale} -> ${to.scale})`);

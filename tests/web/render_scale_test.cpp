@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace bs::web {
 namespace {
@@ -22,27 +23,31 @@ struct Phone {
   double fixedMs;         // a frame's cost whatever its size
   double msPerMegapixel;  // and for each million pixels drawn
   bool vsync;             // shown at the display's refreshes, or as soon as it is done
+  double spikeMs = 0;     // more for every twentieth frame (the game's busier frames, the browser's own work)
 };
+
+constexpr int kSpikeEvery = 20;
 
 double pixels(const RenderScale& s) { return kWidth * kHeight * s.scale() * s.scale(); }
 
-double frameSeconds(const Phone& phone, double drawnPixels) {
-  double cost = (phone.fixedMs + phone.msPerMegapixel * drawnPixels / 1e6) / 1000;
+double frameSeconds(const Phone& phone, double drawnPixels, bool spiked = false) {
+  double cost = (phone.fixedMs + phone.msPerMegapixel * drawnPixels / 1e6 + (spiked ? phone.spikeMs : 0)) / 1000;
   return phone.vsync ? std::ceil(cost / kRefresh - 1e-9) * kRefresh : cost;
 }
 
 // `seconds` of frames as the phone gives them at the scale's current size.
 void play(RenderScale& scale, const Phone& phone, double seconds) {
+  int n = 0;
   for (double t = 0; t < seconds;) {
-    double f = frameSeconds(phone, pixels(scale));
+    double f = frameSeconds(phone, pixels(scale), ++n % kSpikeEvery == 0);
     scale.frame(f);
     t += f;
   }
 }
 
-// The largest scale at which a frame is done within one refresh: what the scale should find, no more blurry.
+// The largest scale at which every frame is done within one refresh: what the scale should find, no more blurry.
 double sharpestHolding(const Phone& phone, const RenderScale& fresh) {
-  double most = (1000 * kRefresh - phone.fixedMs) / phone.msPerMegapixel * 1e6;
+  double most = (1000 * kRefresh - phone.fixedMs - phone.spikeMs) / phone.msPerMegapixel * 1e6;
   if (most <= 0) return fresh.floor();
   return std::clamp(std::sqrt(most / (kWidth * kHeight)), fresh.floor(), fresh.scale());
 }
@@ -59,6 +64,9 @@ TEST_P(RenderScaleOnAPhone, EndsAtTheSharpestPictureThatHoldsTheRate) {
   double rate = 1 / frameSeconds(phone, pixels(scale));
   if (settled > scale.floor()) {
     EXPECT_GE(rate, RenderScale::kWanted) << "scale " << settled;
+    if (phone.vsync) {
+      EXPECT_LE(frameSeconds(phone, pixels(scale), true), kRefresh + 1e-9) << "no frame misses its refresh";
+    }
   }
   // Within one smallest step of the sharpest scale that holds, and never below the floor.
   EXPECT_GE(settled, sharpest * std::sqrt(RenderScale::kMostKept) - 1e-9) << "sharpest holding " << sharpest;
@@ -74,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Phone{"drawing bound, shown as soon as done", 2, 20, false},
                     Phone{"just short of the rate at the budget", 2, 9.5, true},
                     Phone{"mostly the fixed part", 10, 6, true},
+                    // At the budget, three frames a second run 2 ms over their refresh: the rate without its
+                    // slowest frames holds, the picture stutters.
+                    Phone{"every twentieth frame runs over its refresh", 2, 8, true, 4},
                     Phone{"slower than the rate even at the floor", 20, 10, true},
                     Phone{"a very slow phone, shown as soon as done", 4, 120, false}),
     [](const testing::TestParamInfo<Phone>& info) {
@@ -120,6 +131,44 @@ TEST(RenderScale, AMissionLoadingOrAHiddenPageDoesNotDrawThePictureSmaller) {
     play(s, Phone{"", 2, 4, true}, 2);
     for (int k = 0; k < 3; ++k) secondWithOneSlowFrame(s, slow);
     EXPECT_EQ(s.scale(), start) << "a frame of " << slow << " s";
+  }
+}
+
+// A second of frames on time but for `late` of them, each `refreshes` long.
+void secondWithLateFrames(RenderScale& s, int late, double refreshes) {
+  for (int i = 0; i < late; ++i) {
+    for (int k = 0; k < 15; ++k) s.frame(kRefresh);
+    s.frame(refreshes * kRefresh);
+  }
+  // What fills the second: the next one starts on a frame of its own.
+  double left = 1.0 - late * (15 + refreshes) * kRefresh;
+  for (; left > 1e-9; left -= kRefresh) s.frame(kRefresh);
+}
+
+TEST(RenderScale, MoreThanOneFrameShownARefreshLateWithinEightSecondsTakesTheLeastStep) {
+  struct Case {
+    const char* what;
+    std::vector<int> lateEachSecond;
+    double refreshes;  // each late frame lasts
+    bool smaller;
+  } cases[] = {
+      {"one frame a refresh late", {1, 0, 0, 0}, 2, false},
+      {"one every eighth second", {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}, 2, false},
+      {"one every seventh second", {1, 0, 0, 0, 0, 0, 0, 1}, 2, true},
+      {"two in a second", {2}, 2, true},
+      {"one every second", {1, 1}, 2, true},
+      {"three two refreshes late in a second", {3}, 3, true},
+      {"two stalls of four refreshes every second", {2, 2, 2, 2}, 4, false},
+  };
+  for (const Case& c : cases) {
+    RenderScale s;
+    s.screen(kWidth, kHeight);
+    double start = s.scale();
+    secondWithLateFrames(s, 0, 0);  // not judged
+    for (int late : c.lateEachSecond) secondWithLateFrames(s, late, c.refreshes);
+    EXPECT_EQ(s.shadows(), !c.smaller) << c.what << ": the shadows go first";
+    for (int late : c.lateEachSecond) secondWithLateFrames(s, late, c.refreshes);
+    EXPECT_NEAR(s.scale(), c.smaller ? start * std::sqrt(RenderScale::kMostKept) : start, 1e-12) << c.what;
   }
 }
 
