@@ -525,8 +525,8 @@ void WorldPass::drawModel(const GameObject& root, const ModelView& view, const R
   f.lighting.fogDensity = 0;
   f.lighting.sun = kModelSun;
   f.lighting.ambient = kModelAmbient;
-  Mat4 viewProj = perspective(view.fieldOfView, aspect, std::max(away - 2.0f * radius, 1e-3f), away + 2.0f * radius) *
-                  viewMatrix(f.eye, eyeTurn);
+  f.viewProj = perspective(view.fieldOfView, aspect, std::max(away - 2.0f * radius, 1e-3f), away + 2.0f * radius) *
+               viewMatrix(f.eye, eyeTurn);
 
   auto x = static_cast<GLint>(std::lround(viewport.x0)), y = static_cast<GLint>(std::lround(viewport.y0));
   auto w = static_cast<GLsizei>(std::lround(viewport.width())), h = static_cast<GLsizei>(std::lround(viewport.height()));
@@ -540,7 +540,7 @@ void WorldPass::drawModel(const GameObject& root, const ModelView& view, const R
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  lit_.begin(viewProj, f.lighting);
+  lit_.begin(f.viewProj, f.lighting);
   drawShapes(f);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
