@@ -24,15 +24,14 @@ bool sameFrames(const bs::replay::Replay& a, const bs::replay::Replay& b) {
   if (a.frames.size() != b.frames.size()) return false;
   for (std::size_t i = 0; i < a.frames.size(); ++i) {
     const bs::replay::Frame &x = a.frames[i], &y = b.frames[i];
-    // Bits, not values: a frame time or a look that is not a number still reads back as itself.
+    // Bits, not values: an aspect that is not a number still reads back as itself.
     auto bits = [](float v) {
       uint32_t u;
       std::memcpy(&u, &v, sizeof u);
       return u;
     };
-    if (bits(x.dt) != bits(y.dt) || bits(x.look.x) != bits(y.look.x) || bits(x.look.y) != bits(y.look.y) ||
-        bits(x.move.x) != bits(y.move.x) || bits(x.move.y) != bits(y.move.y) || x.jump != y.jump ||
-        x.actions != y.actions || x.checksum != y.checksum)
+    if (x.micros != y.micros || x.move != y.move || x.look != y.look || x.jump != y.jump || x.pointer != y.pointer ||
+        bits(x.aspect) != bits(y.aspect) || x.actions != y.actions || x.checksum != y.checksum)
       return false;
   }
   return true;
