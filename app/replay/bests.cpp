@@ -41,13 +41,16 @@ std::optional<Best> Bests::best(int mission) const {
 }
 
 bool Bests::consider(const Replay& replay, const std::string& bytes) {
-  if (replay.mission < 1 || !beats(replay.outcome, best(replay.mission))) return false;
+  if (replay.mission < 1) return false;
+  std::optional<Best> before = best(replay.mission);
+  if (!beats(replay.outcome, before)) return false;
   std::string file = fileOf(replay.mission);
   try {
     std::error_code e;
     fs::create_directories(dir_, e);
-    // A best that does not read (damaged, or another version's) is set aside rather than written over.
-    if (fs::exists(file)) fs::rename(file, file + kSetAside, e);
+    // A best that does not read (damaged, or another version's) is set aside rather than written over; one that
+    // reads is simply beaten, and the file set aside before stays as it was.
+    if (!before && fs::exists(file)) fs::rename(file, file + kSetAside, e);
     writeBytes(file, bytes);
   } catch (const ReplayError& e) {
     log().write(fmt::format("error: {}", e.what()));

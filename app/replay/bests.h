@@ -24,7 +24,8 @@ bool beats(const Outcome& run, const std::optional<Best>& best);
 
 class Bests {
  public:
-  // Added to the name of a best's file that does not read when a new best takes its place.
+  // Added to the name of a best's file that does not read when a new best takes its place (one set aside before
+  // is replaced only by another that does not read).
   static constexpr char kSetAside[] = ".unread";
 
   explicit Bests(std::string dir);

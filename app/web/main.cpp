@@ -57,6 +57,20 @@ struct Game {
 
 Game* game = nullptr;
 
+// A best that did not read and was set aside for the new one (app/replay/bests.h) goes to the page's database under
+// its set-aside name, as it lies beside the new best on the desktop, and leaves the page's files, so that it is
+// handed over once.
+void keepSetAside(const std::string& best) {
+  std::string file = "/" + best + replay::Bests::kSetAside;
+  try {
+    std::string bytes = replay::readBytes(file);
+    bs_replay_put((best + replay::Bests::kSetAside).c_str(), bytes.data(), bytes.size());
+    std::remove(file.c_str());
+  } catch (const replay::ReplayError&) {
+    // none set aside
+  }
+}
+
 // The game's own start: its content checked and its first scene.
 bool startGame() {
   registerAllTypes(game->engine.types());
@@ -106,9 +120,11 @@ bool start(const web::PageOptions& o) {
       game->engine, "local",
       [](const replay::Replay& r, const std::string& bytes, bool newBest) {
         bs_replay_put(("runs/" + replay::runFileName(r, ++game->runs)).c_str(), bytes.data(), bytes.size());
-        if (newBest)
-          bs_replay_put(fmt::format("{}/mission{:02}{}", kBestsDir, r.mission, replay::kExtension).c_str(),
-                        bytes.data(), bytes.size());
+        if (newBest) {
+          std::string best = fmt::format("{}/mission{:02}{}", kBestsDir, r.mission, replay::kExtension);
+          keepSetAside(best);
+          bs_replay_put(best.c_str(), bytes.data(), bytes.size());
+        }
       },
       std::string("/") + kBestsDir);
   // The player's controls, from the page's database and back to it after every frame that changed them.

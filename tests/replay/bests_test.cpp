@@ -93,6 +93,13 @@ TEST_F(PersonalBests, ABestThatDoesNotReadCountsAsNoneAndIsSetAsideForTheNextWon
     EXPECT_TRUE(bests.consider(r, replay::encode(r)));
     EXPECT_EQ(replay::load(dir + "/bests/mission07.bsreplay").outcome.score, 50);
     EXPECT_EQ(replay::readBytes(dir + "/bests/mission07.bsreplay" + replay::Bests::kSetAside), bytes);
+    // Later bests beat ones that read: the file set aside stays the one that did not.
+    for (int score : {60, 70}) {
+      replay::Replay better = run({"GameComplete", score, 3, true});
+      EXPECT_TRUE(bests.consider(better, replay::encode(better)));
+    }
+    EXPECT_EQ(replay::load(dir + "/bests/mission07.bsreplay").outcome.score, 70);
+    EXPECT_EQ(replay::readBytes(dir + "/bests/mission07.bsreplay" + replay::Bests::kSetAside), bytes);
   }
 }
 

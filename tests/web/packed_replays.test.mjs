@@ -100,8 +100,8 @@ async function putRecord(page, name, bytes) {
   }), { name, list: Array.from(bytes) });
 }
 
-test('a packed best kept across a reload is watched from its mission\'s button; a damaged one is named and kept',
-  { timeout: 240000 }, async () => {
+test('a packed best kept across a reload is watched from its mission\'s button; a damaged one is kept, then set aside',
+  { timeout: 300000 }, async () => {
   const profile = profileFolder();
   const dir = mkdtempSync(join(tmpdir(), 'bs_packed_bests_'));
   const site = await serveSite();  // one origin for both visits: the database is the origin's
@@ -143,6 +143,19 @@ test('a packed best kept across a reload is watched from its mission\'s button; 
     assert.match(named[0], /its data does not inflate|its packed data does not inflate/);
     assert.ok((await command(page, 'get /Canvas/Missions/Mission2/Best')).error, 'no best shown for the damaged one');
     assert.deepEqual((await keptReplays(page))['bests/mission02.bsreplay'], damaged, 'the damaged record is kept');
+    await game.close();
+
+    // The next won run of mission 2 takes the damaged best's place and sets it aside, as the desktop does.
+    game = await startGame({ query: '?autoplay&last=2', profile: profile.path, site });
+    await botScores(game.page);
+    const after = await keptReplays(game.page);
+    assert.deepEqual(after['bests/mission02.bsreplay.unread'], damaged, 'the damaged best is set aside whole');
+    assert.ok(after['bests/mission02.bsreplay'] && !after['bests/mission02.bsreplay'].equals(damaged),
+      'a new best in its place');
+    const renewed = join(dir, 'mission02.bsreplay');
+    writeFileSync(renewed, after['bests/mission02.bsreplay']);
+    assert.equal(playNatively(renewed).status, 0, 'the new best plays');
+    assert.equal(after['bests/mission01.bsreplay.unread'], undefined, 'a best that reads is not set aside');
   } finally {
     await game.close();
     await site.close();

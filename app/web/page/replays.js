@@ -1,6 +1,7 @@
 // Replays in the browser's own database (IndexedDB "beamstrike-replays", object store "files"): each mission run
 // under "runs/<its file name>", the newest 20 kept, and each mission's personal best under
-// "bests/missionNN.bsreplay". Before the game starts the bests are read and put where the game finds them (the
+// "bests/missionNN.bsreplay" (and one that did not read, once a new best took its place, under its name and
+// ".unread", as on the desktop). Before the game starts the bests are read and put where the game finds them (the
 // folder /bests); a replay's bytes are the same as a desktop file's, packed as the desktop packs them
 // (replay_packing.js), so either side plays the other's.
 // Storage the browser refuses keeps the replays for as long as the page is open, and no more.
@@ -40,7 +41,8 @@
       return Promise.all([done(tx.objectStore(FILES).getAllKeys(range)), done(tx.objectStore(FILES).getAll(range))])
         .then(function (got) {
           var bests = {};
-          got[0].forEach(function (key, i) { bests[key] = got[1][i]; });
+          // A best set aside as damaged ("<best>.unread") is kept, not read again.
+          got[0].forEach(function (key, i) { if (/\.bsreplay$/.test(key)) bests[key] = got[1][i]; });
           return inflate(bests).then(function () {
             return function keep(opened) {
               replays.db = opened;
