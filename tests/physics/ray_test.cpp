@@ -97,14 +97,30 @@ TEST(Raycast, ReachesAnyDistanceWhenUnlimited) {
   EXPECT_NEAR(hit->distance, 799, 1e-3f);
 }
 
+// A hit zone around the muzzle, its centre off the muzzle as a soldier's gun has it: near the world's origin, and
+// turned far from it, where a point inside once came out a rounding outside and the ray met the zone at 0.
 TEST(Raycast, IgnoresAColliderThatContainsTheOrigin) {
-  World w;
-  test::addBox(w, {0, 0, 0}, {1, 1, 1}, true);  // a hit zone around the muzzle
-  ColliderId wall = test::addBox(w, {0, 0, 10}, {5, 5, 0.5f});
-  auto hit = w.raycast({0, 0, 0}, Vec3::forward());
-  ASSERT_TRUE(hit);
-  EXPECT_EQ(hit->collider, wall);
-  EXPECT_FLOAT_EQ(hit->distance, 9.5f);
+  const Vec3 kMuzzleInZone{-0.25f, -0.4f, -0.5f};  // from the zone's centre, 0.05 inside its front face
+  struct Where {
+    const char* name;
+    Vec3 muzzle;
+    Quat facing;
+  };
+  auto aim = [](float yaw, float pitch) {
+    return Quat::axisAngle(Vec3::up(), yaw) * Quat::axisAngle(Vec3::right(), pitch);
+  };
+  const Vec3 farOut{383.55f, -279.17f, 352.41f};  // where a mission's squad stands
+  for (const Where& c : {Where{"at the origin", {}, {}}, Where{"far out, turned", farOut, aim(7, 1.5f)},
+                         Where{"far out, turned and aimed up", farOut, aim(21, 3)}}) {
+    SCOPED_TRACE(c.name);
+    World w;
+    test::addBox(w, c.muzzle + c.facing * kMuzzleInZone, {0.5f, 0.95f, 0.55f}, true, 0, c.facing);
+    ColliderId wall = test::addBox(w, c.muzzle + c.facing * Vec3{0, 0, 10}, {5, 5, 0.5f}, false, 0, c.facing);
+    auto hit = w.raycast(c.muzzle, c.facing * Vec3::forward());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, wall);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+  }
 }
 
 TEST(Raycast, HitsOnlyLayersInTheMaskWithTriggersTreatedLikeSolids) {

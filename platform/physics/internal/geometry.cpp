@@ -419,6 +419,14 @@ Closest closest(const Placed& a, const Placed& b) {
   return kClosest[static_cast<int>(a.core)][static_cast<int>(b.core)](a, b);
 }
 
-float distanceToCore(const Placed& s, Vec3 point) { return length(point - closestOnCore(s, point)); }
+float distanceToCore(const Placed& s, Vec3 point) {
+  if (s.core == Core::Box) {
+    // In the box's own axes, so that a point inside is exactly 0 away: back in world space the clamped point would
+    // come out a rounding off it, which far from the origin is more than nothing (a ray starting inside then hit it).
+    Vec3 local = toBox(s, point);
+    return length(local - clampToBox(local, s.half));
+  }
+  return length(point - closestOnCore(s, point));
+}
 
 }  // namespace bs::physics::internal
