@@ -18,6 +18,7 @@ namespace bs {
 void PlayerHealth::start() {
   PH = this;
   showhealth();
+  takeLabel->text = ads().present() ? kWatchWords : kContinueWords;
 }
 
 void PlayerHealth::onCollisionEnter(const Collision& collision) {

@@ -27,6 +27,9 @@ class PlayerHealth : public Component {
   static constexpr int32_t kRestoredHealth = 100;
   static constexpr float kOfferSeconds = 10.0f;   // to take the continue, in the frame's unscaled time
   static constexpr float kShieldSeconds = 2.0f;   // after a continue, in game time
+  // What the button that takes the continue says: a video only where an ad service can show one.
+  static constexpr char kWatchWords[] = "WATCH A VIDEO";
+  static constexpr char kContinueWords[] = "CONTINUE";
 
   Ref<GameObject> cont;          // the continue panel, held inactive by the scene
   Ref<Image> currentHealthbar;   // its horizontal scale shows health
@@ -34,6 +37,7 @@ class PlayerHealth : public Component {
   Ref<Text> Showhealth;
   Ref<Text> contSeconds;         // on the continue panel: the whole seconds left to take it
   Ref<Text> shield;              // on the HUD, shown while hits do nothing after a continue: the seconds left
+  Ref<Text> takeLabel;           // the words on the panel's button that takes the continue
 
   void start() override;
   void update() override;
@@ -56,7 +60,8 @@ class PlayerHealth : public Component {
         .field("Playerhealth", &PlayerHealth::Playerhealth)
         .field("Showhealth", &PlayerHealth::Showhealth)
         .field("contSeconds", &PlayerHealth::contSeconds)
-        .field("shield", &PlayerHealth::shield);
+        .field("shield", &PlayerHealth::shield)
+        .field("takeLabel", &PlayerHealth::takeLabel);
     t.method("rewardcall", &PlayerHealth::rewardcall)
         .method("conti", &PlayerHealth::conti)
         .method("decline", &PlayerHealth::decline);

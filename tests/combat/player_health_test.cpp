@@ -128,6 +128,7 @@ TEST_F(PlayerHealthTest, TheContinueOfferFreezesPlayUntilTheVideosContinueRestor
   clock.text = &label("TimeLabel");
   setAds(std::make_unique<LocalAds>());
   play();
+  EXPECT_EQ(me.takeWords->text, "WATCH A VIDEO");
   struck(50);
   ASSERT_TRUE(me.panel->activeSelf());
   const std::string timeShown = clock.text->text;
@@ -161,6 +162,7 @@ TEST_F(PlayerHealthTest, TheContinueOfferFreezesPlayUntilTheVideosContinueRestor
 TEST_F(PlayerHealthTest, WithoutAnAdServiceTakingTheContinueGrantsItAtOnceWithSound) {
   me = player();
   play();
+  EXPECT_EQ(me.takeWords->text, "CONTINUE") << "no video is promised";
   struck(50);
   ASSERT_TRUE(me.panel->activeSelf());
   press(*me.rewardButton);

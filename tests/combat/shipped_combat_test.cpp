@@ -209,6 +209,7 @@ TEST_F(ShippedCombat, TheHealthDisplayAndTheContinuePanelServeThePlayersHealthTh
   health.Showhealth = hud.transform().find("Label")->get<Text>();
   health.contSeconds = panel.transform().find("Seconds")->get<Text>();
   health.shield = hud.transform().find("Shield")->get<Text>();
+  health.takeLabel = panel.transform().find("Watch/Label")->get<Text>();
   GameObject& watch = *panel.transform().find("Watch");
   watch.get<Button>()->onClick.push_back({Ref<Component>(&health), health.type().method("rewardcall"), 0});
   GameObject& shot = templateRoot("enebullet");
