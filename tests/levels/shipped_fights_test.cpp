@@ -160,3 +160,43 @@ INSTANTIATE_TEST_SUITE_P(Moments, ShotDeadWhileDormant, ::testing::Values(Dorman
 
 }  // namespace
 }  // namespace bs::test
+
+namespace bs::test {
+namespace {
+
+// Mission 2's two squads are of the first shooter class. KILLS counts the mission from 0, whatever the run before
+// it left (here a lost run's 7), and never drops as the second squad wakes.
+TEST_F(ShippedFights, KillsCountTheMissionFromZeroAndNeverDropWhenTheNextSquadWakes) {
+  kills::killcount = 7;
+  startMission(kMissionTwo);
+  EXPECT_EQ(kills::killcount, 0);
+  std::vector<int32_t> seen{kills::killcount};
+  auto runWatching = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) {
+      engine.frame(kDt);
+      seen.push_back(kills::killcount);
+    }
+  };
+  auto shootDown = [&](EnemyMultiShooter& soldier) {
+    Vec3 target = autoplay::aimPoint(soldier);
+    shoot("bullet5", target + soldier.transform().forward() * 3.0f, target, 2000.0f);
+    runWatching(0.2f);
+  };
+  std::vector<Ref<EnemyMultiShooter>> first = autoplay::soldiersIn(at("/Missions/Mission2/Area1"));
+  for (const Ref<EnemyMultiShooter>& s : first) shootDown(*s);
+  EXPECT_EQ(kills::killcount, 4);
+
+  GameObject& zone = at("/Missions/Mission2/Area2/SoldierActive");
+  at("/Player").transform().setPosition(zone.transform().position());
+  runWatching(0.5f);
+  std::vector<Ref<EnemyMultiShooter>> second = autoplay::soldiersIn(at("/Missions/Mission2/Area2"));
+  ASSERT_TRUE(second.front()->enabled()) << "the second squad woke";
+  EXPECT_EQ(kills::killcount, 4);
+  shootDown(*second.front());
+  EXPECT_EQ(kills::killcount, 5);
+  EXPECT_EQ(second.front()->Killcount->text, "5");
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the count dropped on the way";
+}
+
+}  // namespace
+}  // namespace bs::test
