@@ -52,7 +52,7 @@ bool World::Impl::firstSolidHit(uint32_t self, const Placed& mover, Vec3 motion,
   bool found = false;
   forEachNear(box, [&](uint32_t j) {
     const Slot& o = slots[j];
-    if (j == self || !o.enabled || o.trigger || o.hasBody || !internal::overlaps(box, o.bounds)) return;
+    if (j == self || !o.enabled || o.trigger || o.walkersOnly || o.hasBody || !internal::overlaps(box, o.bounds)) return;
     SweepHit hit;
     if (internal::sweep(mover, motion, o.placed, 0, hit) && earlier(hit, j, found, out)) {
       out = {j, hit, mover.center + motion * hit.t};
@@ -121,7 +121,7 @@ void World::Impl::step(float dt) {
     for (uint32_t n = p.nearBegin; n < p.nearEnd; ++n) {
       uint32_t j = near_[n];
       const Slot& o = slots[j];
-      if (o.trigger) continue;
+      if (o.trigger || o.walkersOnly) continue;
       SweepHit hit;
       if (o.hasBody) {
         auto other = static_cast<uint32_t>(planOf_[j]);
@@ -229,7 +229,7 @@ void World::Impl::step(float dt) {
     }
     for (uint32_t j : scratchIds_) {
       const Slot& o = slots[j];
-      if (!s.trigger && !o.trigger) continue;
+      if ((!s.trigger && !o.trigger) || s.walkersOnly || o.walkersOnly) continue;
       Placed at = p.start;
       float before = 0, t = 0;
       bool touched = false;

@@ -32,6 +32,7 @@ struct Slot {
   bool alive = false;
   bool enabled = true;
   bool trigger = false;
+  bool walkersOnly = false;  // blocks controllers and nothing else
   int layer = 0;
   uint64_t user = 0;
   Shape shape;
