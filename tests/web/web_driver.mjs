@@ -51,7 +51,9 @@ const VALUES = {
 const FLAGS = ['--strict', '--autoplay', '--headless', '--verbose'];
 
 function parseArguments(argv) {
-  const options = { store: '', seed: '1', dt: '', ads: 'local', strict: false, autoplay: false, verbose: false, script: '', site: SITE };
+  const options = {
+    store: '', seed: '1', dt: '', ads: 'none', strict: false, autoplay: false, verbose: false, script: '', site: SITE,
+  };
   for (let i = 0; i < argv.length; ++i) {
     let [name, value] = argv[i].split(/=(.*)/s, 2);
     if (FLAGS.includes(name) && value === undefined) {
@@ -80,7 +82,7 @@ function profileFolder(name) {
 function query(options) {
   const parts = [options.autoplay ? 'autoplay' : 'driver', `seed=${options.seed}`];
   if (options.dt) parts.push(`dt=${options.dt}`);
-  if (options.ads !== 'local') parts.push(`ads=${options.ads}`);
+  if (options.ads !== 'none') parts.push(`ads=${options.ads}`);
   if (options.strict && !options.autoplay) parts.push('strict');
   return '?' + parts.join('&');
 }
