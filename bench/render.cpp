@@ -222,13 +222,14 @@ void BM_Screenshot_HeavyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_Screenshot_HeavyScene)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The heaviest fight that is played (played_moment.h), drawn with the sun's shadows: the game's frame with the held
-// fire is not timed, the picture of it is.
+// The heaviest fight that is played (played_moment.h), drawn with the sun's shadows and without them: the game's
+// frame with the held fire is not timed, the picture of it is.
 void BM_Frame_PlayedHeaviestMoment(benchmark::State& state) {
   render::Framebuffer target;
   render::GlRenderer* renderer = rendererFor(state, target);
   if (!renderer) return;
-  renderer->setQuality({true});
+  const bool shadows = state.range(0) != 0;
+  renderer->setQuality({shadows});
   std::unique_ptr<bench::PlayedMoment> moment;
   int left = 0;
   std::vector<double> seconds;
@@ -256,8 +257,16 @@ void BM_Frame_PlayedHeaviestMoment(benchmark::State& state) {
   state.counters["primitives"] = s.primitives;
   state.counters["particles"] = s.particles;
   renderer->setQuality({});
+  if (const char* dir = std::getenv("BS_PICTURE_DIR"); dir && moment && shadows)
+    renderToPng(moment->engine(), std::string(dir) + "/bench_render_played.png", kWidth, kHeight, nullptr);
 }
-BENCHMARK(BM_Frame_PlayedHeaviestMoment)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame_PlayedHeaviestMoment)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 
