@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/files/durable_file.h"
 #include "app/replay/replay_files.h"
 #include "platform/log/log.h"
 
@@ -19,7 +20,13 @@ bool beats(const Outcome& run, const std::optional<Best>& best) {
   return run.score != best->score ? run.score > best->score : run.timeLeft > best->timeLeft;
 }
 
-Bests::Bests(std::string dir) : dir_(std::move(dir)) {}
+Bests::Bests(std::string dir) : dir_(std::move(dir)) { files::removeStaleParts(dir_, kExtension); }
+
+std::string Bests::setAsideName(const std::string& file) {
+  std::string name = file + kSetAside;
+  for (int n = 2; fs::exists(name) || fs::is_symlink(name); ++n) name = fmt::format("{}{}-{}", file, kSetAside, n);
+  return name;
+}
 
 std::string Bests::fileOf(int mission) const {
   return (fs::path(dir_) / fmt::format("mission{:02}{}", mission, kExtension)).string();
@@ -50,7 +57,12 @@ bool Bests::consider(const Replay& replay, const std::string& bytes) {
     fs::create_directories(dir_, e);
     // A best that does not read (damaged, or another version's) is set aside rather than written over; one that
     // reads is simply beaten, and the file set aside before stays as it was.
-    if (!before && fs::exists(file)) fs::rename(file, file + kSetAside, e);
+    if (!before && fs::exists(file)) {
+      std::string aside = setAsideName(file);
+      fs::rename(file, aside, e);
+      if (e) throw ReplayError(file, fmt::format("cannot be set aside as {}: {}", aside, e.message()));
+      files::syncFolderOf(file);
+    }
     writeBytes(file, bytes);
   } catch (const ReplayError& e) {
     log().write(fmt::format("error: {}", e.what()));
