@@ -2,6 +2,10 @@
 // abandoned run never counts; the best run's replay is the one kept, and a best whose file is damaged gives way.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -118,6 +122,33 @@ TEST_F(PersonalBests, EachBestThatDoesNotReadIsSetAsideUnderANameOfItsOwn) {
   EXPECT_EQ(replay::readBytes(best + replay::Bests::kSetAside), unread[0]);
   EXPECT_EQ(replay::readBytes(best + replay::Bests::kSetAside + std::string("-2")), unread[1]);
   EXPECT_EQ(replay::readBytes(best + replay::Bests::kSetAside + std::string("-3")), unread[2]);
+}
+
+// The part files a killed write left are removed when the folder is next opened; those of a write still going on
+// (this process's), and files that are not the game's, stay.
+TEST_F(PersonalBests, OpeningTheirFolderRemovesOnlyThePartFilesOfKilledWrites) {
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string folder = dir + "/bests";
+  fs::create_directories(folder);
+  const std::vector<std::pair<std::string, bool>> files = {
+      {"mission07.bsreplay.part", false},                                          // an older build's
+      {fmt::format("mission07.bsreplay.{}.part", ended), false},                    // a process that has ended
+      {fmt::format("mission08.bsreplay.{}.part", getpid()), true},                  // a write going on
+      {"mission07.bsreplay", true},
+      {"notes.part", true},
+      {"mission07.bsreplay.unread", true},
+  };
+  for (bool asBests : {true, false}) {
+    SCOPED_TRACE(asBests ? "the bests" : "a folder of runs");
+    for (const auto& [name, kept] : files) std::ofstream(folder + "/" + name) << "x";
+    if (asBests)
+      replay::Bests bests(folder);
+    else
+      replay::ReplayFolder runs(folder);
+    for (const auto& [name, kept] : files) EXPECT_EQ(fs::exists(folder + "/" + name), kept) << name;
+  }
 }
 
 }  // namespace
