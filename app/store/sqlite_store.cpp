@@ -72,6 +72,14 @@ bool asksForUnknownWriteFormat(const std::string& path) {
   return in.read(header, sizeof header) && static_cast<unsigned char>(header[18]) > 2;
 }
 
+// SQLite's own words, and for a write the disk refused, what that most likely means for the player.
+std::string errorText(sqlite3* db, int rc) {
+  std::string said = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if ((rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE)
+    return "the disk refused a write: it is full, or a file size limit is reached (" + said + ")";
+  return said;
+}
+
 bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 std::string folderOf(const std::string& path) {
@@ -159,7 +167,7 @@ void SqliteStore::writeInt(const std::string& key, int32_t value) {
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(upsert_, 2, value);
   int rc = sqlite3_step(upsert_);
-  std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+  std::string error = rc == SQLITE_DONE ? "" : errorText(db_, sqlite3_extended_errcode(db_));
   sqlite3_reset(upsert_);
   if (rc != SQLITE_DONE) fallBackToMemory(error);
 }
@@ -265,9 +273,9 @@ SqliteStore::Outcome SqliteStore::failure(int rc) const {
     for (const char* log : {"-wal", "-shm"})
       if (fs::exists(path_ + log) && !writable(path_ + log))
         return {Status::Unwritable, fmt::format("its file {}{} is read-only", path_, log)};
-    return {Status::Unwritable, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+    return {Status::Unwritable, errorText(db_, rc)};
   }
-  return {isDamage(rc) ? Status::Damaged : Status::Unwritable, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+  return {isDamage(rc) ? Status::Damaged : Status::Unwritable, errorText(db_, rc)};
 }
 
 SqliteStore::Outcome SqliteStore::readFailure(int rc) const {

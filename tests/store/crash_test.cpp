@@ -210,7 +210,7 @@ TEST(StoreCrash, TheProgramKilledWhileItKeepsBestsAndRunsLosesNothing) {
   const std::string out = dir.file("out");
   test::fs::create_directory(out);
   std::mt19937 random(20270103u);
-  std::uniform_int_distribution<int> delayMs(0, 700);
+  std::uniform_int_distribution<int> delayMs(0, 800);
   int kills = 0, endedByThemselves = 0, partsLeft = 0, bestsImproved = 0;
   std::size_t filesRead = 0;
   Folder runsBefore, bestsBefore;
