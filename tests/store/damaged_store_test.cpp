@@ -244,6 +244,31 @@ class StoreRecoveryTest : public ::testing::Test {
   std::string path = dir.file("settings.db");
 };
 
+TEST_F(StoreRecoveryTest, AStoreThatLostKeysNeverReplacesTheBackupThatHoldsThem) {
+  {
+    SqliteStore store(path);
+    writeProgress(store);
+  }
+  { SqliteStore cleanOpen(path); }
+  std::string backup = test::readBytes(path + ".backup");
+  test::rawSql(path, "DELETE FROM settings WHERE key = 'lev5'");  // keys are never deleted: this is progress lost
+  {
+    SqliteStore store(path);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.readInt("grandtotal"), 2550) << "the store itself is kept";
+  }
+  auto kept = test::filesStartingWith(dir.path(), "settings.db.backup-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(test::readBytes(kept[0]) == backup) << "the backup that holds the lost key, as it was";
+  auto lines = test::storeLogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(path + " lacks keys its backup holds; kept that backup as " + kept[0]), std::string::npos)
+      << lines[0];
+  { SqliteStore again(path); }
+  EXPECT_TRUE(test::storeLogLines().empty()) << "said once: the new backup holds what the store does";
+  EXPECT_EQ(test::filesStartingWith(dir.path(), "settings.db.backup-").size(), 1u);
+}
+
 TEST_F(StoreRecoveryTest, ASecondDamageNeverOverwritesTheFirstDamagedCopy) {
   test::writeBytes(path, std::string(4096, 'a'));
   { SqliteStore store(path); }
