@@ -99,6 +99,13 @@ TEST(StoreCrash, EveryReturnedWriteSurvivesAKillAtARandomMoment) {
       EXPECT_EQ(got % static_cast<ssize_t>(sizeof(int64_t)), 0);
       return true;
     };
+    // Every other kill lands while the store opens; the rest count from its first returned write, so that on a busy
+    // machine, where opening alone may take longer than the longest delay, kills still land among the writes.
+    if (round % 2 == 1) {
+      for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+           !lastReturned && std::chrono::steady_clock::now() < until;)
+        take(100);
+    }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs(random));
     while (std::chrono::steady_clock::now() < deadline) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
