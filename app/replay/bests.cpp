@@ -24,7 +24,8 @@ Bests::Bests(std::string dir) : dir_(std::move(dir)) { files::removeStaleParts(d
 
 std::string Bests::setAsideName(const std::string& file) {
   std::string name = file + kSetAside;
-  for (int n = 2; fs::exists(name) || fs::is_symlink(name); ++n) name = fmt::format("{}{}-{}", file, kSetAside, n);
+  std::error_code e;
+  for (int n = 2; fs::exists(fs::symlink_status(name, e)); ++n) name = fmt::format("{}{}-{}", file, kSetAside, n);
   return name;
 }
 

@@ -181,7 +181,7 @@ void SqliteStore::openFile() {
   if (ec) return fallBackToMemory(fmt::format("its folder cannot be created: {}", ec.message()));
 
   mendReadOnlyLogs();
-  const bool hadLog = fs::exists(path_ + "-wal"), hadIndex = fs::exists(path_ + "-shm");
+  const bool hadLog = fs::exists(path_ + "-wal", ec), hadIndex = fs::exists(path_ + "-shm", ec);
   std::optional<std::vector<std::string>> backedUp = keysOf(path_ + ".backup");
   // Opening may write to the file before a later step finds it damaged (the switch to write-ahead logging
   // rewrites the header), and a damaged file is kept exactly as it was found.
@@ -195,21 +195,26 @@ void SqliteStore::openFile() {
   values_.clear();
   if (first.status == Status::Unwritable) {
     loadReadOnly(first.reason);
-    // Reading made SQLite create the store's log and index, as read-only as the store: they hold nothing, and left
-    // there they would keep the next run from writing.
-    std::error_code ec;
-    if (!hadLog && fs::exists(path_ + "-wal") && fs::file_size(path_ + "-wal", ec) == 0) fs::remove(path_ + "-wal", ec);
-    if (!hadIndex && !fs::exists(path_ + "-wal")) fs::remove(path_ + "-shm", ec);
-    return;
+    return removeLogsMadeWhileReading(hadLog, hadIndex);
   }
+  replaceDamaged(first.reason, found);
+}
 
+void SqliteStore::removeLogsMadeWhileReading(bool hadLog, bool hadIndex) const {
+  std::error_code ec;
+  std::string log = path_ + "-wal";
+  if (!hadLog && fs::exists(log, ec) && fs::file_size(log, ec) == 0) fs::remove(log, ec);
+  if (!hadIndex && !fs::exists(log, ec)) fs::remove(path_ + "-shm", ec);
+}
+
+void SqliteStore::replaceDamaged(const std::string& reason, const std::optional<std::string>& found) {
   std::string error;
   std::string kept = setAside(path_, error);
   if (!kept.empty() && found) putBack(kept, *found);
   if (kept.empty()) {
     log().write(fmt::format("settings store {} is damaged ({}) and could not be set aside ({}); left it untouched, "
                             "{}",
-                            path_, first.reason, error, kNotKept));
+                            path_, reason, error, kNotKept));
     return;
   }
   std::string backup = path_ + ".backup";
@@ -225,7 +230,7 @@ void SqliteStore::openFile() {
                        second.reason, keptCopy.empty() ? "(failed: " + error + ")" : keptCopy);
     second = keptCopy.empty() ? Outcome{Status::Unwritable, error} : openReadWrite();
   }
-  log().write(fmt::format("settings store {} is damaged ({}); kept it as {} and {}", path_, first.reason, kept, done));
+  log().write(fmt::format("settings store {} is damaged ({}); kept it as {} and {}", path_, reason, kept, done));
   if (second.status != Status::Ok) {
     close();
     values_.clear();
@@ -271,7 +276,7 @@ SqliteStore::Outcome SqliteStore::failure(int rc) const {
     if (!writable(path_)) return {Status::Unwritable, "the file is read-only"};
     if (!writable(folderOf(path_))) return {Status::Unwritable, "its folder is read-only"};
     for (const char* log : {"-wal", "-shm"})
-      if (fs::exists(path_ + log) && !writable(path_ + log))
+      if (std::error_code ec; fs::exists(path_ + log, ec) && !writable(path_ + log))
         return {Status::Unwritable, fmt::format("its file {}{} is read-only", path_, log)};
     return {Status::Unwritable, errorText(db_, rc)};
   }

@@ -47,6 +47,11 @@ class SqliteStore final : public Store {
   };
 
   void openFile();
+  // Keeps a damaged store aside, exactly as `found`, and puts the backup (or a fresh store) in its place.
+  void replaceDamaged(const std::string& reason, const std::optional<std::string>& found);
+  // Reading a store that cannot be written makes SQLite create its log and index, as read-only as the store: they
+  // hold nothing, and left there they would keep the next run from writing.
+  void removeLogsMadeWhileReading(bool hadLog, bool hadIndex) const;
   Outcome openReadWrite();
   // Checks the whole file and reads every value; `hasTable` is false for a brand-new store.
   Outcome load(bool& hasTable);

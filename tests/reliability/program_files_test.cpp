@@ -67,7 +67,8 @@ std::vector<std::string> linesWith(const std::string& text, const std::string& p
   std::vector<std::string> found;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    if (text.substr(start, end - start).find(part) != std::string::npos) found.push_back(text.substr(start, end - start));
+    if (std::string line = text.substr(start, end - start); line.find(part) != std::string::npos)
+      found.push_back(line);
   return found;
 }
 
