@@ -216,26 +216,36 @@ TEST(StoreCrash, TheProgramKilledWhileItKeepsBestsAndRunsLosesNothing) {
   const std::string store = dir.file("settings.db"), runs = dir.file("runs"), bests = dir.file("bests");
   const std::string out = dir.file("out");
   test::fs::create_directory(out);
-  std::mt19937 random(20270103u);
-  std::uniform_int_distribution<int> delayMs(0, 800);
-  int kills = 0, endedByThemselves = 0, partsLeft = 0, bestsImproved = 0;
-  std::size_t filesRead = 0;
-  Folder runsBefore, bestsBefore;
-  std::map<std::string, int64_t> keysBefore;
   auto status = [](pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
     return status;
   };
+  // The bot's thirty missions, on another seed each time, so that the runs differ and some beat the bests kept.
+  auto play = [&](int seed) {
+    return startProgram({"--headless", "--autoplay", "--ads", "none", "--seed", std::to_string(seed), "--store",
+                         store, "--record", runs},
+                        out);
+  };
+  // A whole run first: it keeps every mission's first best, and how long it takes (a sanitized build plays many
+  // times slower) spreads the kills over the whole of a run.
+  auto began = std::chrono::steady_clock::now();
+  ASSERT_EQ(status(play(0)), 0) << test::readBytes(out + "/stderr.txt");
+  auto whole = std::chrono::steady_clock::now() - began;
+  std::mt19937 random(20270103u);
+  std::uniform_int_distribution<int64_t> delayUs(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+  int kills = 0, endedByThemselves = 0, partsLeft = 0, bestsImproved = 0;
+  std::size_t filesRead = 0;
+  Folder runsBefore = look(runs), bestsBefore = look(bests);
+  std::map<std::string, int64_t> keysBefore = keysIn(store);
+  ASSERT_EQ(bestsBefore.replays.size(), 30u);
 
-  for (int round = 0; kills < killsWanted(20); ++round) {
+  for (int round = 1; kills < killsWanted(20); ++round) {
     ASSERT_LT(round, 4 * killsWanted(20) + 20) << "the program ends before its kill too often";
-    // Another seed each time, so that the bot's runs differ and some beat the bests kept so far.
-    pid_t game = startProgram({"--headless", "--autoplay", "--ads", "none", "--seed", std::to_string(round + 1),
-                               "--store", store, "--record", runs},
-                              out);
+    pid_t game = play(round);
     ASSERT_GT(game, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     kill(game, SIGKILL);
     int ended = status(game);
     if (WIFSIGNALED(ended) && WTERMSIG(ended) == SIGKILL) {
@@ -282,7 +292,6 @@ TEST(StoreCrash, TheProgramKilledWhileItKeepsBestsAndRunsLosesNothing) {
     bestsBefore = std::move(bestsNow);
     keysBefore = std::move(keysNow);
   }
-  EXPECT_GT(bestsBefore.replays.size(), 0u) << "the program was killed before it kept any best";
   std::printf(
       "program crash test: %d kills (and %d runs that ended first), %zu kept replays read after them, %zu runs and "
       "%zu bests at the end, %d bests bettered, %d part files of killed writes removed at the next start\n",
