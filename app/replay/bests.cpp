@@ -12,6 +12,19 @@ namespace bs::replay {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The first name free to set `file` aside under: "<file>.unread", then "<file>.unread-2" and on.
+std::string setAsideName(const std::string& file) {
+  std::string name = file + Bests::kSetAside;
+  std::error_code e;
+  for (int n = 2; fs::exists(fs::symlink_status(name, e)); ++n)
+    name = fmt::format("{}{}-{}", file, Bests::kSetAside, n);
+  return name;
+}
+
+}  // namespace
+
 bool won(const Outcome& run) { return run.screen == "GameComplete"; }
 
 bool beats(const Outcome& run, const std::optional<Best>& best) {
@@ -21,13 +34,6 @@ bool beats(const Outcome& run, const std::optional<Best>& best) {
 }
 
 Bests::Bests(std::string dir) : dir_(std::move(dir)) { files::removeStaleParts(dir_, kExtension); }
-
-std::string Bests::setAsideName(const std::string& file) {
-  std::string name = file + kSetAside;
-  std::error_code e;
-  for (int n = 2; fs::exists(fs::symlink_status(name, e)); ++n) name = fmt::format("{}{}-{}", file, kSetAside, n);
-  return name;
-}
 
 std::string Bests::fileOf(int mission) const {
   return (fs::path(dir_) / fmt::format("mission{:02}{}", mission, kExtension)).string();

@@ -27,8 +27,6 @@ class Bests {
   // Added to the name of a best's file that does not read when a new best takes its place; one set aside before is
   // never written over: the next is "<file>.unread-2", then "-3", and so on.
   static constexpr char kSetAside[] = ".unread";
-  // The first free set-aside name for `file`.
-  static std::string setAsideName(const std::string& file);
 
   // Removes the part files of bests a killed run was writing.
   explicit Bests(std::string dir);
