@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "combat/feedback.h"
-#include "missions/finish.h"
 #include "missions/kills.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 
@@ -42,7 +42,7 @@ void Hud::update() {
   for (int e = 0; e < kEdges; ++e) flash[e]->setActive(e == flashEdge_ && flashLeft_ > 0);
   flashLeft_ = std::max(flashLeft_ - dt, 0.0f);
   lowHealth->setActive(health->Playerhealth <= kLowHealth);
-  showGoal();
+  showObjective();
 }
 
 void Hud::countDown(float& left, float dt, GameObject& shown) {
@@ -92,23 +92,47 @@ Hud::Edge Hud::edgeOf(const Transform& view, Vec3 at) {
   return ahead < 0 ? kBehind : kFront;
 }
 
-std::string Hud::goalLabel(float metres) { return fmt::format("GOAL {:.0f} m", std::floor(metres)); }
-
-// The marker slides along the top of the view by the goal's bearing, and waits at the edge on the side to turn to
-// while the goal is more than 90 degrees off.
-void Hud::showGoal() {
-  if (!goal_) {
-    scene().forEachObject([&](GameObject& o) {
-      if (!goal_ && o.activeInHierarchy() && o.get<Finish>()) goal_ = o;
-    });
-    goalMarker->gameObject().setActive(static_cast<bool>(goal_));
-    if (!goal_) return;
+Vec2 Hud::markAt(const Transform& eye, Vec3 point, float fieldOfView, float aspect, bool& inView) {
+  Vec3 to = point - eye.position();
+  float ahead = dot(to, eye.forward()), aside = dot(to, eye.right()), above = dot(to, eye.up());
+  float tanHalf = std::tan(fieldOfView * 0.5f / kDegrees);
+  Vec2 half = kReference * 0.5f, room = half - kMarkInset;
+  if (ahead > 0.05f) {
+    Vec2 onScreen{aside / ahead / (tanHalf * aspect) * half.x, above / ahead / tanHalf * half.y};
+    inView = std::fabs(onScreen.x) <= room.x && std::fabs(onScreen.y) <= room.y;
+    if (inView) return onScreen;
   }
+  inView = false;
+  // Off the view: at the edge, on the line from the middle towards the point. Behind the eye: at the side edge of
+  // the side to turn to (straight behind counts as to the right).
+  Vec2 way{aside / (tanHalf * aspect) * half.x, above / tanHalf * half.y};
+  if (ahead <= 0.05f) way = {aside < -0.01f * length(to) ? -1.0f : 1.0f, 0.0f};
+  float stretch = std::min(way.x != 0 ? room.x / std::fabs(way.x) : 1e9f, way.y != 0 ? room.y / std::fabs(way.y) : 1e9f);
+  return way * stretch;
+}
+
+void Hud::showObjective() {
+  if (!objective_) {
+    scene().forEachObject([&](GameObject& o) {
+      if (!objective_ && o.activeInHierarchy()) objective_ = o.get<Objective>();
+    });
+    if (!objective_) {
+      goalMarker->gameObject().setActive(false);
+      return;
+    }
+  }
+  goalMarker->gameObject().setActive(objective_->shown());
+  if (!objective_->shown()) return;
   const Transform& eye = view->transform();
-  Vec3 to = goal_->transform().position() - eye.position();
-  float bearing = std::atan2(dot(to, eye.right()), dot(to, eye.forward())) * kDegrees;
-  goalMarker->anchoredPosition.x = std::clamp(bearing / 90.0f, -1.0f, 1.0f) * kGoalSpan;
-  goalText->text = goalLabel(std::sqrt(to.x * to.x + to.z * to.z));
+  const Camera& camera = *view->get<Camera>();
+  Vec3 point = objective_->target();
+  bool inView = false;
+  goalMarker->anchoredPosition = markAt(eye, point, camera.fieldOfView, camera.aspect, inView);
+  Vec3 at = eye.position();
+  std::string words = Objective::label(objective_->kind(), std::hypot(point.x - at.x, point.z - at.z));
+  // Off the view the words carry an arrow on the side to turn to.
+  if (!inView) words = goalMarker->anchoredPosition.x < 0 ? "< " + words : words + " >";
+  goalText->text = words;
 }
 
 }  // namespace bs
