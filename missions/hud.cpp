@@ -7,6 +7,7 @@
 
 #include "combat/feedback.h"
 #include "missions/kills.h"
+#include "missions/objective.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
@@ -42,7 +43,6 @@ void Hud::update() {
   for (int e = 0; e < kEdges; ++e) flash[e]->setActive(e == flashEdge_ && flashLeft_ > 0);
   flashLeft_ = std::max(flashLeft_ - dt, 0.0f);
   lowHealth->setActive(health->Playerhealth <= kLowHealth);
-  showObjective();
 }
 
 void Hud::countDown(float& left, float dt, GameObject& shown) {
@@ -98,7 +98,8 @@ Vec2 Hud::markAt(const Transform& eye, Vec3 point, float fieldOfView, float aspe
   float tanHalf = std::tan(fieldOfView * 0.5f / kDegrees);
   Vec2 half = kReference * 0.5f, room = half - kMarkInset;
   if (ahead > 0.05f) {
-    Vec2 onScreen{aside / ahead / (tanHalf * aspect) * half.x, above / ahead / tanHalf * half.y};
+    // Hung a little above the place, so that it leaves the place itself and the crosshair in sight.
+    Vec2 onScreen{aside / ahead / (tanHalf * aspect) * half.x, above / ahead / tanHalf * half.y + kMarkLift};
     inView = std::fabs(onScreen.x) <= room.x && std::fabs(onScreen.y) <= room.y;
     if (inView) return onScreen;
   }
@@ -108,28 +109,22 @@ Vec2 Hud::markAt(const Transform& eye, Vec3 point, float fieldOfView, float aspe
   Vec2 way{aside / (tanHalf * aspect) * half.x, above / tanHalf * half.y};
   if (ahead <= 0.05f) way = {aside < -0.01f * length(to) ? -1.0f : 1.0f, 0.0f};
   float stretch = std::min(way.x != 0 ? room.x / std::fabs(way.x) : 1e9f, way.y != 0 ? room.y / std::fabs(way.y) : 1e9f);
-  return way * stretch;
+  // Along the side edges it keeps to the middle band, clear of the corners' buttons and labels.
+  Vec2 at = way * stretch;
+  if (std::fabs(at.x) >= room.x - 0.5f) at.y = std::clamp(at.y, -kEdgeBand, kEdgeBand);
+  return at;
 }
 
-void Hud::showObjective() {
-  if (!objective_) {
-    scene().forEachObject([&](GameObject& o) {
-      if (!objective_ && o.activeInHierarchy()) objective_ = o.get<Objective>();
-    });
-    if (!objective_) {
-      goalMarker->gameObject().setActive(false);
-      return;
-    }
-  }
-  goalMarker->gameObject().setActive(objective_->shown());
-  if (!objective_->shown()) return;
+void Hud::showObjective(const Objective& objective) {
+  goalMarker->gameObject().setActive(objective.shown());
+  if (!objective.shown()) return;
   const Transform& eye = view->transform();
   const Camera& camera = *view->get<Camera>();
-  Vec3 point = objective_->target();
+  Vec3 point = objective.target();
   bool inView = false;
   goalMarker->anchoredPosition = markAt(eye, point, camera.fieldOfView, camera.aspect, inView);
   Vec3 at = eye.position();
-  std::string words = Objective::label(objective_->kind(), std::hypot(point.x - at.x, point.z - at.z));
+  std::string words = Objective::label(objective.kind(), std::hypot(point.x - at.x, point.z - at.z));
   // Off the view the words carry an arrow on the side to turn to.
   if (!inView) words = goalMarker->anchoredPosition.x < 0 ? "< " + words : words + " >";
   goalText->text = words;

@@ -10,12 +10,13 @@
 #include <cstdint>
 
 #include "combat/player_health.h"
-#include "missions/objective.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
+
+class Objective;
 
 class Hud : public Component {
  public:
@@ -31,6 +32,8 @@ class Hud : public Component {
   // The mark keeps this far (reference pixels) inside the view's edges, so its words stay whole on screen.
   static constexpr Vec2 kMarkInset{130.0f, 60.0f};
   static constexpr Vec2 kReference{1280.0f, 720.0f};  // the HUD canvas's reference size
+  static constexpr float kMarkLift = 44.0f;            // reference pixels the mark hangs above the place it marks
+  static constexpr float kEdgeBand = 80.0f;            // at a side edge, at most this far above or below the middle
 
   // The edges of the view, in the order of `flash`.
   enum Edge { kLeft, kRight, kFront, kBehind, kEdges };
@@ -56,6 +59,9 @@ class Hud : public Component {
   // and its width over height), in reference pixels from the middle of the view; `inView` says whether the point
   // itself is in the picture (else the mark waits at the edge on its side).
   static Vec2 markAt(const Transform& eye, Vec3 to, float fieldOfView, float aspect, bool& inView);
+  // Draws the objective mark for the mission's objective, which calls it once a frame after the player's body has
+  // moved and turned, so that the mark stands where the place is in this frame's picture.
+  void showObjective(const Objective& objective);
 
   static void describe(TypeBuilder<Hud>& t) {
     t.field("arms", &Hud::arms)
@@ -78,14 +84,12 @@ class Hud : public Component {
   void showShots(float dt);
   void showHits();
   void showWounds();
-  void showObjective();
   static void countDown(float& left, float dt, GameObject& shown);
 
   int32_t shotsSeen_ = 0, hitsSeen_ = 0, killsSeen_ = 0, woundsSeen_ = 0;
   float spread_ = 0;
   float hitLeft_ = 0, killLeft_ = 0, pointsLeft_ = 0, flashLeft_ = 0;
   Edge flashEdge_ = kFront;
-  Ref<Objective> objective_;  // the active mission's, found once
 };
 
 }  // namespace bs

@@ -87,6 +87,7 @@ void Objective::update() {
   current_ = 0;
   while (current_ < legCount() && (passed_[current_] || done(legs_[current_], wayOutShown))) ++current_;
   aim(wayOutShown);
+  hud->showObjective(*this);
 }
 
 bool Objective::inClearView(Vec3 point) const {

@@ -7,10 +7,12 @@
 // The current leg is the first one not done. The HUD's objective mark points at it; where a wall stands between
 // the player's eye and a point of the walk (a player who walked off along a wall after the doorway's near side),
 // the mark points back at the last point of the walk in clear view instead, so it never leads through a wall.
+// The objective's object comes after the player's in the scene, so it updates after the body has moved.
 #include <string>
 #include <vector>
 
 #include "combat/enemy_shooter.h"
+#include "missions/hud.h"
 #include "platform/scene/game_object.h"
 
 namespace bs {
@@ -24,6 +26,7 @@ class Objective : public Component {
   Ref<GameObject> player;  // the player's body
   Ref<GameObject> view;    // the player's head: what the mark's line of sight starts from
   Array<Ref<GameObject>> legs;
+  Ref<Hud> hud;            // draws the mark; the objective updates after the player's body, and hands it on then
 
   void start() override;
   void update() override;
@@ -41,6 +44,7 @@ class Objective : public Component {
 
   static void describe(TypeBuilder<Objective>& t) {
     t.field("player", &Objective::player).field("view", &Objective::view).field("legs", &Objective::legs);
+    t.field("hud", &Objective::hud);
   }
 
  private:

@@ -734,7 +734,7 @@ def objective(lay):
             legs.append(f"./Way{k}")
         legs.extend(f"../Area{i}/Squad{q + 1}" for q in range(len(lay.areas[i].zones)))
     legs.append("../Beacon/Goal")
-    return obj("Objective", components=[comp("Objective", player="/Player", view="/Player/Head", legs=legs)],
+    return obj("Objective", components=[comp("Objective", player="/Player", view="/Player/Head", hud="/Canvas/Hud", legs=legs)],
                children=ways)
 
 

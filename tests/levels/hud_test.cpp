@@ -6,6 +6,7 @@
 #include "levels_fixture.h"
 #include "missions/hud.h"
 #include "missions/kills.h"
+#include "missions/objective.h"
 #include "platform/physics/scene/colliders.h"
 
 namespace bs::test {
