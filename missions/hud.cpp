@@ -109,9 +109,9 @@ Vec2 Hud::markAt(const Transform& eye, Vec3 point, float fieldOfView, float aspe
   Vec2 way{aside / (tanHalf * aspect) * half.x, above / tanHalf * half.y};
   if (ahead <= 0.05f) way = {aside < -0.01f * length(to) ? -1.0f : 1.0f, 0.0f};
   float stretch = std::min(way.x != 0 ? room.x / std::fabs(way.x) : 1e9f, way.y != 0 ? room.y / std::fabs(way.y) : 1e9f);
-  // Along the side edges it keeps to the middle band, clear of the corners' buttons and labels.
+  // At a side edge it stands at one height, under the corners' labels and over the fire buttons.
   Vec2 at = way * stretch;
-  if (std::fabs(at.x) >= room.x - 0.5f) at.y = std::clamp(at.y, -kEdgeBand, kEdgeBand);
+  if (std::fabs(at.x) >= room.x - 0.5f) at.y = kEdgeHeight;
   return at;
 }
 

@@ -33,7 +33,7 @@ class Hud : public Component {
   static constexpr Vec2 kMarkInset{130.0f, 60.0f};
   static constexpr Vec2 kReference{1280.0f, 720.0f};  // the HUD canvas's reference size
   static constexpr float kMarkLift = 44.0f;            // reference pixels the mark hangs above the place it marks
-  static constexpr float kEdgeBand = 80.0f;            // at a side edge, at most this far above or below the middle
+  static constexpr float kEdgeHeight = 150.0f;         // reference pixels above the middle, at a side edge
 
   // The edges of the view, in the order of `flash`.
   enum Edge { kLeft, kRight, kFront, kBehind, kEdges };
