@@ -56,7 +56,6 @@ void Objective::start() {
     else if (leg.place->get<Finish>()) leg.kind = Kind::WayOut;
     legs_.push_back(std::move(leg));
   }
-  passed_.assign(legs_.size(), false);
   update();
 }
 
@@ -67,7 +66,7 @@ bool Objective::reached(const Leg& leg) const {
 
 bool Objective::done(const Leg& leg, bool wayOutShown) const {
   switch (leg.kind) {
-    case Kind::Walk: return false;  // kept in passed_
+    case Kind::Walk: return false;  // kept in the leg's `passed`
     case Kind::Squad: return wayOutShown || std::none_of(leg.soldiers.begin(), leg.soldiers.end(), stands);
     case Kind::WayOut: return false;
   }
@@ -82,10 +81,9 @@ void Objective::update() {
   // back for it.
   for (std::size_t i = 0; i < legs_.size(); ++i)
     if (legs_[i].kind == Kind::Walk && reached(legs_[i]))
-      for (std::size_t j = 0; j <= i; ++j)
-        if (legs_[j].kind == Kind::Walk) passed_[j] = true;
+      for (std::size_t j = 0; j <= i; ++j) legs_[j].passed = legs_[j].passed || legs_[j].kind == Kind::Walk;
   current_ = 0;
-  while (current_ < legCount() && (passed_[current_] || done(legs_[current_], wayOutShown))) ++current_;
+  while (current_ < legCount() && (legs_[current_].passed || done(legs_[current_], wayOutShown))) ++current_;
   aim(wayOutShown);
   hud->showObjective(*this);
 }

@@ -52,6 +52,7 @@ class Objective : public Component {
     Kind kind = Kind::Walk;
     Ref<GameObject> place;
     std::vector<Ref<EnemyMultiShooter>> soldiers;  // a squad's
+    bool passed = false;  // a point of the walk, once reached, stays passed
   };
   bool done(const Leg& leg, bool wayOutShown) const;
   bool reached(const Leg& leg) const;
@@ -60,7 +61,6 @@ class Objective : public Component {
   void aim(bool wayOutShown);
 
   std::vector<Leg> legs_;
-  std::vector<bool> passed_;  // points of the walk once reached stay passed
   int current_ = 0;
   bool shown_ = false;
   Kind kind_ = Kind::Walk;
