@@ -48,20 +48,22 @@ bool wallBetween(Scene& scene, Vec3 from, Vec3 to) {
 
 void Objective::start() {
   legs_.clear();
+  sight_.clear();
   for (int32_t i = 0; i < legs.size(); ++i) {
     Leg leg;
     leg.place = legs[i];
     collect(*leg.place, leg.soldiers);
     if (!leg.soldiers.empty()) leg.kind = Kind::Squad;
     else if (leg.place->get<Finish>()) leg.kind = Kind::WayOut;
+    leg.point = leg.place->transform().position();
     legs_.push_back(std::move(leg));
+    sight_.emplace_back();
   }
   update();
 }
 
-bool Objective::reached(const Leg& leg) const {
-  Vec3 at = player->transform().position(), point = leg.place->transform().position();
-  return acrossTheFloor(at, point) < kReachedRadius && std::fabs(at.y - point.y) < kReachedHeight;
+bool Objective::reached(const Leg& leg, Vec3 body) {
+  return acrossTheFloor(body, leg.point) < kReachedRadius && std::fabs(body.y - leg.point.y) < kReachedHeight;
 }
 
 bool Objective::done(const Leg& leg, bool wayOutShown) const {
@@ -78,20 +80,24 @@ void Objective::update() {
     return leg.kind == Kind::WayOut && leg.place->activeInHierarchy();
   });
   // A point of the walk reached passes every point of the walk before it: a player who cut a corner is not sent
-  // back for it.
-  for (std::size_t i = 0; i < legs_.size(); ++i)
-    if (legs_[i].kind == Kind::Walk && reached(legs_[i]))
-      for (std::size_t j = 0; j <= i; ++j) legs_[j].passed = legs_[j].passed || legs_[j].kind == Kind::Walk;
+  // back for it. The ones before the current leg are passed already.
+  Vec3 body = player->transform().position();
+  for (int i = current_; i < legCount(); ++i)
+    if (legs_[i].kind == Kind::Walk && reached(legs_[i], body))
+      for (int j = 0; j <= i; ++j) legs_[j].passed = legs_[j].passed || legs_[j].kind == Kind::Walk;
   current_ = 0;
   while (current_ < legCount() && (legs_[current_].passed || done(legs_[current_], wayOutShown))) ++current_;
   aim(wayOutShown);
   hud->showObjective(*this);
 }
 
-bool Objective::inClearView(Vec3 point) const {
+bool Objective::inClearView(int i) {
   // The eye looks over the crouch-high cover: it is a point of the walk at the eye's own height that must be seen.
-  Vec3 eye = view->transform().position();
-  return !wallBetween(scene(), eye, {point.x, eye.y, point.z});
+  Vec3 eye = view->transform().position(), point = legs_[i].point;
+  Sight& last = sight_[i];
+  if (!last.known || distance(eye, last.from) > kLookAgainAfter)
+    last = {eye, !wallBetween(scene(), eye, {point.x, eye.y, point.z}), true};
+  return last.clear;
 }
 
 Vec3 Objective::squadMiddle(const Leg& leg) const {
@@ -102,7 +108,7 @@ Vec3 Objective::squadMiddle(const Leg& leg) const {
       sum = sum + s->gameObject().transform().position();
       ++n;
     }
-  return n ? sum / static_cast<float>(n) : leg.place->transform().position();
+  return n ? sum / static_cast<float>(n) : leg.point;
 }
 
 void Objective::aim(bool wayOutShown) {
@@ -118,15 +124,14 @@ void Objective::aim(bool wayOutShown) {
     shown_ = false;
     return;
   }
-  target_ = leg.place->transform().position();
-  if (inClearView(target_)) return;
+  target_ = leg.point;
+  if (inClearView(current_)) return;
   // Behind a wall from here: back to the last point of the walk that is in clear view, the way the route came.
   for (int i = current_ - 1; i >= 0; --i) {
     if (legs_[i].kind != Kind::Walk) continue;
-    Vec3 back = legs_[i].place->transform().position();
-    if (inClearView(back)) {
+    if (inClearView(i)) {
       kind_ = Kind::Walk;
-      target_ = back;
+      target_ = legs_[i].point;
       return;
     }
   }

@@ -51,16 +51,25 @@ class Objective : public Component {
   struct Leg {
     Kind kind = Kind::Walk;
     Ref<GameObject> place;
+    Vec3 point{};  // where a point of the walk or the way out stands (they never move)
     std::vector<Ref<EnemyMultiShooter>> soldiers;  // a squad's
     bool passed = false;  // a point of the walk, once reached, stays passed
   };
   bool done(const Leg& leg, bool wayOutShown) const;
-  bool reached(const Leg& leg) const;
-  bool inClearView(Vec3 point) const;
+  static bool reached(const Leg& leg, Vec3 body);
+  // Whether leg `i`'s point is in clear view from the eye; looked at again once the eye has moved a little.
+  bool inClearView(int i);
   Vec3 squadMiddle(const Leg& leg) const;
   void aim(bool wayOutShown);
 
   std::vector<Leg> legs_;
+  struct Sight {
+    Vec3 from{};
+    bool clear = false;
+    bool known = false;
+  };
+  std::vector<Sight> sight_;  // per leg, the last look from the eye
+  static constexpr float kLookAgainAfter = 0.2f;  // metres the eye moves before a line of sight is cast again
   int current_ = 0;
   bool shown_ = false;
   Kind kind_ = Kind::Walk;
