@@ -15,9 +15,6 @@ namespace bs::autoplay {
 
 namespace {
 
-// The handlers of the fire buttons, whatever the weapon.
-constexpr std::string_view kFireHandlers[] = {"Fire", "fire2", "fire3", "fire4", "fire5", "beamshot"};
-
 GameObject* playerBody(const Scene& scene) {
   GameObject* found = nullptr;
   scene.forEachObject([&](GameObject& o) {
@@ -28,8 +25,8 @@ GameObject* playerBody(const Scene& scene) {
 
 // The fire button of the chosen weapon, and the muzzle its shot leaves from.
 Button* fireButton(const Scene& scene, GameObject*& muzzle) {
-  for (std::string_view handler : kFireHandlers)
-    for (Button* b : buttonsCalling(scene, handler))
+  for (const WeaponRow& w : kWeapons)
+    for (Button* b : buttonsCalling(scene, w.fire))
       for (const HandlerBinding& binding : b->onClick)
         if (Component* target = binding.target.get(); target && dynamic_cast<Shooting*>(target)) {
           muzzle = &target->gameObject();

@@ -33,10 +33,7 @@ class GarageTest : public FlowTest {
       garage->price.push_back(&label("Price" + std::to_string(k)));
       garage->equipped.push_back(objectRef("Equipped" + std::to_string(k), false));
     }
-    garage->select2 = &button("Select1", false);
-    garage->select3 = &button("Select2", false);
-    garage->select4 = &button("Select3", false);
-    garage->select5 = &button("Select4", false);
+    for (int k = 1; k <= 4; ++k) garage->select[k] = &button("Select" + std::to_string(k), false);
   }
   void open() {
     play();
@@ -46,7 +43,7 @@ class GarageTest : public FlowTest {
   std::vector<int> selectable() const {
     std::vector<int> out;
     for (int k = 1; k <= 4; ++k)
-      if ((garage->*Garage::kSlots[k].select)->interactable) out.push_back(k);
+      if (garage->select[k]->interactable) out.push_back(k);
     return out;
   }
   std::vector<int> forSale() const {

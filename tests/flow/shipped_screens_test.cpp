@@ -166,7 +166,7 @@ TEST_F(ShippedScreens, EachSelectButtonPicksItsWeaponAndItsFireControls) {
     EXPECT_EQ(controls.at(select.onClick[0].argument), "Set" + std::to_string(k));
     EXPECT_EQ(select.interactable, k == 0);
     if (k >= 1) {
-      EXPECT_EQ((garage.*Garage::kSlots[k].select).get(), &select);
+      EXPECT_EQ(garage.select[k].get(), &select);
       Button& buy = *garage.buy[k - 1]->get<Button>();
       EXPECT_EQ(buy.onClick[0].method->name, "purchase" + std::to_string(k));
     }
@@ -305,7 +305,7 @@ TEST_F(ShippedScreens, TheGaragesLabelsNeverRunIntoEachOther) {
 TEST_F(ShippedScreens, TheGarageOffersOnlyWhatIsNotOwnedAndMarksTheEquippedWeapon) {
   store.writeInt(keys::gunKey(2), 2);
   store.writeInt(keys::kGunNumber, 2);
-  store.writeInt(keys::kGrandTotal, Garage::kSlots[1].price);
+  store.writeInt(keys::kGrandTotal, kWeapons[1].price);
   open("Garage");
   Garage& garage = component<Garage>("/Garage");
   auto onPage = [&](int k, const std::string& child) {
@@ -320,7 +320,7 @@ TEST_F(ShippedScreens, TheGarageOffersOnlyWhatIsNotOwnedAndMarksTheEquippedWeapo
     EXPECT_EQ(onPage(k, "Equipped")->activeSelf(), k == 2);
   }
   // The page's own buy button, pressed as a finger would.
-  garage.right1();
+  garage.type().method("right1")->call(garage, 0);
   engine.frame(1.0f / 60.0f);
   EXPECT_EQ(onPage(1, "Buy1")->get<Button>()->press(), PressResult::Ran);
   engine.frame(1.0f / 60.0f);
