@@ -39,11 +39,14 @@ test('a held finger, F key and mouse button fire again at the weapon\'s cadence'
   try {
     const { page } = game;
     await playMission1(page);
-    // The view looks up into the sky, where the shots fly on for their five seconds instead of ending on a wall.
-    await command(page, 'look 0 60');
+    // A drag turns the view down the first lane and up into the sky, where the shots fly on for their five seconds
+    // instead of ending on a wall.
+    const fingers = await touchScreen(page);
+    await fingers.down(2, 480, 330);
+    for (let i = 1; i <= 9; ++i) await fingers.move(2, 480 + 26 * i, 330 - (150 * i) / 9);
+    await fingers.up(2);
     await nextFrames(page, 2);
     const fire = await centreOf(page, '/Canvas/FireControls/Set0/Fire');
-    const fingers = await touchScreen(page);
     assertCadence(await holdFire(page, () => fingers.down(1, fire.x, fire.y), () => fingers.up(1)), 'a finger');
     await eventually(async () => (await bullets(page)) === 0, { what: 'the shots to end', timeout: 30000 });
 
