@@ -101,11 +101,11 @@ TEST_F(ShippedScreens, EveryButtonOnShowCanBeTouched) {
   }
   // Every weapon page, with its own arrows.
   Garage& shown = component<Garage>("/Garage");
-  for (int k = 1; k <= 4; ++k) {
+  for (int k = 1; k < kWeaponCount; ++k) {
     SCOPED_TRACE("garage page " + std::to_string(k));
     shown.type().method("right" + std::to_string(k))->call(shown, 0);
     EXPECT_EQ(untouchableButtons(), std::vector<std::string>{});
-    EXPECT_EQ(buttonsOnShow(), k == 4 ? 5u : 6u) << "back, free cash, buy, select and the arrows";
+    EXPECT_EQ(buttonsOnShow(), k == kWeaponCount - 1 ? 5u : 6u) << "back, free cash, buy, select and the arrows";
   }
 }
 
@@ -333,12 +333,12 @@ TEST_F(ShippedScreens, TheGarageOffersOnlyWhatIsNotOwnedAndMarksTheEquippedWeapo
   auto onPage = [&](int k, const std::string& child) {
     return engine.scene()->find("/Canvas/Page" + std::to_string(k) + "/" + child);
   };
-  const std::string lines[5] = {"OWNED", "PRICE 5000", "OWNED", "PRICE 10000", "PRICE 13000"};
   for (int k = 0; k < kWeaponCount; ++k) {
     SCOPED_TRACE("page " + std::to_string(k));
-    EXPECT_EQ(onPage(k, "Price")->get<Text>()->text, lines[k]);
+    bool owned = k == 0 || k == 2;
+    EXPECT_EQ(onPage(k, "Price")->get<Text>()->text, owned ? "OWNED" : "PRICE " + std::to_string(kWeapons[k].price));
     Ref<GameObject> buy = onPage(k, "Buy" + std::to_string(k));  // page 0 has none
-    EXPECT_EQ(buy && buy->activeSelf(), k == 1 || k >= 3);
+    EXPECT_EQ(buy && buy->activeSelf(), !owned);
     EXPECT_EQ(onPage(k, "Equipped")->activeSelf(), k == 2);
   }
   // The page's own buy button, pressed as a finger would.
