@@ -103,7 +103,9 @@ TEST_F(GarageTest, SlotsOwnedAtTheStartAreSelectableAndNoLongerForSale) {
   open();
   EXPECT_EQ(garage->cash->text, "321");
   EXPECT_EQ(selectable(), (std::vector<int>{2, 4}));
-  EXPECT_EQ(forSale(), (std::vector<int>{1, 3}));
+  std::vector<int> rest = allForSale();
+  std::erase_if(rest, [](int k) { return k == 2 || k == 4; });
+  EXPECT_EQ(forSale(), rest);
   EXPECT_EQ(prices(), pricesWhenOwned({2, 4})) << "no price on a weapon owned on entry";
 }
 
