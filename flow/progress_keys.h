@@ -71,11 +71,12 @@ inline std::vector<std::string> all() {
   std::vector<std::string> names{kLevelNumber, kGunNumber, kBtn};
   for (int n = kFirstLockedLevel; n <= kLastLevel; ++n) names.push_back(levelKey(n));
   names.insert(names.end(), {kTotalScore, kGrandTotal});
-  // A replay keeps each key by its place here, so the keys of weapons after the first five go at the end.
-  constexpr int kFirstFive = 4;
-  for (int k = kFirstBoughtGun; k <= std::min(kLastGun, kFirstFive); ++k) names.push_back(gunKey(k));
+  // "gun1" .. "gun4" keep the places recorded runs have them in; a weapon added to the table later has its key
+  // at the end.
+  constexpr int kRecordedLastGun = 4;
+  for (int k = kFirstBoughtGun; k <= std::min(kLastGun, kRecordedLastGun); ++k) names.push_back(gunKey(k));
   names.insert(names.end(), {kRateUs, kCont});
-  for (int k = kFirstFive + 1; k <= kLastGun; ++k) names.push_back(gunKey(k));
+  for (int k = kRecordedLastGun + 1; k <= kLastGun; ++k) names.push_back(gunKey(k));
   return names;
 }
 
