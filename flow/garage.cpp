@@ -5,6 +5,7 @@
 #include "flow/progress.h"
 #include "flow/progress_keys.h"
 #include "flow/result_screens.h"
+#include "platform/ads/ad_service.h"
 #include "platform/anim/animation.h"
 
 namespace bs {
@@ -19,7 +20,7 @@ void Garage::describe(TypeBuilder<Garage>& t) {
       .field("right", &Garage::right)
       .field("buy", &Garage::buy);
   for (int k = keys::kFirstBoughtGun; k < kWeaponCount; ++k) t.element(kWeapons[k].select, &Garage::select, k);
-  t.field("price", &Garage::price).field("equipped", &Garage::equipped);
+  t.field("price", &Garage::price).field("equipped", &Garage::equipped).field("freeCash", &Garage::freeCash);
   // Page k - 1 to page k and back.
   for (int k = 1; k < kWeaponCount; ++k) {
     t.action("right" + std::to_string(k), [k](Garage& g) { g.pageForward(k); });
@@ -48,6 +49,8 @@ void Garage::start() {
     showPrice(k);
     equipped[k]->setActive(k == gunnumber);
   }
+  // Without an ad network the button would only hand out cash without end, and the shop would mean nothing.
+  freeCash->setActive(ads().present());
 }
 
 std::string Garage::priceLine(int k, bool owned) {

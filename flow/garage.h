@@ -25,6 +25,7 @@ class Garage : public Component {
   std::array<Ref<Button>, kWeaponCount> select;
   Array<Ref<Text>> price;           // the price line of each page: the price while for sale, then "OWNED"
   Array<Ref<GameObject>> equipped;  // the mark of each page: shown on the weapon "gunnumber" names
+  Ref<GameObject> freeCash;         // the free-cash button, shown only where an ad service is there to pay for it
 
   // What slot k's page says about its price: "PRICE 5000" from its row while it is for sale, "OWNED" after.
   static std::string priceLine(int k, bool owned);
