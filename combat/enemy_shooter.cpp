@@ -13,7 +13,6 @@ namespace bs {
 
 void EnemyMultiShooter::start() {
   bulletAudio = get<AudioSource>();
-  if (row_->clearsKillCount) kills::killcount = 0;
   if (dead_) return;  // killed while dormant
   Enemy = kHitPoints;
   // Both fall due together, at 1, 3, 5 ... seconds.

@@ -57,6 +57,7 @@ struct Options {
   std::string ads = "none";
   std::string record;
   std::string replay;
+  bool verbose = false;
 };
 
 // The window keeps this many of its newest runs beside the store when no --record folder is named.
@@ -151,6 +152,9 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--content", o.content, "Content folder (default: the content shipped with the program)")
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--strict", o.strict, "Stop with a non-zero exit status at the first malformed command line");
+  cli.add_flag("--verbose", o.verbose,
+               "Also copy the game's own log lines (\"Active\", \"Hit\", \"health\", ...) to standard error; the driver's "
+               "`log` reads them either way");
   cli.add_option("--script", o.script, "Read commands from this file instead of standard input")->check(CLI::ExistingFile);
   cli.add_flag("--check", o.check, "Check the content (every template and scene) and exit");
   cli.add_flag("--fullscreen", o.fullscreen, "Start the window fullscreen (F11 or Alt+Enter toggles it)");
@@ -192,7 +196,7 @@ int runProgram(int argc, char** argv) {
     return 1;
   }
 
-  bs::log().echoToStderr(true);
+  bs::log().echoToStderr(o.verbose ? LogLevel::Debug : LogLevel::Notice);
   // A replay brings its own starting state and store keys; the player's store is never opened for it.
   if (!o.replay.empty())
     return o.headless || !haveDisplay() ? replay::playFile(o.replay, folder) : watchInWindow(o, folder);

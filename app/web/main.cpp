@@ -103,7 +103,7 @@ bool startHeaviest() {
 }
 
 bool start(const web::PageOptions& o) {
-  log().echoToStderr(!o.autoplay);  // the bot's lines go to the console a slice at a time (GamePage)
+  log().echoNothing();  // the page writes the log to the console a frame at a time (GamePage)
   // As `beamstrike --headless`, the driver's page plays on seed 1 unless told another.
   bs::random().reseed(o.seedGiven || o.driver ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
   setAds(makeAds(o.ads));

@@ -43,7 +43,14 @@ const Screen kScreens[] = {
     // Mission 1's intro, with the hint that a tap skips it.
     {"mission_intro", "setkey Levelnumber 0\nload GamePlay\nrun 1\n"},
     {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
-    {"completion", "setkey totalscore 250\nsetkey grandtotal 1000\nload GameComplete\nrun 0.5\n"},
+    // Mission 2 won with the beam SMG: a shot into the air, then one at each soldier of the first squad, then the
+    // walk into the goal.
+    {"completion", "setkey grandtotal 1000\n" kBeamGunMission "press /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 396.4488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 398.8488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 401.2488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 403.6488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 393.9603 -279.49 375.2721\nrun 0.5\n"},
     // The pause screen's options panel, opened from its OPTIONS button in mission 2, one of each kind of row changed.
     {"options", "setkey Levelnumber 1\nload GamePlay\nrun 1\ncall Pause.pause\npress /PauseMenu/PauseScreen/Options\n"
                 "press /PauseMenu/Options/Panel/LookSpeed/Raise\npress /PauseMenu/Options/Panel/InvertLook/Switch\n"
