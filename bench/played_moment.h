@@ -22,6 +22,7 @@
 #include "combat/enemy_shooter.h"
 #include "combat/multi_shooter.h"
 #include "combat/player_health.h"
+#include "combat/shooting.h"
 #include "flow/mission_setup.h"
 #include "flow/progress_keys.h"
 #include "missions/soldier_active.h"
@@ -47,8 +48,6 @@ class PlayedMoment {
  public:
   static constexpr float kDt = 1.0f / 60;
   static constexpr int kBeamSmg = 4;  // its weapon and fire-control slot ("gunnumber", "btn")
-  // Seconds between two presses of the held fire button: the beam SMG's cadence.
-  static constexpr float kHeldFireCadence = 0.25f;
   static constexpr int kWarmFrames = 6 * 60;       // from the ultra press until the stream has filled its 5 s
   static constexpr int kMeasuredFrames = 400;      // then until just before the beam ends, 13 s after the press
   static constexpr float kToughness = 1e9f;        // hit points that outlast the measured frames
@@ -138,6 +137,8 @@ class PlayedMoment {
     fire_ = at(scene, kFireButton).get<Button>();
     Ref<Button> ultra = at(scene, kUltraButton).get<Button>();
     if (!fire_ || !ultra) fail("the beam SMG's fire controls have no buttons");
+    cadence_ = heldCadence(*fire_);
+    if (cadence_ <= 0) fail(std::string(kFireButton) + " fires no weapon when held");
     engine_.post("ultra", [ultra] { ultra->press(); });
     for (int i = 0; i < kWarmFrames; ++i) {
       holdFire();
@@ -145,10 +146,13 @@ class PlayedMoment {
     }
   }
 
-  // The held fire button: pressed through the button's handler, as the input presses it, at the weapon's cadence.
-  // Call it before each frame. (Once the weapons' table keeps each weapon's held cadence, kHeldFireCadence reads it.)
+  // The fire button held down: pressed through the button's handler at its weapon's cadence, due by the cadence
+  // from the first press, as the window's and the page's input repeat a held button. Call it before each frame.
   void holdFire() {
-    if (held_++ % kFramesPerShot == 0) engine_.post("fire", [b = fire_] { b->press(); });
+    double now = engine_.clock().time;
+    if (now < nextPress_) return;
+    engine_.post("fire", [b = fire_] { b->press(); });
+    nextPress_ = std::max(nextPress_ + cadence_, now);
   }
   void frame() { engine_.frame(kDt); }
   void frames(int n) {
@@ -186,8 +190,6 @@ class PlayedMoment {
   std::size_t stoppedCallbacks() const { return engine_.stoppedCallbacks(); }
 
  private:
-  static constexpr int kFramesPerShot = static_cast<int>(kHeldFireCadence / kDt + 0.5f);
-
   [[noreturn]] static void fail(const std::string& why) { throw std::runtime_error("the played moment: " + why); }
   static GameObject& at(const Scene& scene, const std::string& path) {
     Ref<GameObject> o = scene.find(path);
@@ -236,7 +238,7 @@ class PlayedMoment {
   PlayedMission mission_;
   std::vector<Ref<EnemyMultiShooter>> soldiers_;
   Ref<Button> fire_;
-  int held_ = 0;
+  double cadence_ = 0, nextPress_ = 0;
   int seen_ = 0;
 };
 
