@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "bench/heaviest_moment.h"
-#include "bench/played_moment.h"
+#include "app/moments/heaviest_moment.h"
+#include "app/moments/played_moment.h"
 #include "platform/physics/world.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/heaviest_moment.h"
-#include "bench/played_moment.h"
+#include "app/moments/heaviest_moment.h"
+#include "app/moments/played_moment.h"
 
 #include "app/render/framebuffer.h"
 #include "app/render/gl_renderer.h"
