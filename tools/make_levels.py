@@ -215,26 +215,34 @@ class Place:
     ground: str  # what the floor is made of
     light: Light = MIDDAY
     lamps: bool = False
+    missions: range = range(0)  # the mission numbers laid out here
+    pictured: int = 0  # the mission whose first doorway the README's picture of the place looks through
+    extra_cover: int = 0  # low cover pieces an area has beyond the usual
+    long_cover: float = 0.4  # the share of low cover that is a long wall rather than a crate
 
 
-PLACES = {
-    "compound": Place("compound", "the desert compound", [0.76, 0.66, 0.47, 1], [0.72, 0.58, 0.42, 1],
-                      [0.55, 0.45, 0.3, 1], 3.2, (24, 30), (16, 20), (1.0, 1.2), "tower", 0.2, (0.0, 0.5), "ground",
-                      DESERT),
-    "streets": Place("streets", "the streets", [0.38, 0.38, 0.4, 1], [0.64, 0.55, 0.5, 1], [0.3, 0.33, 0.36, 1],
-                     7.0, (20, 26), (18, 24), (1.0, 1.3), "house", 0.0, (0.0, 0.25, 0.5), "floor"),
-    "warehouse": Place("warehouse", "the warehouse", [0.45, 0.46, 0.48, 1], [0.5, 0.53, 0.58, 1],
-                       [0.62, 0.45, 0.22, 1], 6.0, (24, 30), (18, 22), (1.1, 1.3), "shelf", 0.6, (0.0, 0.75), "floor"),
-    "trench": Place("trench", "the trench line", [0.4, 0.33, 0.25, 1], [0.33, 0.28, 0.2, 1], [0.56, 0.52, 0.38, 1],
-                    2.6, (20, 24), (20, 26), (0.9, 1.1), "", 0.0, (0.0, -0.5, -1.0), "ground", GREY),
-    "base": Place("base", "the base at dusk", [0.2, 0.21, 0.24, 1], [0.3, 0.3, 0.34, 1], [0.32, 0.36, 0.28, 1],
-                  4.5, (26, 32), (20, 24), (1.1, 1.3), "tower", 0.5, (0.0, 0.5, 1.0), "floor", DUSK,
-                  lamps=True),
-}
+# The five places, in the order of their missions.
+PLACES = [
+    Place("compound", "the desert compound", [0.76, 0.66, 0.47, 1], [0.72, 0.58, 0.42, 1], [0.55, 0.45, 0.3, 1],
+          3.2, (24, 30), (16, 20), (1.0, 1.2), "tower", 0.2, (0.0, 0.5), "ground", DESERT,
+          missions=range(1, 7), pictured=2),  # mission 1 opens with its intro; 2 is the first played as it stands
+    Place("streets", "the streets", [0.38, 0.38, 0.4, 1], [0.64, 0.55, 0.5, 1], [0.3, 0.33, 0.36, 1],
+          7.0, (20, 26), (18, 24), (1.0, 1.3), "house", 0.0, (0.0, 0.25, 0.5), "floor",
+          missions=range(7, 13), pictured=7),
+    Place("warehouse", "the warehouse", [0.45, 0.46, 0.48, 1], [0.5, 0.53, 0.58, 1], [0.62, 0.45, 0.22, 1],
+          6.0, (24, 30), (18, 22), (1.1, 1.3), "shelf", 0.6, (0.0, 0.75), "floor",
+          missions=range(13, 19), pictured=13, extra_cover=1),
+    Place("trench", "the trench line", [0.4, 0.33, 0.25, 1], [0.33, 0.28, 0.2, 1], [0.56, 0.52, 0.38, 1],
+          2.6, (20, 24), (20, 26), (0.9, 1.1), "", 0.0, (0.0, -0.5, -1.0), "ground", GREY,
+          missions=range(19, 25), pictured=19, extra_cover=1, long_cover=1.0),
+    Place("base", "the base at dusk", [0.2, 0.21, 0.24, 1], [0.3, 0.3, 0.34, 1], [0.32, 0.36, 0.28, 1],
+          4.5, (26, 32), (20, 24), (1.1, 1.3), "tower", 0.5, (0.0, 0.5, 1.0), "floor", DUSK, lamps=True,
+          missions=range(25, 31), pictured=25),
+]
 
 
 def place_of(m):
-    return PLACES[("compound", "streets", "warehouse", "trench", "base")[(m - 1) // 6]]
+    return next(p for p in PLACES if m in p.missions)
 
 
 def num(v):
@@ -551,11 +559,11 @@ def cover(lay, i, blocked):
                 out.append(solid(f"{p.tall.title()}{k + 1}", c, s, p.wall if p.tall == "house" else p.cover,
                                  "wall" if p.tall == "house" else "crate"))
                 taken.append((c[0], c[2], s[0], s[2]))
-    tries, wanted = 0, (3 if a.zones else 1) + (1 if p.name in ("trench", "warehouse") else 0)
+    tries, wanted = 0, (3 if a.zones else 1) + p.extra_cover
     made = 0
     while made < wanted and tries < 60:
         tries += 1
-        long_piece = p.name == "trench" or rng.random() < 0.4
+        long_piece = p.long_cover >= 1 or rng.random() < p.long_cover
         s = (rng.uniform(2.5, 4.5) if long_piece else 1.2, rng.uniform(*p.cover_height), 1.0 if long_piece else 1.2)
         c = (rng.uniform(lay.xc - lay.width / 2 + 1.5, lay.xc + lay.width / 2 - 1.5), a.floor + s[1] / 2,
              rng.uniform(a.z0 + 3.0, a.z0 + 3.0 + (a.z1 - a.z0) * 0.4))

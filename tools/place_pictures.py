@@ -14,7 +14,6 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_levels  # noqa: E402  (the layouts come from the generator's own tables)
 
-FIRST_MISSIONS = {"compound": 2, "streets": 7, "warehouse": 13, "trench": 19, "base": 25}
 
 
 def script(number, picture):
@@ -49,7 +48,7 @@ def main():
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as scratch:
-        for name, number in FIRST_MISSIONS.items():
+        for name, number in ((place.name, place.pictured) for place in make_levels.PLACES):
             commands = Path(scratch) / f"{name}.txt"
             commands.write_text(script(number, (out / f"{name}.png").resolve()))
             run = subprocess.run([args.program, "--headless", "--strict", "--ads", "none", "--store", ":memory:",
