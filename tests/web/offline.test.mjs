@@ -45,6 +45,14 @@ function secondBuild(spoil = () => {}) {
 const controlled = (page) => eventually(() => page.evaluate(() => !!navigator.serviceWorker.controller),
   { timeout: 60000, what: 'the service worker to control the page' });
 const cacheNames = (page) => page.evaluate(() => caches.keys());
+// Whether the worker registration of the page has a newer build installed and waiting, once its update is done.
+const newBuildWaits = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update();
+  const worker = registration.installing;
+  if (worker) await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve()));
+  return !!registration.waiting;
+});
 
 // The digest of each of `names` as the page gets it (through the service worker), or the error it gets.
 const digestsSeen = (page, names) => page.evaluate(async (names) => {
@@ -119,14 +127,18 @@ test('a new build served at the same address replaces the old one whole', { time
 
     await first.close();
     second = await serve(update.folder, { port: first.port });
-    // The player comes back: the old build starts, finds the new one and hands over to it.
+    // The player comes back: the old build plays, finds the new one and keeps it ready beside itself.
     await page.reload();
     await gameRuns(page);
-    await eventually(async () => JSON.stringify(await cacheNames(page)) === JSON.stringify([fresh.cache]),
-      { timeout: 60000, what: 'the new cache to take the old one\'s place' });
+    assert.equal(await newBuildWaits(page), true, 'the new build is ready and waits');
+    assert.deepEqual((await cacheNames(page)).sort(), [old.cache, fresh.cache].sort(), 'the old build plays on');
+    assert.equal(await page.evaluate(() => window.beamstrikeBuild), undefined, 'the page is still the old build\'s');
+    // The next start: the new build takes over before the game starts, and the page loads again from it.
     await page.reload();
+    await eventually(() => page.evaluate(() => window.beamstrikeBuild === 'second').catch(() => false),
+      { timeout: 60000, what: 'the page to load again from the new build' });
     await gameRuns(page);
-    assert.equal(await page.evaluate(() => window.beamstrikeBuild), 'second', 'the page is the new build\'s');
+    assert.deepEqual(await cacheNames(page), [fresh.cache], 'the new cache took the old one\'s place');
 
     await second.close();
     const { seen, expected } = await servedAgainst(page, update.folder);
