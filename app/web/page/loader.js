@@ -126,8 +126,11 @@
       return new Promise(function (resolve) {
         var channel = new MessageChannel();
         function reload() { location.reload(); }
+        // Closing the port here also keeps it (and so the answer) alive until then: a port nothing refers to
+        // may be collected, and the answer lost with it.
         function play() {
           workers.removeEventListener('controllerchange', reload);
+          channel.port1.close();
           resolve();
         }
         workers.addEventListener('controllerchange', reload);

@@ -28,10 +28,11 @@ self.addEventListener('install', function (event) {
 self.addEventListener('message', function (event) {
   var answer = event.ports[0];
   if (event.data !== 'take over' || !answer) return;
+  // skipWaiting() is not waited for within the event: the browser may hold the activation until the event is over.
   event.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true }).then(function (pages) {
     var alone = pages.length === 1;
     answer.postMessage(alone ? 'taking over' : 'waiting');
-    if (alone) return self.skipWaiting();
+    if (alone) self.skipWaiting();
   }));
 });
 
