@@ -69,7 +69,7 @@ test('an update found while the databases are slow to open: the page runs the ol
     const { context, browser } = await launchPhone();
     let second = null;
     try {
-      const record = await recordFiles(context, await context.newPage(), first.url);
+      const records = [await recordFiles(context, await context.newPage(), first.url)];
       const { page, lines } = await openGame(context, first.url);
       await eventually(() => page.evaluate(() => !!navigator.serviceWorker.controller), { timeout: 60000, what: 'the worker' });
 
@@ -85,25 +85,71 @@ test('an update found while the databases are slow to open: the page runs the ol
       await page.evaluate(() => window.openDatabases());
       await gameRuns(page);
       assert.equal(await page.evaluate(() => window.beamstrikeBuild), 'one', `the page is the old build's (the new one is ${state})`);
+      await eventually(async () => (await command(page, 'log')).log.includes(
+        'page: a new version of the game is ready; it starts the next time the game is opened'), { what: 'the log to say so' });
 
-      // The next start: the new build takes over before the game starts, and the page loads again from it.
-      await page.reload({ waitUntil: 'commit' });
-      await page.waitForFunction(() => window.openDatabases, null, { timeout: 30000 }).catch(() => {});
-      await page.evaluate(() => window.openDatabases && window.openDatabases()).catch(() => {});
-      await runsBuild(page, 'two');
-      await gameRuns(page);
+      // The next start, its databases slow too, once the game's page has closed: the new build, whole.
+      await page.close();
+      const next = await context.newPage();
+      records.push(await recordFiles(context, next, first.url));
+      await next.goto(first.url, { waitUntil: 'commit' });
+      await next.waitForFunction(() => window.openDatabases, null, { timeout: 30000 });
+      await next.evaluate(() => window.openDatabases());
+      await gameRuns(next);
+      assert.equal(await next.evaluate(() => window.beamstrikeBuild), 'two');
 
-      // Each page (the first visit, the slow start, the start that handed over, the new build's) ran one build.
-      const documents = await record.documents();
-      const ran = documents.map((d) => buildsOf(d.files, [one, two]));
+      // Each page (the first visit, the slow start, the next start) ran one build.
+      const documents = (await Promise.all(records.map((r) => r.documents()))).flat();
+      const builds = [one, two];
+      const ran = documents.map((d) => buildsOf(d.files, builds));
+      const whose = (files) => Object.keys(files).map((n) => `${n}: ${buildsOf({ [n]: files[n] }, builds).join(' and ')}`);
       for (const [i, d] of documents.entries())
-        assert.ok(ran[i].length >= 1, `page ${i + 1} ran the files of one build: ${JSON.stringify(d.files, null, 1)}`);
+        assert.ok(ran[i].length >= 1, `page ${i + 1} ran the files of one build:\n${whose(d.files).join('\n')}`);
       const games = documents.map((d, i) => ({ ran: ran[i], ...d })).filter((d) => d.files['beamstrike.js']);
       assert.deepEqual(games.map((d) => d.ran), [['one'], ['one'], ['two']],
         'the game ran on the first visit and the slow start as the old build, then as the new one');
       for (const d of games) assert.ok(d.files['beamstrike.wasm'] && d.files['beamstrike.data'] && d.files['loader.js']);
-      assert.deepEqual(await page.evaluate(() => caches.keys()), [two.cache], 'and the old build\'s cache is gone');
+      assert.deepEqual(await next.evaluate(() => caches.keys()), [two.cache], 'and the old build\'s cache is gone');
       assert.deepEqual(lines.filter((l) => /pageerror|could not start/.test(l)), []);
+    } finally {
+      await context.close();
+      await browser?.close();
+      await second?.close();
+      await first.close();
+      one.remove();
+      two.remove();
+    }
+  });
+
+// Which build's game script each page ran, in order (each build's says so as it runs, lib/builds.mjs).
+const gamesRun = (lines) => lines.filter((l) => l.startsWith('the game of build')).map((l) => /"(\w+)"/.exec(l)[1]);
+
+test('a first visit while the server is being updated: the loader refuses the other build\'s game and loads again',
+  { timeout: 240000 }, async () => {
+    const one = siteBuild({ stamp: 'one', version: '0.0.1' });
+    const two = siteBuild({ stamp: 'two', version: '0.0.2' });
+    const first = await serve(one.folder);
+    const { context, browser } = await launchPhone();
+    let second = null;
+    try {
+      await context.addInitScript(slowDatabases);
+      const page = await context.newPage();
+      const lines = [];
+      page.on('console', (m) => lines.push(m.text()));
+      await page.goto(first.url, { waitUntil: 'commit' });
+      // The page, its scripts and the game's big files come from the old build; then the new one goes up.
+      await page.waitForFunction(() => ['beamstrike.wasm', 'beamstrike.data'].every((name) =>
+        performance.getEntriesByType('resource').some((e) => e.name.endsWith('/' + name) && e.responseEnd > 0)), null,
+        { timeout: 30000 });
+      await first.close();
+      second = await serve(two.folder, { port: first.port });
+      await page.evaluate(() => window.openDatabases());
+      await runsBuild(page, 'two');
+      await gameRuns(page);
+      assert.deepEqual(gamesRun(lines), ['two'], 'the old page never ran the new game; the page that did is the new build');
+      assert.equal(lines.filter((l) => /beamstrike\.js is not of this page's build; loading the page again/.test(l)).length, 1,
+        lines.join('\n'));
+      assert.deepEqual(lines.filter((l) => /could not start/.test(l)), []);
     } finally {
       await context.close();
       await browser?.close();

@@ -1,15 +1,14 @@
 // Starts the game: the download with its bar, the store and the controls read in full, then the game's own script, and once it runs
 // the service worker that keeps it offline. Then window.beamstrike.command(line) answers as the headless driver does.
 //
-// The page runs one build's files. A newer build the service worker holds ready takes over before anything of the
-// game is fetched, and the page loads again from it (see sw.js); and the game's three files are checked against
-// this page's build as they arrive: one of another build (a server updated halfway through a first visit) loads the
-// page again, once, then stops with a message rather than run them together.
+// The page runs one build's files: the service worker serves a page from one build from its start to its end (see
+// sw.js), and the game's three files are checked against this page's build as they arrive: one of another build (a
+// server updated halfway through a first visit) loads the page again, once, then stops with a message rather than
+// run them together.
 (function () {
   'use strict';
   // Written when the site is built: the version, and the sizes and SHA-256 of the game's files.
   var BUILD = /*BUILD*/{};
-  var TAKE_OVER_WAIT_MS = 10000;  // for the newer build to say whether it takes over, and to do it
   var RELOADED = 'beamstrike-reloaded-for-build';  // in sessionStorage: this page has loaded again once already
 
   var fill = document.getElementById('loading-fill');
@@ -114,33 +113,6 @@
     return digest(bytes).then(function (sum) { return sum && sum !== BUILD.sums[name] ? otherBuild(name) : bytes; });
   }
 
-  // Resolves once this page's build is the one to run: at once, or never when a newer build waiting in the service
-  // worker takes over (the page then loads again from it). It may not (another page of the game is open): this
-  // build then plays, and the newer one starts once every page of this one has closed.
-  function currentBuild() {
-    var workers = navigator.serviceWorker;
-    if (!workers || !workers.controller) return Promise.resolve();
-    return workers.getRegistration().then(function (registration) {
-      var waiting = registration && registration.waiting;
-      if (!waiting) return;
-      return new Promise(function (resolve) {
-        var channel = new MessageChannel();
-        function reload() { location.reload(); }
-        // Closing the port here also keeps it (and so the answer) alive until then: a port nothing refers to
-        // may be collected, and the answer lost with it.
-        function play() {
-          workers.removeEventListener('controllerchange', reload);
-          channel.port1.close();
-          resolve();
-        }
-        workers.addEventListener('controllerchange', reload);
-        channel.port1.onmessage = function (e) { if (e.data !== 'taking over') play(); };
-        setTimeout(play, TAKE_OVER_WAIT_MS);
-        waiting.postMessage('take over', [channel.port2]);
-      });
-    }).catch(function () { /* no registration to ask: this build plays */ });
-  }
-
   // The offline copy, once the game runs (so it never competes with the first download): the service worker
   // keeps this build for the next visits and looks for a newer one on each. A first visit, which no worker keeps
   // yet, hands it the big files it has just downloaded, so they come down only once; the worker checks them
@@ -156,7 +128,24 @@
       });
     }).catch(function () { /* no room: the worker downloads them itself */ })
       .then(function () { return navigator.serviceWorker.register('sw.js'); })
+      .then(tellOfUpdates)
       .catch(function (e) { console.warn('no offline copy: ' + e); });
+  }
+
+  // A newer build that the worker has installed waits until every page of this one has closed: the game's log
+  // says so once it is ready.
+  function tellOfUpdates(registration) {
+    var said = false;
+    function ready() {
+      if (said || !registration.waiting || !navigator.serviceWorker.controller) return;
+      said = true;
+      window.beamstrikeStore.report('page: a new version of the game is ready; it starts the next time the game is opened');
+    }
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      if (worker) worker.addEventListener('statechange', ready);
+    });
+    ready();
   }
 
   function fail(why) {
@@ -165,11 +154,10 @@
     page.failed(new Error(String(why)));
   }
 
-  currentBuild().then(function () {
-    window.beamstrikeStorage.keep(window.beamstrikeStore.report);
-    return Promise.all([download('beamstrike.wasm'), download('beamstrike.data'), window.beamstrikeStore.open(),
-                        window.beamstrikeReplays.open(), window.beamstrikeControls.open()]);
-  }).then(function (got) {
+  window.beamstrikeStorage.keep(window.beamstrikeStore.report);
+  Promise.all([download('beamstrike.wasm'), download('beamstrike.data'), window.beamstrikeStore.open(),
+               window.beamstrikeReplays.open(), window.beamstrikeControls.open()])
+    .then(function (got) {
       var wasm = got[0], data = got[1];
       window.Module = {
         canvas: document.getElementById('canvas'),

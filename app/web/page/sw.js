@@ -5,10 +5,10 @@
 // anything else goes to the network.
 //
 // A page runs one build's files from its first to its last: a new build installs beside the old one and then waits,
-// as browsers have workers do, while any page of the old one is open (no skipWaiting on install, no claim of pages
-// that an older build serves). It takes over when every page of the old build is gone, or when the game's only
-// page asks it to as it starts, before it has run anything of the game (loader.js), and that page then loads again,
-// whole, from the new build. Only then are the older caches deleted.
+// as browsers have workers do, while any page of the old one is open (no skipWaiting, no claim of pages that an older
+// build serves), so the old build's loader never meets the new build's game, however late it asks for it. The new
+// build takes over when every page of the old one has closed (the next start of the game), and only then are the
+// older caches deleted.
 'use strict';
 // Written when the site is built (cmake/web_site.cmake): the cache's name, and each file with its SHA-256.
 var CACHE = /*CACHE*/'beamstrike';
@@ -19,20 +19,6 @@ var HANDOVER = 'beamstrike-handover';
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.delete(CACHE).then(fill).catch(function (e) {
     return caches.delete(CACHE).then(function () { throw e; });
-  }));
-});
-
-// The page that starts while this build waits asks it to take over now, rather than when its last page closes, and
-// is answered on the port it sends ('taking over' or 'waiting'). Only the game's one page may: a second page would
-// have its files switched to this build halfway through its start.
-self.addEventListener('message', function (event) {
-  var answer = event.ports[0];
-  if (event.data !== 'take over' || !answer) return;
-  // skipWaiting() is not waited for within the event: the browser may hold the activation until the event is over.
-  event.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true }).then(function (pages) {
-    var alone = pages.length === 1;
-    answer.postMessage(alone ? 'taking over' : 'waiting');
-    if (alone) self.skipWaiting();
   }));
 });
 

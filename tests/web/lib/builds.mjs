@@ -30,14 +30,14 @@ function customSection(text) {
 }
 
 // A build of the site stamped `stamp` at `version`: the loader marks the page (window.beamstrikeBuild), the game's
-// three files differ from every other build's; `spoil(folder)` then damages the result. remove() deletes it.
+// script says on the console that it runs, and the game's three files differ from every other build's; `spoil(folder)` then damages the result. remove() deletes it.
 export function siteBuild({ stamp, version = builtVersion(), spoil = () => {} }) {
   const folder = mkdtempSync(join(tmpdir(), 'beamstrike-site-'));
   const source = mkdtempSync(join(tmpdir(), 'beamstrike-page-'));
   cpSync(SITE, folder, { recursive: true });
   cpSync(join(ROOT, 'app', 'web', 'page'), source, { recursive: true });
   appendFileSync(join(source, 'loader.js'), `window.beamstrikeBuild = ${JSON.stringify(stamp)};\n`);
-  appendFileSync(join(folder, 'beamstrike.js'), `\n// the build "${stamp}"\n`);
+  appendFileSync(join(folder, 'beamstrike.js'), `\nconsole.log('the game of build "${stamp}" runs');\n`);
   appendFileSync(join(folder, 'beamstrike.wasm'), customSection(stamp));
   appendFileSync(join(folder, 'beamstrike.data'), stamp);
   execFileSync('cmake', [`-DSOURCE=${source}`, `-DSITE=${folder}`, `-DVERSION=${version}`, '-P',
