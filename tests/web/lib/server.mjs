@@ -1,8 +1,8 @@
 // A static web server for the phone build's folder, as any host would serve it: the right types (WebAssembly must
 // come as application/wasm to be compiled while it downloads), gzip for whoever asks for it, and no caching of the
 // page's own files by the browser without asking (the service worker keeps the offline copy), but an entity tag on
-// each, so that asking again for an unchanged file costs a 304 and no body; and the headers a host should add. It counts the bytes it sends, for the
-// transfer-size benchmark.
+// each, so that asking again for an unchanged file costs a 304 and no body; and the headers a host should add. It
+// counts the bytes it sends, for the transfer-size benchmark.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
