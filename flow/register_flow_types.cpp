@@ -4,6 +4,7 @@
 #include "flow/jump_scene.h"
 #include "flow/level.h"
 #include "flow/main_menu.h"
+#include "flow/mission_report.h"
 #include "flow/mission_setup.h"
 #include "flow/options.h"
 #include "flow/page_notice.h"
@@ -43,6 +44,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<PanelSwitch>("PanelSwitch");
   types.add<MissionBests>("MissionBests");
   types.add<CompletionBest>("CompletionBest");
+  types.add<MissionReport>("MissionReport");
   types.add<PageNotice>("PageNotice");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; },

@@ -54,9 +54,10 @@ struct Options {
   int soakRounds = 0;
   std::string bot = "perfect";
   bool carryOn = false;
-  std::string ads = "local";
+  std::string ads = "none";
   std::string record;
   std::string replay;
+  bool verbose = false;
 };
 
 // The window keeps this many of its newest runs beside the store when no --record folder is named.
@@ -151,10 +152,13 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--content", o.content, "Content folder (default: the content shipped with the program)")
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--strict", o.strict, "Stop with a non-zero exit status at the first malformed command line");
+  cli.add_flag("--verbose", o.verbose,
+               "Also copy the game's own log lines (\"Active\", \"Hit\", \"health\", ...) to standard error; the driver's "
+               "`log` reads them either way");
   cli.add_option("--script", o.script, "Read commands from this file instead of standard input")->check(CLI::ExistingFile);
   cli.add_flag("--check", o.check, "Check the content (every template and scene) and exit");
   cli.add_flag("--fullscreen", o.fullscreen, "Start the window fullscreen (F11 or Alt+Enter toggles it)");
-  cli.add_option("--ads", o.ads, "Advertising service: none, or a local stand-in panel (default local)")
+  cli.add_option("--ads", o.ads, "Advertising service: none (the default), or a local stand-in panel for tests")
       ->check(CLI::IsMember({"none", "local"}));
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play all thirty missions through the screens and print the results");
   cli.add_option("--soak", o.soakRounds,
@@ -192,7 +196,7 @@ int runProgram(int argc, char** argv) {
     return 1;
   }
 
-  bs::log().echoToStderr(true);
+  bs::log().echoToStderr(o.verbose ? LogLevel::Debug : LogLevel::Notice);
   // A replay brings its own starting state and store keys; the player's store is never opened for it.
   if (!o.replay.empty())
     return o.headless || !haveDisplay() ? replay::playFile(o.replay, folder) : watchInWindow(o, folder);

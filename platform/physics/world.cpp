@@ -92,6 +92,7 @@ ColliderId World::add(const ColliderDesc& desc) {
   Slot& s = impl_->slots[index];
   s.enabled = desc.enabled;
   s.trigger = desc.trigger;
+  s.walkersOnly = desc.walkersOnly && !desc.trigger;
   s.layer = desc.layer & 31;
   s.user = desc.user;
   s.shape = desc.shape;
@@ -150,6 +151,8 @@ bool World::isEnabled(ColliderId id) const {
 void World::setLayer(ColliderId id, int layer) {
   if (Slot* s = impl_->get(id)) s->layer = layer & 31;
 }
+
+void World::setLayerMatrix(const LayerMatrix& matrix) { impl_->matrix = matrix; }
 
 int World::layer(ColliderId id) const {
   const Slot* s = impl_->get(id);

@@ -43,7 +43,14 @@ const Screen kScreens[] = {
     // Mission 1's intro, with the hint that a tap skips it.
     {"mission_intro", "setkey Levelnumber 0\nload GamePlay\nrun 1\n"},
     {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
-    {"completion", "setkey totalscore 250\nsetkey grandtotal 1000\nload GameComplete\nrun 0.5\n"},
+    // Mission 2 won with the beam SMG: a shot into the air, then one at each soldier of the first squad, then the
+    // walk into the goal.
+    {"completion", "setkey grandtotal 1000\n" kBeamGunMission "press /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 396.4488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 398.8488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 401.2488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 403.6488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 393.9603 -279.49 375.2721\nrun 0.5\n"},
     // The pause screen's options panel, opened from its OPTIONS button in mission 2, one of each kind of row changed.
     {"options", "setkey Levelnumber 1\nload GamePlay\nrun 1\ncall Pause.pause\npress /PauseMenu/PauseScreen/Options\n"
                 "press /PauseMenu/Options/Panel/LookSpeed/Raise\npress /PauseMenu/Options/Panel/InvertLook/Switch\n"
@@ -66,7 +73,7 @@ const Screen kScreens[] = {
     {"game_over_killed", "setkey Levelnumber 1\nsetkey cont 1\nload GamePlay\nrun 0.5\n"
                          "set /Player PlayerHealth.Playerhealth 2\nteleport 400.9723 -278.51 345.9525\nrun 4\n"},
     {"game_over_gave_up", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nset /Player PlayerHealth.Playerhealth 2\n"
-                          "teleport 400.9723 -278.51 345.9525\nrun 4\npress /Canvas/ContinuePanel/Decline\nrun 0.5\n"},
+                          "teleport 400.9723 -278.51 345.9525\nrun 4\npress /ContinueOffer/ContinuePanel/Decline\nrun 0.5\n"},
     // Mission 13 in the warehouse, before its coded door, in the sun: the walls' blocks, the door's steel, the
     // planks of a catwalk and its stairs, the floor's slabs, and the catwalk's shadow across the wall.
     {kMaterialsScreen, kMaterialsCommands},
@@ -93,8 +100,9 @@ std::string tail(const fs::path& log) {
   return all.size() > 4000 ? all.substr(all.size() - 4000) : all;
 }
 
-// The picture the program draws after the screen's commands, in a folder of its own.
-Picture shoot(const Screen& screen, const fs::path& dir) {
+// The picture the program draws after the screen's commands, in a folder of its own; from the shipped content,
+// or from `content` when one is named.
+Picture shoot(const Screen& screen, const fs::path& dir, const fs::path& content = {}) {
   fs::create_directories(dir);
   fs::path shot = dir / "shot.png";
   {
@@ -102,7 +110,8 @@ Picture shoot(const Screen& screen, const fs::path& dir) {
     script << screen.commands << "screenshot " << shot.string() << "\nquit\n";
   }
   std::string cmd = std::string(BS_BINARY_DIR "/beamstrike --headless --strict --ads none --store ") +
-                    (dir / "s.db").string() + " --script " + (dir / "script.txt").string() + " >" +
+                    (dir / "s.db").string() + (content.empty() ? "" : " --content " + content.string()) +
+                    " --script " + (dir / "script.txt").string() + " >" +
                     (dir / "log.txt").string() + " 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << tail(dir / "log.txt");
   return load(shot);
@@ -202,6 +211,27 @@ TEST(MaterialsAndShadows, EachMaterialShowsItsOwnPatternAndTheShadedWallIsDarker
   EXPECT_GT(crate.r, crate.b + 20) << "wood";
   EXPECT_GT(door.b, door.r + 15) << "steel";
   fs::remove_all(dir);
+}
+
+// A template that nothing in the game spawns changes no picture: particles take their random numbers from what
+// the content names them, not from how many objects the program built before them.
+TEST(ShippedScreens, AnUnrelatedTemplateMovesNoPixelOfTheUltraBeam) {
+  fs::path dir = scratch("unrelated-template"), content = dir / "content";
+  fs::create_directories(dir);
+  fs::copy(BS_CONTENT_DIR, content, fs::copy_options::recursive);
+  {
+    std::ofstream spare(content / "templates" / "a_spare_spark.json");
+    spare << R"({"components": [{"type": "ParticleSystem", "fields": {"emissionRate": 40}}],
+                 "children": [{"name": "Glint", "components": [{"type": "ParticleSystem"}]}]})";
+  }
+  const Screen ultra{"ultra_beam", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 4\n"};
+  Picture shipped = shoot(ultra, dir / "shipped"), added = shoot(ultra, dir / "added", content);
+  ASSERT_FALSE(shipped.rgb.empty());
+  ASSERT_EQ(shipped.rgb.size(), added.rgb.size());
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < shipped.rgb.size(); ++i) moved += shipped.rgb[i] != added.rgb[i];
+  EXPECT_EQ(moved, 0u) << "values of the picture moved by adding a template; see " << dir;
+  if (moved == 0) fs::remove_all(dir);
 }
 
 struct Moment {

@@ -32,6 +32,7 @@ struct Slot {
   bool alive = false;
   bool enabled = true;
   bool trigger = false;
+  bool walkersOnly = false;  // blocks controllers and nothing else
   int layer = 0;
   uint64_t user = 0;
   Shape shape;
@@ -108,6 +109,7 @@ struct World::Impl {
   explicit Impl(WorldSettings s) : settings(s), grid(s.cellSize) {}
 
   WorldSettings settings;
+  LayerMatrix matrix;
   std::vector<internal::Slot> slots;
   std::vector<uint32_t> freeSlots;    // reused last-freed first
   std::vector<uint32_t> bodies;       // ascending
@@ -136,6 +138,14 @@ struct World::Impl {
   const internal::Slot* get(ColliderId id) const;
   ColliderId idOf(uint32_t slot) const { return {slot, slots[slot].generation}; }
   bool usable(uint32_t slot) const { return slots[slot].alive && slots[slot].enabled; }
+  // Whether two colliders' layers meet at all.
+  // Whether two colliders can touch at all: their layers meet, and a solid for walkers only meets controllers only.
+  bool meet(uint32_t a, uint32_t b) const {
+    const internal::Slot& x = slots[a];
+    const internal::Slot& y = slots[b];
+    if ((x.walkersOnly && !y.isController) || (y.walkersOnly && !x.isController)) return false;
+    return matrix.meets(x.layer, y.layer);
+  }
   uint32_t addSlot();
   void place(uint32_t slot);
   void refile(uint32_t slot);
@@ -150,8 +160,20 @@ struct World::Impl {
     }
   }
 
-  // step.cpp
+  // step.cpp: step() runs the stages below it in order
   void step(float dt);
+  void clearStepScratch();
+  void planDisplacements(float dt);
+  void findWhatBodiesMeet();
+  void stopBodiesThatMeet();
+  void moveBodies();
+  void gatherTriggerTouches();
+  void reportEntriesAndContacts();
+  void keepWhatIsInside();
+  void keepLastingContacts();
+  void refileMovedBodies();
+  // A body's box over its planned way this step, or a collider's own box when it has no plan.
+  const internal::Aabb& sweptOf(uint32_t slot) const;
   bool firstSolidHit(uint32_t self, const internal::Placed& mover, Vec3 motion, internal::SolidHit& out) const;
   void touchSolid(uint32_t plan, const internal::SolidHit& hit, Vec3 otherVelocity, float along);
 
