@@ -61,21 +61,39 @@ const updateInstalled = (page) => page.evaluate(async () => {
   return worker.state;
 });
 
+// Builds "one" and "two" of the site, "one" served, and a browser: `body` gets them and update(), which puts "two" on
+// the server in its place (same address); everything is closed and removed afterwards.
+async function withTwoBuilds(body) {
+  const one = siteBuild({ stamp: 'one', version: '0.0.1' });
+  const two = siteBuild({ stamp: 'two', version: '0.0.2' });
+  const first = await serve(one.folder);
+  const { context, browser } = await launchPhone();
+  let second = null;
+  const update = async () => {
+    await first.close();
+    second = await serve(two.folder, { port: first.port });
+  };
+  try {
+    await body({ one, two, first, context, update });
+  } finally {
+    await context.close();
+    await browser?.close();
+    await second?.close();
+    await first.close();
+    one.remove();
+    two.remove();
+  }
+}
+
 test('an update found while the databases are slow to open: the page runs the old build whole, the next start the new one',
   { timeout: 240000 }, async () => {
-    const one = siteBuild({ stamp: 'one', version: '0.0.1' });
-    const two = siteBuild({ stamp: 'two', version: '0.0.2' });
-    const first = await serve(one.folder);
-    const { context, browser } = await launchPhone();
-    let second = null;
-    try {
+    await withTwoBuilds(async ({ one, two, first, context, update }) => {
       const records = [await recordFiles(context, await context.newPage(), first.url)];
       const { page, lines } = await openGame(context, first.url);
       await eventually(() => page.evaluate(() => !!navigator.serviceWorker.controller), { timeout: 60000, what: 'the worker' });
 
       // The new build goes up on the server; the player comes back on a phone whose databases are slow.
-      await first.close();
-      second = await serve(two.folder, { port: first.port });
+      await update();
       await context.addInitScript(slowDatabases);
       await page.reload({ waitUntil: 'commit' });
       await page.waitForFunction(() => window.openDatabases && window.beamstrikeStore, null, { timeout: 30000 });
@@ -111,14 +129,7 @@ test('an update found while the databases are slow to open: the page runs the ol
       for (const d of games) assert.ok(d.files['beamstrike.wasm'] && d.files['beamstrike.data'] && d.files['loader.js']);
       assert.deepEqual(await next.evaluate(() => caches.keys()), [two.cache], 'and the old build\'s cache is gone');
       assert.deepEqual(lines.filter((l) => /pageerror|could not start/.test(l)), []);
-    } finally {
-      await context.close();
-      await browser?.close();
-      await second?.close();
-      await first.close();
-      one.remove();
-      two.remove();
-    }
+    });
   });
 
 // Which build's game script each page ran, in order (each build's says so as it runs, lib/builds.mjs).
@@ -126,12 +137,7 @@ const gamesRun = (lines) => lines.filter((l) => l.startsWith('the game of build'
 
 test('a first visit while the server is being updated: the loader refuses the other build\'s game and loads again',
   { timeout: 240000 }, async () => {
-    const one = siteBuild({ stamp: 'one', version: '0.0.1' });
-    const two = siteBuild({ stamp: 'two', version: '0.0.2' });
-    const first = await serve(one.folder);
-    const { context, browser } = await launchPhone();
-    let second = null;
-    try {
+    await withTwoBuilds(async ({ first, context, update }) => {
       await context.addInitScript(slowDatabases);
       const page = await context.newPage();
       const lines = [];
@@ -141,8 +147,7 @@ test('a first visit while the server is being updated: the loader refuses the ot
       await page.waitForFunction(() => ['beamstrike.wasm', 'beamstrike.data'].every((name) =>
         performance.getEntriesByType('resource').some((e) => e.name.endsWith('/' + name) && e.responseEnd > 0)), null,
         { timeout: 30000 });
-      await first.close();
-      second = await serve(two.folder, { port: first.port });
+      await update();
       await page.evaluate(() => window.openDatabases());
       await runsBuild(page, 'two');
       await gameRuns(page);
@@ -150,12 +155,5 @@ test('a first visit while the server is being updated: the loader refuses the ot
       assert.equal(lines.filter((l) => /beamstrike\.js is not of this page's build; loading the page again/.test(l)).length, 1,
         lines.join('\n'));
       assert.deepEqual(lines.filter((l) => /could not start/.test(l)), []);
-    } finally {
-      await context.close();
-      await browser?.close();
-      await second?.close();
-      await first.close();
-      one.remove();
-      two.remove();
-    }
+    });
   });

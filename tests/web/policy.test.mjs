@@ -1,21 +1,12 @@
 // The page's content security policy (a meta tag of index.html, since a static archive sets no headers): in force,
-// so what it forbids is refused and reported, and the game plays under it without one report. And the page asks the
-// browser to keep its storage, saying in the game's log what the browser answered.
+// so what it forbids is refused and reported (that the game plays under it without one report, flow.test.mjs shows).
+// And the page asks the browser to keep its storage, saying in the game's log what the browser answered.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, startGame, waitForScene, tapElement, command, eventually } from './lib/game.mjs';
+import { serveSite, startGame, command, eventually, recordPolicyReports, policyReports as reports } from './lib/game.mjs';
 
 const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; " +
   "connect-src 'self'; worker-src 'self'; manifest-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
-
-// Every report of the policy on the page, from before its first script: window.policyReports.
-function recordReports() {
-  window.policyReports = [];
-  document.addEventListener('securitypolicyviolation', (e) => {
-    window.policyReports.push({ directive: e.effectiveDirective, blocked: e.blockedURI, source: e.sourceFile });
-  });
-}
-const reports = (page) => page.evaluate(() => window.policyReports);
 
 test('index.html carries the policy before any script or style', async () => {
   const server = await serveSite();
@@ -57,7 +48,7 @@ const FORBIDDEN = [
 ];
 
 test('the policy is in force: what it forbids is refused and reported, and the game plays on', { timeout: 120000 }, async () => {
-  const game = await startGame({ initScripts: [recordReports] });
+  const game = await startGame({ initScripts: [recordPolicyReports] });
   try {
     const { page, server } = game;
     assert.deepEqual(await reports(page), [], 'the game started without a report');
@@ -76,32 +67,6 @@ test('the policy is in force: what it forbids is refused and reported, and the g
     await game.close();
   }
 });
-
-test('the game plays under the policy with no report: taps from the splash into a mission, with sound',
-  { timeout: 400000 }, async () => {
-    const game = await startGame({ initScripts: [recordReports] });
-    try {
-      const { page } = game;
-      await waitForScene(page, 'MainMenu');
-      await tapElement(page, '/Canvas/Play');  // the first tap: sound starts, fullscreen is asked for
-      await waitForScene(page, 'Garage');
-      await tapElement(page, '/Canvas/Page0/Select0');
-      await waitForScene(page, 'LevelSelection');
-      const rate = await command(page, 'get /Canvas/Rate');
-      if (rate.activeInHierarchy) {
-        await tapElement(page, '/Canvas/Rate/Box/Later');
-        await eventually(async () => !(await command(page, 'get /Canvas/Rate')).activeInHierarchy, { what: 'the rating prompt to close' });
-      }
-      await tapElement(page, '/Canvas/Missions/Mission1');
-      await waitForScene(page, 'GamePlay');
-      const drawn = await page.evaluate(() => window.beamstrike.framesDrawn());
-      await page.waitForFunction((n) => window.beamstrike.framesDrawn() > n + 30, drawn, { timeout: 60000 });
-      assert.deepEqual(await reports(page), []);
-      assert.deepEqual(game.lines.filter((l) => /Content Security Policy|^Refused to /.test(l)), []);
-    } finally {
-      await game.close();
-    }
-  });
 
 // The browser's answers to navigator.storage.persist(), stood in for before the page's scripts run (the page's own
 // browser, headless, answers for itself in the last case), and the line the game's log then holds.
@@ -129,7 +94,7 @@ function answerAs(browser) {
 
 for (const { browser, says } of ANSWERS) {
   test(`the page asks the browser to keep its storage; a browser that ${browser} is named in the log`, { timeout: 120000 }, async () => {
-    const game = await startGame({ query: '?driver', initScripts: [{ content: `(${answerAs})(${JSON.stringify(browser)})` }] });
+    const game = await startGame({ initScripts: [{ content: `(${answerAs})(${JSON.stringify(browser)})` }] });
     try {
       const { page } = game;
       const lines = await eventually(async () => {
@@ -144,3 +109,14 @@ for (const { browser, says } of ANSWERS) {
     }
   });
 }
+
+test('the headless driver\'s page, a tool\'s run as on the desktop, does not ask', { timeout: 120000 }, async () => {
+  const game = await startGame({ query: '?driver', initScripts: [{ content: `(${answerAs})("refuses")` }] });
+  try {
+    await game.command('run 1');
+    assert.equal(await game.page.evaluate(() => window.persistAsked), 0);
+    assert.deepEqual((await game.command('log')).log.filter((l) => /the game's storage/.test(l)), []);
+  } finally {
+    await game.close();
+  }
+});

@@ -154,7 +154,8 @@
     page.failed(new Error(String(why)));
   }
 
-  window.beamstrikeStorage.keep(window.beamstrikeStore.report);
+  // Not for the headless driver's page, a tool's run as on the desktop, whose log says nothing of the kind.
+  if (!/[?&]driver\b/.test(location.search)) window.beamstrikeStorage.keep(window.beamstrikeStore.report);
   Promise.all([download('beamstrike.wasm'), download('beamstrike.data'), window.beamstrikeStore.open(),
                window.beamstrikeReplays.open(), window.beamstrikeControls.open()])
     .then(function (got) {
