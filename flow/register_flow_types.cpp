@@ -1,6 +1,7 @@
 #include "flow/register_flow_types.h"
 
 #include "flow/garage.h"
+#include "flow/intro_flight.h"
 #include "flow/jump_scene.h"
 #include "flow/level.h"
 #include "flow/main_menu.h"
@@ -27,6 +28,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<Ingamegarage>("Ingamegarage");
   types.add<allevel>("allevel");
   types.add<lev1>("lev1");
+  types.add<IntroFlight>("IntroFlight");
 
   // The screens, in the order a player meets them, then the pieces that any screen may hold.
   types.add<splash>("splash");

@@ -165,9 +165,10 @@ int runProgram(int argc, char** argv) {
                  "Let the bot play the thirty missions this many times in a row, pausing, dying and continuing on the "
                  "way, and print the resident memory after each round")
       ->check(CLI::Range(1, 1000));
-  cli.add_option("--bot", o.bot, "How the bot plays: perfect, human (a player's reaction, fire rate, turning and aim) or "
-                                 "pacifist (never fires) (default perfect)")
-      ->check(CLI::IsMember({"perfect", "human", "pacifist"}));
+  cli.add_option("--bot", o.bot, "How the bot plays: perfect, human (a player's reaction, fire rate, turning and aim), "
+                                 "casual (a newcomer's pace, finding the way by the objective mark alone; --seed "
+                                 "changes its aim errors) or pacifist (never fires) (default perfect)")
+      ->check(CLI::IsMember({"perfect", "human", "casual", "pacifist"}));
   cli.add_flag("--carry-on", o.carryOn,
                "After a mission lost three times, unlock the next one and go on, so that every mission is measured");
   cli.add_option("--record", o.record,
@@ -247,7 +248,7 @@ int runProgram(int argc, char** argv) {
   if (!o.headless) setBrowser(std::make_unique<SystemBrowser>());
   if (o.autoplay || o.soakRounds > 0)
     return autoplay::run(engine, {o.headless, o.dt, o.fullscreen, std::max(o.soakRounds, 1), o.soakRounds > 0,
-                                  o.bot.c_str(), o.carryOn});
+                                  o.bot.c_str(), o.carryOn, o.seedGiven ? std::optional<uint64_t>(o.seed) : std::nullopt});
 
   // The driver's game keeps the player's controls as the window does, when told where they live.
   std::unique_ptr<ControlsKeeper> controls;

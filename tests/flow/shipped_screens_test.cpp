@@ -179,7 +179,10 @@ std::vector<std::string> shapesOf(const GameObject& model) {
   Vec3 origin = model.transform().position();
   std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
     for (const PrimitiveRenderer* p : o.getAll<PrimitiveRenderer>()) {
-      Vec3 at = inverse(model.transform().rotation()) * (o.transform().position() - origin);
+      // In millimetres, so that a model held in a turned hand reads as the one on the garage's stand.
+      auto mm = [](float v) { return std::round(v * 1000.0f) / 1000.0f + 0.0f; };
+      Vec3 exact = inverse(model.transform().rotation()) * (o.transform().position() - origin);
+      Vec3 at{mm(exact.x), mm(exact.y), mm(exact.z)};
       out.push_back(fmt::format("{} {:.3f} {:.3f} {:.3f} ({:.2f} {:.2f} {:.2f}) @ {:.3f} {:.3f} {:.3f}", p->shape,
                                 p->size.x, p->size.y, p->size.z, p->color.r, p->color.g, p->color.b, at.x, at.y, at.z));
     }

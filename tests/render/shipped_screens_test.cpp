@@ -23,10 +23,17 @@ namespace fs = std::filesystem;
 
 const fs::path kReferences = fs::path(BS_CONTENT_DIR) / ".." / "tests" / "render" / "reference";
 
-#define kBeamGunMission "setkey gunnumber 4\nsetkey btn 4\nsetkey gun4 4\nsetkey Levelnumber 1\nload GamePlay\nrun 1\n"
+// Missions start facing their first doorway; these turn the player back to look along +z (into the areas, at
+// the squads), as the pictures were framed: mission 2 starts 66.0681 degrees to the left of it, mission 13 70.7584.
+#define kMissionTwoAlongZ "look 66.0681 0\nstep 1\nlook 0 0\n"
+#define kMissionThirteenAlongZ "look 70.7584 0\nstep 1\nlook 0 0\n"
+
+#define kBeamGunMission \
+  "setkey gunnumber 4\nsetkey btn 4\nsetkey gun4 4\nsetkey Levelnumber 1\nload GamePlay\nrun 1\n" kMissionTwoAlongZ
 
 #define kMaterialsScreen "materials_and_shadows"
-#define kMaterialsCommands "setkey Levelnumber 5\nload GamePlay2\nrun 6\nteleport 20.5 -19 12\nrun 1\n"
+#define kMaterialsCommands \
+  "setkey Levelnumber 5\nload GamePlay2\nrun 6\n" kMissionThirteenAlongZ "teleport 20.5 -19 12\nrun 1\n"
 
 struct Screen {
   const char* name;
@@ -64,7 +71,7 @@ const Screen kScreens[] = {
     {"ultra_beam", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 4\n"},
     // Mission 2, eight metres before its first squad: one pistol shot strikes the soldier at the crosshair, and
     // the frames after it show the hit marker and the crosshair opened by the shot.
-    {"hit_marker", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 396.4488 -279.49 350.6362\nrun 0.1\n"
+    {"hit_marker", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\n" kMissionTwoAlongZ "teleport 396.4488 -279.49 350.6362\nrun 0.1\n"
                    "press /Canvas/FireControls/Set0/Fire\nstep 3\n"},
     // The three ways a run ends, each said on the game-over screen: the countdown below 0; the second death of
     // the installation (no continue), in the middle of the first squad's zone; the continue declined.
