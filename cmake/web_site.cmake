@@ -1,6 +1,6 @@
 # Lays out the site beside the built game (cmake -P): the page's files copied, the loader told the version and the
-# files' sizes, and the service worker given its files' digests and a cache name made of the version and a digest of
-# every file it caches, so each build replaces the last one whole.
+# game files' sizes and digests (it runs only its own build's game), and the service worker given its files' digests
+# and a cache name made of the version and a digest of every file it caches, so each build replaces the last one whole.
 #   -DSOURCE=app/web/page -DSITE=build/web/site -DVERSION=x.y.z
 cmake_minimum_required(VERSION 3.25)  # today's rules in script mode too: "@VERSION@" is plain text to replace
 file(GLOB page_files RELATIVE ${SOURCE} ${SOURCE}/*)
@@ -13,13 +13,17 @@ file(WRITE ${SITE}/manifest.webmanifest "${manifest}")
 
 set(game beamstrike.js beamstrike.wasm beamstrike.data)
 set(sizes "")
+set(sums "")
 foreach(name IN LISTS game)
   file(SIZE ${SITE}/${name} size)
+  file(SHA256 ${SITE}/${name} sum)
   string(APPEND sizes "\"${name}\": ${size}, ")
+  string(APPEND sums "\"${name}\": \"${sum}\", ")
 endforeach()
 string(REGEX REPLACE ", $" "" sizes "${sizes}")
+string(REGEX REPLACE ", $" "" sums "${sums}")
 file(READ ${SITE}/loader.js loader)
-string(REPLACE "/*BUILD*/{}" "{\"version\": \"${VERSION}\", \"sizes\": {${sizes}}}" loader "${loader}")
+string(REPLACE "/*BUILD*/{}" "{\"version\": \"${VERSION}\", \"sizes\": {${sizes}}, \"sums\": {${sums}}}" loader "${loader}")
 file(WRITE ${SITE}/loader.js "${loader}")
 
 # Everything but the service worker itself, which the browser checks for updates on its own, each with its SHA-256:

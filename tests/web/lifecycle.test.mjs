@@ -13,6 +13,7 @@ import assert from 'node:assert/strict';
 import { launchPhone } from './lib/browser.mjs';
 import { serveSite, startGame, command, tapElement, eventually } from './lib/game.mjs';
 import { openUnwatchedGame } from './lib/unwatched.mjs';
+import { decodePng } from './lib/png.mjs';
 
 // Mission 2: its countdown runs from the start (mission 1's waits for the end of its intro).
 const COUNTDOWN = '/Missions/Mission2/Countdown';
@@ -149,20 +150,14 @@ for (const away of AWAY) {
     });
 }
 
-// The page as the phone's screen shows it, as PNG in base64.
-const screen = async (page) => (await page.screenshot({ scale: 'css' })).toString('base64');
+// The page as the phone's screen shows it, a PNG.
+const screen = (page) => page.screenshot({ scale: 'css' });
 
 // How far the picture `shown` is from `reference` (the mean difference of a colour channel, 0..255) and how many
-// colours it has: a lost canvas shows the page's background, or Chromium's small sign of a broken canvas.
-const comparePictures = (page, reference, shown) => page.evaluate(async ([reference, shown]) => {
-  const pixels = async (png) => {
-    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-  };
-  const a = await pixels(reference), b = await pixels(shown);
+// colours it has: a lost canvas shows the page's background, or Chromium's small sign of a broken canvas. Read here,
+// not in the page, whose policy lets it load no picture from data.
+const comparePictures = (reference, shown) => {
+  const a = decodePng(reference).rgba, b = decodePng(shown).rgba;
   let difference = 0;
   const colours = new Set();
   for (let i = 0; i < a.length; i += 4) {
@@ -170,7 +165,7 @@ const comparePictures = (page, reference, shown) => page.evaluate(async ([refere
     colours.add(((b[i] >> 3) << 10) | ((b[i + 1] >> 3) << 5) | (b[i + 2] >> 3));
   }
   return { difference: difference / (a.length / 4) / 3, colours: colours.size };
-}, [reference, shown]);
+};
 const SAME_PICTURE = 8;   // two pictures of one moment differ by about 1 (the particles drawn at other instants)
 const GAME_COLOURS = 50;  // the mission's picture has a couple of hundred
 
@@ -197,16 +192,16 @@ test('a lost drawing context comes back drawing the same mission, which goes on 
       await command(page, 'step 100');
       const before = await mission(page);
       const reference = await screen(page);
-      assert.ok((await comparePictures(page, reference, reference)).colours > GAME_COLOURS, 'the mission is drawn');
+      assert.ok((await comparePictures(reference, reference)).colours > GAME_COLOURS, 'the mission is drawn');
 
       await contextEvent(page, 'lose');
-      const blank = await comparePictures(page, reference, await screen(page));
+      const blank = await comparePictures(reference, await screen(page));
       assert.ok(blank.colours < GAME_COLOURS && blank.difference > 4 * SAME_PICTURE,
         `the lost canvas shows nothing of the game: ${JSON.stringify(blank)}`);
       assert.deepEqual(await mission(page), before, 'losing the context changes nothing in the mission');
       await contextEvent(page, 'restore');
       await eventually(async () => {
-        const shown = await comparePictures(page, reference, await screen(page));
+        const shown = await comparePictures(reference, await screen(page));
         return shown.difference < SAME_PICTURE && shown.colours > GAME_COLOURS;
       }, { what: 'the same picture as before the loss' });
       assert.deepEqual(await mission(page), before, 'getting it back changes nothing either');
@@ -221,7 +216,7 @@ test('a lost drawing context comes back drawing the same mission, which goes on 
       assert.ok(Math.abs(before.countdown - played.countdown - (to.time - from.time)) < 1e-3,
         `the countdown ran with the game's clock: ${before.countdown} -> ${played.countdown} in ${to.time - from.time} s`);
       await contextEvent(page, 'restore');
-      await eventually(async () => (await comparePictures(page, reference, await screen(page))).colours > GAME_COLOURS,
+      await eventually(async () => (await comparePictures(reference, await screen(page))).colours > GAME_COLOURS,
         { what: "the game's picture after the second loss" });
       assert.deepEqual(await mission(page), played);
       assert.deepEqual(game.lines.filter((l) => /pageerror|error/i.test(l)), []);

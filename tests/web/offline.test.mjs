@@ -1,50 +1,33 @@
 // The game installed and offline: after a first visit the service worker keeps the build, so the game starts with
-// the server gone; a new build served at the same address replaces the old one whole, and a build that cannot be
-// fetched whole leaves the old one whole and in use; the manifest makes the page installable.
+// the server gone; a new build served at the same address replaces the old one whole at the next start, and a build
+// that cannot be fetched whole leaves the old one whole and in use; the manifest makes the page installable.
 //
 // "Offline" is the server closed: nothing answers at the address any more. An update is a second site folder made
-// by the site's own build step (cmake/web_site.cmake) from page files with one changed, served on the same port.
+// by the site's own build step (cmake/web_site.cmake, through lib/builds.mjs), served on the same port.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
-import { cpSync, mkdtempSync, readFileSync, rmSync, appendFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, appendFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from './lib/server.mjs';
 import { launchPhone, openGame } from './lib/browser.mjs';
-import { ROOT, SITE, serveSite, startGame, command, eventually } from './lib/game.mjs';
+import { SITE, serveSite, startGame, command, eventually } from './lib/game.mjs';
+import { siteBuild, workerOf } from './lib/builds.mjs';
 
-const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
-
-// What the site's service worker was built with: its cache's name and its files with their digests.
-function workerOf(site) {
-  const worker = readFileSync(join(site, 'sw.js'), 'utf8');
-  return {
-    cache: /var CACHE = '([^']+)'/.exec(worker)[1],
-    files: JSON.parse(/var FILES = (\{.*\});/.exec(worker)[1]),
-  };
-}
-
-// A second build of the site: the first's game files, and the page's files with the loader changed (it marks the
-// page as built by it), laid out by the site's own build step; `spoil(folder)` then damages the result.
-function secondBuild(spoil = () => {}) {
-  const folder = mkdtempSync(join(tmpdir(), 'beamstrike-site-'));
-  const source = mkdtempSync(join(tmpdir(), 'beamstrike-page-'));
-  cpSync(SITE, folder, { recursive: true });
-  cpSync(join(ROOT, 'app', 'web', 'page'), source, { recursive: true });
-  appendFileSync(join(source, 'loader.js'), "window.beamstrikeBuild = 'second';\n");
-  const version = JSON.parse(readFileSync(join(SITE, 'manifest.webmanifest'), 'utf8')).version;
-  execFileSync('cmake', [`-DSOURCE=${source}`, `-DSITE=${folder}`, `-DVERSION=${version}`, '-P',
-    join(ROOT, 'cmake', 'web_site.cmake')]);
-  rmSync(source, { recursive: true });
-  spoil(folder);
-  return { folder, remove: () => rmSync(folder, { recursive: true }) };
-}
+// A second build of the site (its loader marks the page as built by it), at the same version.
+const secondBuild = (spoil) => siteBuild({ stamp: 'second', spoil });
 
 const controlled = (page) => eventually(() => page.evaluate(() => !!navigator.serviceWorker.controller),
   { timeout: 60000, what: 'the service worker to control the page' });
 const cacheNames = (page) => page.evaluate(() => caches.keys());
+// Whether the worker registration of the page has a newer build installed and waiting, once its update is done.
+const newBuildWaits = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update();
+  const worker = registration.installing;
+  if (worker) await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve()));
+  return !!registration.waiting;
+});
 
 // The digest of each of `names` as the page gets it (through the service worker), or the error it gets.
 const digestsSeen = (page, names) => page.evaluate(async (names) => {
@@ -119,17 +102,22 @@ test('a new build served at the same address replaces the old one whole', { time
 
     await first.close();
     second = await serve(update.folder, { port: first.port });
-    // The player comes back: the old build starts, finds the new one and hands over to it.
+    // The player comes back: the old build plays, finds the new one and keeps it ready beside itself.
     await page.reload();
     await gameRuns(page);
-    await eventually(async () => JSON.stringify(await cacheNames(page)) === JSON.stringify([fresh.cache]),
-      { timeout: 60000, what: 'the new cache to take the old one\'s place' });
-    await page.reload();
-    await gameRuns(page);
-    assert.equal(await page.evaluate(() => window.beamstrikeBuild), 'second', 'the page is the new build\'s');
+    assert.equal(await newBuildWaits(page), true, 'the new build is ready and waits');
+    assert.deepEqual((await cacheNames(page)).sort(), [old.cache, fresh.cache].sort(), 'the old build plays on');
+    assert.equal(await page.evaluate(() => window.beamstrikeBuild), undefined, 'the page is still the old build\'s');
+    // The next start, once the game's page has closed: the new build, whole.
+    await page.close();
+    const next = await game.context.newPage();
+    await next.goto(second.url);
+    await gameRuns(next);
+    assert.equal(await next.evaluate(() => window.beamstrikeBuild), 'second', 'the page is the new build\'s');
+    assert.deepEqual(await cacheNames(next), [fresh.cache], 'the new cache took the old one\'s place');
 
     await second.close();
-    const { seen, expected } = await servedAgainst(page, update.folder);
+    const { seen, expected } = await servedAgainst(next, update.folder);
     assert.deepEqual(seen, expected, 'every file of the new build, and nothing of the old, from the cache');
     assert.deepEqual(pageErrors(game.lines), []);
   } finally {

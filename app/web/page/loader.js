@@ -1,9 +1,15 @@
 // Starts the game: the download with its bar, the store and the controls read in full, then the game's own script, and once it runs
 // the service worker that keeps it offline. Then window.beamstrike.command(line) answers as the headless driver does.
+//
+// The page runs one build's files: the service worker serves a page from one build from its start to its end (see
+// sw.js), and the game's three files are checked against this page's build as they arrive: one of another build (a
+// server updated halfway through a first visit) loads the page again, once, then stops with a message rather than
+// run them together.
 (function () {
   'use strict';
-  // Written when the site is built: the version, the service worker's cache name and the files' sizes.
+  // Written when the site is built: the version, and the sizes and SHA-256 of the game's files.
   var BUILD = /*BUILD*/{};
+  var RELOADED = 'beamstrike-reloaded-for-build';  // in sessionStorage: this page has loaded again once already
 
   var fill = document.getElementById('loading-fill');
   var text = document.getElementById('loading-text');
@@ -50,10 +56,39 @@
     text.textContent = 'Loading… ' + Math.round(part * 100) + '%';
   }
 
+  // The digest of `bytes` in hex, or '' where the browser computes none (plain http, where no worker runs either).
+  function digest(bytes) {
+    if (!window.crypto || !crypto.subtle) return Promise.resolve('');
+    return crypto.subtle.digest('SHA-256', bytes).then(function (sum) {
+      return Array.prototype.map.call(new Uint8Array(sum), function (b) { return (b + 256).toString(16).slice(1); }).join('');
+    });
+  }
+  function integrity(hex) {
+    return 'sha256-' + btoa(hex.replace(/../g, function (h) { return String.fromCharCode(parseInt(h, 16)); }));
+  }
+
+  // A game file of another build than this page: loads the page again, whole, once; then gives up.
+  function otherBuild(name) {
+    var mark = BUILD.sums['beamstrike.js'];
+    var again = false;
+    try {
+      again = sessionStorage.getItem(RELOADED) !== mark;
+      if (again) sessionStorage.setItem(RELOADED, mark);
+    } catch (e) { /* no session storage: no second try */ }
+    if (again) {
+      console.warn('beamstrike: ' + name + ' is not of this page\'s build; loading the page again');
+      location.reload();
+      return new Promise(function () { /* the page goes */ });
+    }
+    throw new Error(name + ' is not of this page\'s build (the site is being updated?): load the page again later');
+  }
+
   function download(name) {
     return fetch(name).then(function (response) {
       if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (bytes) { return ofThisBuild(name, bytes); });
+      }
       var reader = response.body.getReader();
       var chunks = [];
       function pump() {
@@ -62,7 +97,7 @@
             var bytes = new Uint8Array(received[name]);
             var at = 0;
             chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
-            return bytes.buffer;
+            return ofThisBuild(name, bytes.buffer);
           }
           chunks.push(step.value);
           received[name] += step.value.length;
@@ -72,6 +107,10 @@
       }
       return pump();
     });
+  }
+
+  function ofThisBuild(name, bytes) {
+    return digest(bytes).then(function (sum) { return sum && sum !== BUILD.sums[name] ? otherBuild(name) : bytes; });
   }
 
   // The offline copy, once the game runs (so it never competes with the first download): the service worker
@@ -89,7 +128,24 @@
       });
     }).catch(function () { /* no room: the worker downloads them itself */ })
       .then(function () { return navigator.serviceWorker.register('sw.js'); })
+      .then(tellOfUpdates)
       .catch(function (e) { console.warn('no offline copy: ' + e); });
+  }
+
+  // A newer build that the worker has installed waits until every page of this one has closed: the game's log
+  // says so once it is ready.
+  function tellOfUpdates(registration) {
+    var said = false;
+    function ready() {
+      if (said || !registration.waiting || !navigator.serviceWorker.controller) return;
+      said = true;
+      window.beamstrikeStore.report('page: a new version of the game is ready; it starts the next time the game is opened');
+    }
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      if (worker) worker.addEventListener('statechange', ready);
+    });
+    ready();
   }
 
   function fail(why) {
@@ -98,6 +154,8 @@
     page.failed(new Error(String(why)));
   }
 
+  // Not for the headless driver's page, a tool's run as on the desktop, whose log says nothing of the kind.
+  if (!/[?&]driver\b/.test(location.search)) window.beamstrikeStorage.keep(window.beamstrikeStore.report);
   Promise.all([download('beamstrike.wasm'), download('beamstrike.data'), window.beamstrikeStore.open(),
                window.beamstrikeReplays.open(), window.beamstrikeControls.open()])
     .then(function (got) {
@@ -117,6 +175,7 @@
           page.command = function (line) { return Module.ccall('bs_command', 'string', ['string'], [line]); };
           page.renderScale = function () { return Module._bs_render_scale(); };
           page.framesDrawn = function () { return Module._bs_frames_drawn(); };
+          try { sessionStorage.removeItem(RELOADED); } catch (e) { /* none kept */ }
           page.started();
           keepOffline({ 'beamstrike.wasm': wasm, 'beamstrike.data': data });
         }],
@@ -124,7 +183,14 @@
       };
       var script = document.createElement('script');
       script.src = 'beamstrike.js';
-      script.onerror = function () { fail('beamstrike.js did not load'); };
+      script.integrity = integrity(BUILD.sums['beamstrike.js']);
+      // Missing, or of another build, which the browser refuses to run: a look at it says which.
+      script.onerror = function () {
+        fetch('beamstrike.js').then(function (response) { return response.arrayBuffer(); })
+          .then(function (bytes) { return ofThisBuild('beamstrike.js', bytes); })
+          .then(function () { fail('beamstrike.js did not load'); })
+          .catch(function (e) { fail('beamstrike.js did not load: ' + (e && e.message ? e.message : e)); });
+      };
       document.body.appendChild(script);
     })
     .catch(function (e) { fail(e && e.message ? e.message : e); });

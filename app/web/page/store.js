@@ -47,6 +47,8 @@
     store.lines.push(line);
     if (store.toGame) store.toGame(line);
   }
+  // The page's other lines about its storage go to the game's log the same way.
+  store.report = report;
 
   function notify(text) {
     var box = document.getElementById('notice');

@@ -1,8 +1,14 @@
 // Keeps the game offline: every file of this build in a cache named after the version and a digest of the files
-// and of this worker, so a new build installs beside the old one, takes over at once and deletes every older cache.
-// Each file is checked against its SHA-256 as it goes in, so a cache never holds two builds, and an install that
-// fails (a file missing, or changed on the server while this build was being fetched) deletes what it had put in
-// and leaves the old build in use. Files of the site are answered from the cache; anything else goes to the network.
+// and of this worker. Each file is checked against its SHA-256 as it goes in, so a cache never holds two builds, and
+// an install that fails (a file missing, or changed on the server while this build was being fetched) deletes what
+// it had put in and leaves the old build in use. Files of the site are answered from this build's cache only;
+// anything else goes to the network.
+//
+// A page runs one build's files from its first to its last: a new build installs beside the old one and then waits,
+// as browsers have workers do, while any page of the old one is open (no skipWaiting, no claim of pages that an older
+// build serves), so the old build's loader never meets the new build's game, however late it asks for it. The new
+// build takes over when every page of the old one has closed (the next start of the game), and only then are the
+// older caches deleted.
 'use strict';
 // Written when the site is built (cmake/web_site.cmake): the cache's name, and each file with its SHA-256.
 var CACHE = /*CACHE*/'beamstrike';
@@ -11,17 +17,22 @@ var FILES = /*FILES*/{};
 var HANDOVER = 'beamstrike-handover';
 
 self.addEventListener('install', function (event) {
-  event.waitUntil(caches.delete(CACHE).then(fill).then(function () { return self.skipWaiting(); }, function (e) {
+  event.waitUntil(caches.delete(CACHE).then(fill).catch(function (e) {
     return caches.delete(CACHE).then(function () { throw e; });
   }));
 });
 
 self.addEventListener('activate', function (event) {
-  // The older builds' caches and the first visit's hand-over, now in this one.
+  // The older builds' caches and the first visit's hand-over, now in this one. On a first visit, with no older
+  // build, the page that registered this worker has all its files already, from the same server: this worker
+  // serves it from now on, so it is kept offline at once.
   event.waitUntil(caches.keys().then(function (names) {
+    var older = names.filter(function (n) { return n.indexOf('beamstrike-') === 0 && n !== CACHE && n !== HANDOVER; });
     return Promise.all(names.filter(function (n) { return n.indexOf('beamstrike-') === 0 && n !== CACHE; })
-      .map(function (n) { return caches.delete(n); }));
-  }).then(function () { return self.clients.claim(); }));
+      .map(function (n) { return caches.delete(n); })).then(function () {
+      if (older.length === 0) return self.clients.claim();
+    });
+  }));
 });
 
 self.addEventListener('fetch', function (event) {

@@ -32,6 +32,16 @@ export async function startGame({ query = '', profile = '', site = null, extraFl
   };
 }
 
+// An init script: every report of the page's content security policy, from before its first script, kept in
+// window.policyReports as { directive, blocked, source }.
+export function recordPolicyReports() {
+  window.policyReports = [];
+  document.addEventListener('securitypolicyviolation', (e) => {
+    window.policyReports.push({ directive: e.effectiveDirective, blocked: e.blockedURI, source: e.sourceFile });
+  });
+}
+export const policyReports = (page) => page.evaluate(() => window.policyReports);
+
 // The driver's answer to `line` on the running page, parsed.
 export async function command(page, line) {
   const answer = await page.evaluate((l) => window.beamstrike.command(l), line);

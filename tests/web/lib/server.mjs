@@ -1,8 +1,8 @@
 // A static web server for the phone build's folder, as any host would serve it: the right types (WebAssembly must
 // come as application/wasm to be compiled while it downloads), gzip for whoever asks for it, and no caching of the
 // page's own files by the browser without asking (the service worker keeps the offline copy), but an entity tag on
-// each, so that asking again for an unchanged file costs a 304 and no body. It counts the bytes it sends, for the
-// transfer-size benchmark.
+// each, so that asking again for an unchanged file costs a 304 and no body; and the headers a host should add. It
+// counts the bytes it sends, for the transfer-size benchmark.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
@@ -40,6 +40,10 @@ export async function serve(root, { host = '127.0.0.1', port = 0, quiet = true }
         'Cache-Control': 'no-cache',
         ETag: tag,
         Vary: 'Accept-Encoding',
+        // What the README asks of a host beside the page's own policy: the game runs with them.
+        'X-Content-Type-Options': 'nosniff',
+        'Referrer-Policy': 'no-referrer',
+        'Content-Security-Policy': "frame-ancestors 'none'",
       };
       if ((req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(tag)) {
         res.writeHead(304, headers);

@@ -3,6 +3,7 @@
 // mission 1 with control of the body, for the tests of playing with them.
 import assert from 'node:assert/strict';
 import { command, eventually, waitForScene } from './game.mjs';
+import { decodePng } from './png.mjs';
 
 // `fingers.down(id, x, y)`, `.move(id, x, y)`, `.up(id)` in the page's CSS pixels; the others stay down meanwhile.
 export async function touchScreen(page) {
@@ -82,21 +83,9 @@ export async function nextFrames(page, n = 1) {
   }), n);
 }
 
-// The screen as the player sees it, at CSS pixels: { width, height, at(x, y) -> [r, g, b] }. The page decodes its
-// own screenshot, so no picture library is needed here.
+// The screen as the player sees it, at CSS pixels: { width, height, at(x, y) -> [r, g, b] }.
 export async function screenPixels(page) {
-  const png = await page.screenshot({ scale: 'css' });
-  const { width, height, data } = await page.evaluate(async (base64) => {
-    const picture = new Image();
-    picture.src = 'data:image/png;base64,' + base64;
-    await picture.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = picture.width;
-    canvas.height = picture.height;
-    const g = canvas.getContext('2d');
-    g.drawImage(picture, 0, 0);
-    return { width: canvas.width, height: canvas.height, data: Array.from(g.getImageData(0, 0, canvas.width, canvas.height).data) };
-  }, png.toString('base64'));
+  const { width, height, rgba: data } = decodePng(await page.screenshot({ scale: 'css' }));
   return {
     width, height,
     at: (x, y) => { const i = (Math.floor(y) * width + Math.floor(x)) * 4; return [data[i], data[i + 1], data[i + 2]]; },
