@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 #include "flow/progress_keys.h"
 #include "platform/store/memory_store.h"
 

@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 
 set(BS_INSTALL_CONTENT_DIR ${CMAKE_INSTALL_DATADIR}/beamstrike/content)
 file(RELATIVE_PATH content_from_bin /${CMAKE_INSTALL_BINDIR} /${BS_INSTALL_CONTENT_DIR})
-set_property(SOURCE app/driver/content_dir.cpp APPEND PROPERTY COMPILE_DEFINITIONS BS_CONTENT_FROM_BIN="${content_from_bin}")
+set_property(SOURCE app/desktop/content_dir.cpp APPEND PROPERTY COMPILE_DEFINITIONS BS_CONTENT_FROM_BIN="${content_from_bin}")
 
 # A build folder holds the content where an unpacked archive would: beside the program.
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/content ${CMAKE_BINARY_DIR}/content SYMBOLIC)

@@ -30,10 +30,8 @@ bs_sources(GAME_SOURCES flow missions combat effects)
 add_library(bs_game STATIC ${GAME_SOURCES})
 target_link_libraries(bs_game PUBLIC bs_platform)
 
-# The desktop's adapters stay out; app/web/ stands in for them.
-bs_sources(APP_SOURCES app)
-list(FILTER APP_SOURCES EXCLUDE REGEX
-     "/app/(main|web/main|driver/program|driver/line_source|driver/content_dir|autoplay/run|window/window|window/sdl_gamepad|audio/audio_output|render/gl_context|render/screenshot|store/sqlite_store|browser/system_browser|settings/controls)\\.cpp$")
+# The page's platform folder stands in for the desktop's.
+bs_app_sources(APP_SOURCES web)
 add_library(bs_app STATIC ${APP_SOURCES})
 target_link_libraries(bs_app PUBLIC bs_game)
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 #include "fuzz/scratch_folder.h"
 #include "platform/log/log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Game controllers, plugged in and out while the game runs, fed into the same input router as fingers, keys and
 // the mouse, so the game sees nothing new. A pad is a plain state of axes and buttons in the standard controller's
-// layout, filled by the desktop's SDL events (app/window/sdl_gamepad.h) or by the page's navigator.getGamepads()
+// layout, filled by the desktop's SDL events (app/desktop/sdl_gamepad.h) or by the page's navigator.getGamepads()
 // (app/web/page_gamepad.h); what a pad does is worked out here, the same for both.
 //
 // In a mission: the left stick walks, the right stick looks; the right trigger or A holds the HUD's "Fire" button

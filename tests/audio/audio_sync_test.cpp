@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/audio/audio_output.h"
+#include "app/desktop/audio_output.h"
 #include "app/audio/audio_sync.h"
 #include "app/audio/synth.h"
 #include "platform/audio/audio_source.h"

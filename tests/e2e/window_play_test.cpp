@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/settings/controls.h"
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 
 namespace {
 

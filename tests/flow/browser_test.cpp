@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/browser/system_browser.h"
+#include "app/desktop/system_browser.h"
 #include "platform/browser/browser.h"
 #include "platform/log/log.h"
 

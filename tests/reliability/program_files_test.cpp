@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/replay/replay_files.h"
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 #include "store/store_files.h"
 
 namespace bs::test {

@@ -24,7 +24,7 @@
 
 #include "app/replay/bests.h"
 #include "app/replay/replay_files.h"
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 #include "store_files.h"
 
 namespace bs {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 #include "store_files.h"
 
 namespace bs {

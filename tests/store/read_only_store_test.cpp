@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 #include "store_files.h"
 
 namespace bs {

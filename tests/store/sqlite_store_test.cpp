@@ -1,5 +1,5 @@
 // The store on disk: values survive a reopen, an unchanged write touches no file, and it opens whatever it finds.
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/window/input_router.h"
-#include "app/window/sdl_gamepad.h"
+#include "app/desktop/sdl_gamepad.h"
 #include "platform/log/log.h"
 #include "platform/render/pointer.h"
 #include "ui_fixture.h"

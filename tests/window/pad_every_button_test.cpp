@@ -11,7 +11,7 @@
 #include "app/type_list.h"
 #include "app/window/gamepad.h"
 #include "app/window/input_router.h"
-#include "app/window/sdl_gamepad.h"
+#include "app/desktop/sdl_gamepad.h"
 #include "app/window/pause_hook.h"
 #include "flow/progress_keys.h"
 #include "platform/content/content.h"

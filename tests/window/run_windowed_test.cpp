@@ -11,7 +11,7 @@
 #endif
 
 #include "app/settings/controls.h"
-#include "app/window/window.h"
+#include "app/desktop/window.h"
 #include "ui_fixture.h"
 #include "virtual_pad.h"
 

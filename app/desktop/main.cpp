@@ -1,6 +1,6 @@
 #include <signal.h>
 
-#include "app/driver/program.h"
+#include "app/desktop/program.h"
 
 int main(int argc, char** argv) {
   // A file size limit (ulimit -f) would otherwise kill the game at the write that passes it, with no word said;

@@ -1,4 +1,4 @@
-#include "app/window/sdl_gamepad.h"
+#include "app/desktop/sdl_gamepad.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "app/browser/system_browser.h"
+#include "app/desktop/system_browser.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

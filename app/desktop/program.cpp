@@ -1,4 +1,4 @@
-#include "app/driver/program.h"
+#include "app/desktop/program.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/run.h"
-#include "app/browser/system_browser.h"
-#include "app/driver/content_dir.h"
+#include "app/desktop/autoplay_run.h"
+#include "app/desktop/system_browser.h"
+#include "app/desktop/content_dir.h"
 #include "app/driver/driver.h"
-#include "app/driver/line_source.h"
+#include "app/desktop/line_source.h"
 #include "app/game_version.h"
 #include "app/replay/replay_files.h"
 #include "app/replay/session.h"
 #include "app/settings/controls.h"
 #include "app/settings/controls_keeper.h"
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 #include "app/type_list.h"
-#include "app/window/window.h"
+#include "app/desktop/window.h"
 #include "platform/content/content.h"
 #include "platform/ads/local_ads.h"
 #include "platform/browser/browser.h"

@@ -1,4 +1,4 @@
-#include "app/store/sqlite_store.h"
+#include "app/desktop/sqlite_store.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>

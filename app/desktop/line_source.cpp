@@ -1,4 +1,4 @@
-#include "app/driver/line_source.h"
+#include "app/desktop/line_source.h"
 
 #include <poll.h>
 #include <unistd.h>

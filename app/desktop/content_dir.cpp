@@ -1,4 +1,4 @@
-#include "app/driver/content_dir.h"
+#include "app/desktop/content_dir.h"
 
 #include <filesystem>
 

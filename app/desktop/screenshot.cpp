@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/render/framebuffer.h"
-#include "app/render/gl_context.h"
+#include "app/desktop/gl_context.h"
 #include "app/render/gl_renderer.h"
 #include "platform/engine.h"
 

@@ -1,4 +1,4 @@
-#include "app/render/gl_context.h"
+#include "app/desktop/gl_context.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/window/window.h"
+#include "app/desktop/window.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/audio/audio_output.h"
+#include "app/desktop/audio_output.h"
 #include "app/audio/audio_sync.h"
 #include "app/render/gl_renderer.h"
 #include "app/settings/controls.h"
@@ -15,7 +15,7 @@
 #include "app/window/gamepad.h"
 #include "app/window/input_router.h"
 #include "app/window/pause_hook.h"
-#include "app/window/sdl_gamepad.h"
+#include "app/desktop/sdl_gamepad.h"
 #include "app/window/shown_frame.h"
 #include "app/window/touch_overlay.h"
 #include "platform/engine.h"

@@ -1,4 +1,4 @@
-#include "app/audio/audio_output.h"
+#include "app/desktop/audio_output.h"
 
 #include "app/audio/synth.h"
 

@@ -1,11 +1,11 @@
-#include "app/autoplay/run.h"
+#include "app/desktop/autoplay_run.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/autoplay/autoplay.h"
-#include "app/window/window.h"
+#include "app/desktop/window.h"
 
 namespace bs::autoplay {
 
