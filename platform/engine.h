@@ -121,6 +121,9 @@ class Engine {
   void setPhysicsAccumulator(float seconds) { physicsAccumulator_ = seconds; }
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
+  // Whether the program can quit at all: a page in a browser cannot close itself, so no button offers it.
+  bool canQuit() const { return canQuit_; }
+  void setCanQuit(bool can) { canQuit_ = can; }
 
   // Run a callback of `component`; a MissingError ends it with one log line and the game carries on.
   template <class F>
@@ -158,6 +161,7 @@ class Engine {
   };
   std::vector<Posted> posted_;
   bool quitRequested_ = false;
+  bool canQuit_ = true;
   bool inInput_ = false;
   FrameTap* tap_ = nullptr;
   std::size_t stopped_ = 0;

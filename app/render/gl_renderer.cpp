@@ -77,6 +77,7 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
   };
   for (const UiElement& e : layoutUi(scene, window, overlay.mirrored, overlay.safeArea)) {
     GameObject& object = *e.object;
+    if (overlay.touchButtonsHidden && isTouchButton(object)) continue;
     // Layout rectangles grow upwards from the bottom-left; the UI layer's pixels grow downwards from the top-left.
     PixelRect rect{e.rect.x0, window.y - e.rect.y1, e.rect.width(), e.rect.height()};
     Ref<Image> image = object.get<Image>();
@@ -112,9 +113,13 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
     ui_.disc(overlay.cursorAt, overlay.cursorRadius, {1, 1, 1, 0.9f}, true);
     ui_.disc(overlay.cursorAt, overlay.cursorRadius * 0.3f, {1, 1, 1, 0.9f}, false);
   }
-  if (overlay.hint) {
-    float size = 20.0f * window.y / 720.0f;
-    ui_.text(overlay.hint, size, {0, window.y - 1.4f * size, window.x, 1.2f * size}, {1, 1, 1, 0.75f});
+  if (overlay.hint && overlay.hintAlpha > 0) {
+    // On a plate, as large as the smallest label: read over a bright sky as over a dark wall.
+    float size = 24.0f * window.y / 720.0f;
+    float width = std::min(window.x, font_.measure(overlay.hint, size) + 2 * size);
+    PixelRect line{(window.x - width) / 2, window.y - 1.6f * size, width, 1.4f * size};
+    ui_.rect(line, {0, 0, 0, 0.6f * overlay.hintAlpha});
+    ui_.text(overlay.hint, size, line, {1, 1, 1, overlay.hintAlpha});
   }
   if (overlay.watch.shown) drawWatchBar(window, overlay);
   flush();

@@ -29,6 +29,8 @@ struct UiOverlay {
   Vec2 cursorAt{};
   float cursorRadius = 0;
   const char* hint = nullptr;  // a line along the bottom: whether the mouse is captured, and how to change that
+  float hintAlpha = 1;         // it fades once read
+  bool touchButtonsHidden = false;  // the mission's fire and ultra buttons left off: the mouse fires
   WatchBar watch;              // a replay's controls while it is watched
 };
 

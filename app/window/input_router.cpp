@@ -75,6 +75,8 @@ void InputRouter::setPointer(int64_t id, Vec2 pixel) {
 }
 
 void InputRouter::pointerDown(int64_t id, Vec2 pixel) {
+  if (id >= 0) fingerLast_ = true;
+  if (id == kMouse) fingerLast_ = false;
   setPointer(id, pixel);
   land(id, pixel);
 }
@@ -148,6 +150,7 @@ void InputRouter::pointerUp(int64_t id, Vec2 pixel) {
 }
 
 void InputRouter::mouseLook(Vec2 delta) {
+  fingerLast_ = false;
   pointerPosition() = {0.5f, 0.5f};  // a captured mouse aims through the middle of the picture
   turn({delta.x * mouseDegreesPerPixel, -delta.y * mouseDegreesPerPixel});
 }

@@ -234,6 +234,10 @@ class Loop {
         continue;
       }
       render::UiOverlay overlay = touchOverlay(router_, pad_);
+      overlay.touchButtonsHidden = !router_.touchButtonsShown(capture);
+      hintShownFor_ = capture == hintCapture_ ? hintShownFor_ + dt : 0;
+      hintCapture_ = capture;
+      overlay.hintAlpha = hintAlpha(hintShownFor_);
       if (capture) overlay.hint = "Mouse captured: click fires, right click the ultra beam, Tab frees the cursor";
       else if (router_.inPlay() && cursorFreed_) overlay.hint = "Cursor free: Tab captures the mouse again";
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -262,6 +266,8 @@ class Loop {
   bool paceByHand_ = false;
   int refreshRate_ = 60;
   bool cursorFreed_ = false;
+  bool hintCapture_ = false;  // the capture the hint line was last shown for
+  float hintShownFor_ = 0;    // seconds since it changed
 };
 
 }  // namespace
