@@ -36,7 +36,8 @@ bool GlRenderer::init(std::string* error, const std::string& fontPath) {
   return font_.load(fontPath, error) && world_.init(error) && ui_.init(font_, error);
 }
 
-void GlRenderer::draw(const Engine& engine, int width, int height, float dt, const UiOverlay& overlay) {
+void GlRenderer::draw(const Engine& engine, int width, int height, float dt, const UiOverlay& overlay,
+                      float worldScale) {
   Scene* scene = engine.scene();
   if (!scene) {
     glViewport(0, 0, width, height);
@@ -44,8 +45,27 @@ void GlRenderer::draw(const Engine& engine, int width, int height, float dt, con
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  world_.draw(*scene, width, height, dt);
+  if (worldScale < 1) drawScaledWorld(*scene, width, height, dt, worldScale);
+  else world_.draw(*scene, width, height, dt);
   drawUi(*scene, width, height, overlay);
+}
+
+void GlRenderer::drawScaledWorld(const Scene& scene, int width, int height, float dt, float worldScale) {
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * worldScale)));
+  int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * worldScale)));
+  if (!scaled_.resize(w, h, nullptr)) {
+    world_.draw(scene, width, height, dt);  // no room for the smaller picture: the world at full size instead
+    return;
+  }
+  scaled_.bind();
+  world_.draw(scene, w, h, dt);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, width, height);
 }
 
 void GlRenderer::drawWatchBar(Vec2 window, const UiOverlay& overlay) {

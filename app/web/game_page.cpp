@@ -108,7 +108,7 @@ void GamePage::resize() {
   double cssWidth = 0, cssHeight = 0, ratio = 1, insets[4] = {};
   bs_canvas_metrics(&cssWidth, &cssHeight, &ratio, insets);
   scale_.screen(cssWidth * ratio, cssHeight * ratio);
-  cssToPixels_ = ratio * scale_.scale();
+  cssToPixels_ = ratio;  // the interface at the screen's own pixels; only the 3D view is drawn smaller
   int w = std::max(1, static_cast<int>(std::lround(cssWidth * cssToPixels_)));
   int h = std::max(1, static_cast<int>(std::lround(cssHeight * cssToPixels_)));
   if (w != width_ || h != height_) {
@@ -202,7 +202,7 @@ void GamePage::draw() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // The player's choice, and below it what the page falls back to by itself when frames run late.
   renderer_->setQuality({scale_.shadows() && render::qualityOf(engine_.controls()).shadows});
-  renderer_->draw(engine_, width_, height_, covered_, input_.overlay());
+  renderer_->draw(engine_, width_, height_, covered_, input_.overlay(), static_cast<float>(scale_.scale()));
   ++framesDrawn_;
   if (engine_.scene() && engine_.scene()->name() != drawnScene_) {
     drawnScene_ = engine_.scene()->name();

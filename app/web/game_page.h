@@ -1,7 +1,7 @@
 #pragma once
 // The game on its page: a WebGL2 context on the canvas, the browser's animation-frame loop, the canvas sized to
-// the screen at the device's pixel ratio times the render scale, input and sound, and what a phone does to a page
-// (hidden, shown, the context lost and given back).
+// the screen at the device's pixel ratio (the interface drawn at that size, the 3D view under it at the render
+// scale), input and sound, and what a phone does to a page (hidden, shown, the context lost and given back).
 //
 // Three ways to run, picked by the address:
 //   play (the default)  frames follow the animation-frame clock, as the desktop window's follow the display;
