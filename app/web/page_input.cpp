@@ -134,7 +134,7 @@ bool PageInput::key(int type, const EmscriptenKeyboardEvent& e) {
   else if (is(code, "KeyD") || is(code, "ArrowRight")) right_ = down;
   else if (is(code, "Space")) router_.jump(down);
   else if (is(code, "Escape")) {
-    if (down && !e.repeat && engine_.timeScale() > 0) requestPause(engine_);
+    if (down && !e.repeat && !router_.leaveReplay() && engine_.timeScale() > 0) requestPause(engine_);
   } else known = false;
   updateKeys();
   return known;  // other keys (the browser's own, F5, F12 ...) keep doing what they do

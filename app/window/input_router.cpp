@@ -54,6 +54,12 @@ bool InputRouter::wantsMouseLook() const {
 
 bool InputRouter::watchingReplay() const { return watch_ && watch_->watching(); }
 
+bool InputRouter::leaveReplay() {
+  if (!watchingReplay()) return false;
+  watch_->askToLeave();
+  return true;
+}
+
 Button* InputRouter::buttonAt(Vec2 pixel, bool* caught) const {
   *caught = false;
   Scene* scene = engine_.scene();
@@ -86,6 +92,7 @@ void InputRouter::land(int64_t id, Vec2 pixel) {
     // The replay plays its own input: a touch is for its controls or for nothing.
     int button = render::watchButtonAt(pixel, screen_, safe_);
     if (button == render::kPauseButton) watch_->togglePause();
+    else if (button == render::kBackButton) watch_->askToLeave();
     else if (button >= 0) watch_->setSpeed(render::speedOf(button));
     pointers_[id] = Pointer{Role::Swallowed, pixel};
     return;

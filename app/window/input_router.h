@@ -69,6 +69,8 @@ class InputRouter {
   void setWatch(replay::WatchPace* pace) { watch_ = pace; }
   replay::WatchPace* watch() const { return watch_; }
   bool watchingReplay() const;
+  // Escape or a pad's B: leaves a replay being watched; false when none is.
+  bool leaveReplay();
   // Whether the UI is drawn and touched mirrored now: the left-handed layout, in a mission.
   bool mirrored() const { return controls.leftHanded && inMission(); }
 

@@ -118,7 +118,7 @@ class Loop {
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         // Escape pauses a running game; pausing the pause screen again would only stack it up.
-        if (e.key.keysym.sym == SDLK_ESCAPE && engine_.timeScale() > 0) requestPause(engine_);
+        if (e.key.keysym.sym == SDLK_ESCAPE && !router_.leaveReplay() && engine_.timeScale() > 0) requestPause(engine_);
         if (e.key.keysym.sym == SDLK_F11 ||
             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
           toggleFullscreen();

@@ -98,5 +98,27 @@ TEST_F(WatchingBests, ATapOnTheBestPlaysItToItsEndAndComesBackWithNothingOfThePl
   EXPECT_EQ(bs::random().state(), random);
 }
 
+// BACK on the viewer's controls (or Escape, or a pad's B) leaves the replay there and then: the level-selection
+// screen again, the player's store as it was.
+TEST_F(WatchingBests, LeavingAReplayHalfWayComesBackAsItsEndWould) {
+  ASSERT_TRUE(engine.loadNow("LevelSelection"));
+  engine.frame(kDt);
+  std::map<std::string, int32_t> before = keysNow();
+  Ref<Button> line = scene().find("/Canvas/Missions/Mission1/Best")->get<Button>();
+  engine.post("finger", [line] { line->press(); });
+  engine.frame(kDt);
+  ASSERT_TRUE(session->watching());
+  for (int i = 0; i < 300; ++i) engine.frame(kDt);
+  session->pace().askToLeave();
+  engine.frame(kDt);
+  EXPECT_FALSE(session->watching());
+  EXPECT_FALSE(session->pace().watching());
+  EXPECT_EQ(scene().name(), "LevelSelection");
+  engine.frame(kDt);
+  std::map<std::string, int32_t> after = keysNow();
+  after[keys::kRateUs] = before[keys::kRateUs];
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
 }  // namespace bs::test

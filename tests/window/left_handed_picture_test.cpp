@@ -203,6 +203,21 @@ TEST_F(ReplayControlsPicture, EachIsDrawnWhereATapOrAClickSetsItAndNothingReache
 
   frame();
   EXPECT_EQ(gPressed, std::vector<std::string>{}) << "the replay plays its own input";
+
+  // BACK, drawn at the end of the row, asks to leave; so do Escape and a pad's B through the router.
+  render::PixelRect back = render::watchButtons({kWidth, kHeight}, {})[render::kBackButton];
+  Vec2 at{back.x + back.width / 2, back.y + back.height / 2};
+  EXPECT_FALSE(draw(touchOverlay(router)).same(Pixels{draw({})}, static_cast<int>(at.x), static_cast<int>(at.y)))
+      << "BACK is drawn";
+  router.pointerDown(2, at);
+  router.pointerUp(2, at);
+  EXPECT_TRUE(pace.leaveAsked());
+  pace.began([](std::size_t) { return 0.02; }, 30);
+  EXPECT_FALSE(pace.leaveAsked());
+  EXPECT_TRUE(router.leaveReplay());
+  EXPECT_TRUE(pace.leaveAsked());
+  pace.ended();
+  EXPECT_FALSE(router.leaveReplay()) << "nothing to leave once the watch is over";
 }
 
 }  // namespace
