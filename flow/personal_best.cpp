@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "flow/progress_keys.h"
+#include "platform/engine.h"
 #include "platform/scene/scene.h"
 
 namespace bs {
@@ -71,7 +72,8 @@ void CompletionBest::update() {
   mission_ = run->mission;
   std::optional<ShownBest> best = bests->best(mission_);
   if (!best) return;
-  label->text = run->newBest ? "NEW BEST!  TAP TO WATCH" : bestLine(*best) + "  TAP TO WATCH";
+  std::string watch = fmt::format("{} TO WATCH", engine().pressWord());
+  label->text = run->newBest ? "NEW BEST!  " + watch : bestLine(*best) + "  " + watch;
   label->gameObject().setActive(true);
 }
 

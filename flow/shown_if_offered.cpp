@@ -23,7 +23,7 @@ const WayOut kWaysOut[] = {
     {"otherGame2", [](const Engine&) { return !content::appSettings().otherGames[1].empty(); }},
     {"otherGame3", [](const Engine&) { return !content::appSettings().otherGames[2].empty(); }},
     {"otherGame4", [](const Engine&) { return !content::appSettings().otherGames[3].empty(); }},
-    {"quit", [](const Engine& engine) { return engine.canQuit(); }},
+    {"quit", [](const Engine& engine) { return engine.device().canQuit; }},
 };
 
 }  // namespace

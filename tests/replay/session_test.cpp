@@ -43,7 +43,13 @@ class WatchingBests : public ::testing::Test, public ShippedGame {
 
 TEST_F(WatchingBests, TheCompletionScreenTellsOfANewBestAndTheMissionButtonShowsIt) {
   ASSERT_EQ(scene().name(), "GameComplete");
-  EXPECT_EQ(text("/Canvas/Best"), "NEW BEST!  TAP TO WATCH");
+  EXPECT_EQ(text("/Canvas/Best"), "NEW BEST!  CLICK TO WATCH") << "on the desktop";
+  engine.setDevice({.canQuit = false, .touch = true});
+  ASSERT_TRUE(engine.loadNow("GameComplete"));
+  engine.frame(kDt);
+  EXPECT_EQ(text("/Canvas/Best"), "NEW BEST!  TAP TO WATCH") << "on a phone";
+  engine.setDevice({});
+  ASSERT_TRUE(engine.loadNow("GameComplete"));
   std::optional<ShownBest> best = session->best(1);
   ASSERT_TRUE(best);
   EXPECT_EQ(best->score, store.readInt(keys::kTotalScore));
