@@ -16,14 +16,14 @@ const SCREENS = [
   { name: 'the mission list with its rating prompt', commands: ['setkey rateus 0', 'load LevelSelection', 'run 0.5'] },
   { name: 'the mission list', commands: ['setkey rateus 1', 'setkey lev2 2', 'load LevelSelection', 'run 0.5'] },
   { name: 'a mission with the beam gun', commands: MISSION, big: ['/Canvas/FireControls/Set4/Fire', '/Canvas/FireControls/Set4/Ultra'] },
-  { name: 'the pause screen', commands: [...MISSION, 'call Pause.pause', 'run 3'] },
-  { name: 'the options', commands: [...MISSION, 'call Pause.pause', 'run 3', 'press /PauseMenu/PauseScreen/Options'] },
   {
     name: 'the continue offer',
     commands: ['setkey Levelnumber 1', 'setkey cont 0', 'load GamePlay', 'run 0.5', 'set /Player PlayerHealth.Playerhealth 2',
       'teleport 400.9723 -278.51 345.9525', 'run 4'],
     shows: '/Canvas/ContinuePanel',
   },
+  { name: 'the pause screen', commands: [...MISSION, 'call Pause.pause', 'run 3'] },
+  { name: 'the options', commands: [...MISSION, 'call Pause.pause', 'run 3', 'press /PauseMenu/PauseScreen/Options'] },
 ];
 
 // The buttons and labels on show now, with their rectangles in CSS pixels.
