@@ -28,7 +28,7 @@ const WayOut kWaysOut[] = {
 
 }  // namespace
 
-void ShownIfOffered::start() {
+void ShownIfOffered::awake() {
   for (const WayOut& way : kWaysOut)
     if (needs == way.name) {
       if (!way.offered(engine())) gameObject().setActive(false);

@@ -14,7 +14,8 @@ class ShownIfOffered : public Component {
   // (a button inside the game).
   std::string needs;
 
-  void start() override;
+  // On waking, so that a panel shown later (the pause screen) never shows the button for a frame.
+  void awake() override;
 
   static void describe(TypeBuilder<ShownIfOffered>& t) { t.field("needs", &ShownIfOffered::needs); }
 };
