@@ -19,11 +19,8 @@ namespace {
 constexpr std::string_view kFireHandlers[] = {"Fire", "fire2", "fire3", "fire4", "fire5", "beamshot"};
 
 GameObject* playerBody(const Scene& scene) {
-  GameObject* found = nullptr;
-  scene.forEachObject([&](GameObject& o) {
-    if (!found && o.get<FirstPersonBody>()) found = &o;
-  });
-  return found;
+  FirstPersonBody* body = scene.firstComponent<FirstPersonBody>([](FirstPersonBody&) { return true; });
+  return body ? &body->gameObject() : nullptr;
 }
 
 // The fire button of the chosen weapon, and the muzzle its shot leaves from.

@@ -1,5 +1,7 @@
 // Broken content is a load error that points at the value: file, line and column, the JSON pointer, and what
 // was expected there. In each case '@' marks where the error must point (it is removed before loading).
+#include <fmt/format.h>
+
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
@@ -185,6 +187,10 @@ const ProjectCase kProjectCases[] = {
     {"AddressThatIsNoWebPage", R"("https://example.com/s")", R"("example.com/s")",
      R"(expected a web address starting with https://, got "example.com/s")"},
     {"ThreeOtherGames", R"("https://example.com/1", )", "", "expected a list of 4 web addresses, got a list of 3"},
+    {"LayersApartNamesNoLayer", R"("app")", R"("layersApart": [["NoBeamHit", "Pellets"]], "app")",
+     R"("Pellets" is not a layer named in "layers")"},
+    {"LayersApartNotAPair", R"("app")", R"("layersApart": [["NoBeamHit"]], "app")",
+     R"(expected a pair of layer names ["A", "B"], got a list of 1)"},
 };
 
 class BrokenProject : public ContentTest, public ::testing::WithParamInterface<ProjectCase> {};
