@@ -71,7 +71,12 @@ void PageInput::releaseAll() {
   pad_.releaseAll();
 }
 
-render::UiOverlay PageInput::overlay() const { return touchOverlay(router_, pad_); }
+render::UiOverlay PageInput::overlay() const {
+  render::UiOverlay overlay = touchOverlay(router_, pad_);
+  // A mouse locked to look fires with its own buttons, as on the desktop: the touch buttons wait for a finger.
+  overlay.touchButtonsHidden = !router_.touchButtonsShown(locked_);
+  return overlay;
+}
 
 bool PageInput::touch(int type, const EmscriptenTouchEvent& e) {
   for (int i = 0; i < e.numTouches; ++i) {
