@@ -58,6 +58,9 @@ class HeaviestMoment {
     // map holds; the body holds still up there instead of falling.
     player.get<FirstPersonBody>()->setEnabled(false);
     player.transform().setPosition(player.transform().position() + Vec3{0, 60, 0});
+    // Looking along +z, as the moment was first measured, whichever way the mission starts facing: the stream's
+    // ray casts cross the map's colliders below by the way it flies.
+    player.transform().setRotation(Quat::euler(0, 0, 0));
     frames(1);
     Vec3 aim = muzzle.transform().forward();
     aim = normalized(Vec3{aim.x, 0, aim.z});

@@ -19,7 +19,6 @@ std::optional<int32_t> damageOf(std::string_view tag) {
 
 void EnemyMultiShooter::start() {
   bulletAudio = get<AudioSource>();
-  if (row_->clearsKillCount) kills::killcount = 0;
   if (dead_) return;  // killed while dormant
   Enemy = kHitPoints;
   // Both fall due together, at 1, 3, 5 ... seconds.

@@ -39,19 +39,19 @@ inline constexpr std::array<Damage, 5> kDamage{{
 // The damage of `tag`, or nothing for a tag that does no damage.
 std::optional<int32_t> damageOf(std::string_view tag);
 
+// A squad's waking leaves the mission's kill count alone: it counts from 0 at the mission's start (missions/kills.h).
 struct ShooterRow {
   std::string_view name;
-  int32_t revealScore;   // at or above this score a kill activates `final`
-  bool clearsKillCount;  // set kills.killcount to 0 at start-up
+  int32_t revealScore;  // at or above this score a kill activates `final`
 };
 inline constexpr std::array<ShooterRow, 7> kShooters{{
-    {"EnemyMultiShooter", 200, true},  // the first mission's class starts the count afresh
-    {"EnemyMultiShooter3", 300, false},
-    {"EnemyMultiShooter4", 400, false},
-    {"EnemyMultiShooter5", 450, false},
-    {"EnemyMultiShooter6", 500, false},
-    {"EnemyMultiShooter7", 600, false},
-    {"EnemyMultiShooter8", 400, false},
+    {"EnemyMultiShooter", 200},
+    {"EnemyMultiShooter3", 300},
+    {"EnemyMultiShooter4", 400},
+    {"EnemyMultiShooter5", 450},
+    {"EnemyMultiShooter6", 500},
+    {"EnemyMultiShooter7", 600},
+    {"EnemyMultiShooter8", 400},
 }};
 
 class EnemyMultiShooter : public Component {

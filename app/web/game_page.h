@@ -71,8 +71,8 @@ class GamePage {
   bool drawsWorld() const;
   void draw();
   bool pictureDue(double nowMs) const;
-  // The bot's page writes the log's new lines to the console a slice at a time, in one message: a message a line
-  // would cost the bot's run a tenth of its time.
+  // The page writes the log's new lines to the console once a frame (the bot's page once a slice), a message for
+  // each run of lines of one level: a message a line would cost the bot's run a tenth of its time.
   void echoLog();
 
   Engine& engine_;

@@ -132,6 +132,9 @@ void PageInput::pointerLockChanged(bool locked) {
 bool PageInput::key(int type, const EmscriptenKeyboardEvent& e) {
   bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   const char* code = e.code;
+  // Space, Enter and Escape skip the first mission's intro, as a tap does.
+  bool skips = is(code, "Space") || is(code, "Enter") || is(code, "NumpadEnter") || is(code, "Escape");
+  if (down && !e.repeat && skips && router_.skipIntro()) return true;
   bool known = true;
   if (is(code, "KeyW") || is(code, "ArrowUp")) forward_ = down;
   else if (is(code, "KeyS") || is(code, "ArrowDown")) back_ = down;

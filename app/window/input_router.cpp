@@ -72,6 +72,20 @@ void InputRouter::press(Button& button) {
   });
 }
 
+bool InputRouter::skipIntro() {
+  Scene* scene = engine_.scene();
+  if (!scene) return false;
+  Button* skip = nullptr;
+  scene->forEachObject([&](GameObject& o) {
+    if (skip || !o.activeInHierarchy()) return;
+    if (Ref<Button> b = o.get<Button>(); b && b->enabled() && b->interactable)
+      for (const HandlerBinding& binding : b->onClick)
+        if (binding.method && binding.method->name == "skip") skip = b.get();
+  });
+  if (skip) press(*skip);
+  return skip != nullptr;
+}
+
 void InputRouter::setPointer(int64_t id, Vec2 pixel) {
   if (id <= kPadCursor) return;  // the pad aims through the middle of the picture
   pointerPosition() = {pixel.x / std::max(screen_.x, 1.0f), 1.0f - pixel.y / std::max(screen_.y, 1.0f)};

@@ -93,6 +93,9 @@ class InputRouter {
   bool holdButton(int64_t id, std::string_view name);
   // Lifts pointer `id` where it is, if it is down.
   void lift(int64_t id);
+  // Space, Enter, Escape and the pad's A over a skippable screen (the first mission's intro): presses its button
+  // bound to a "skip" handler, as a tap on it would. False when no such button is showing.
+  bool skipIntro();
   // Holds pointer `id` on the button called `name` while `down`, and lifts it after.
   void holdWhile(int64_t id, std::string_view name, bool down);
   bool isDown(int64_t id) const { return pointers_.count(id) != 0; }

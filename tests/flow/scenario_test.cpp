@@ -193,7 +193,8 @@ TEST_F(Scenario, EveryGarageCaseAPlayerMeets) {
       "get /Canvas/Page2/Buy2\nget /Canvas/Page2/Select2 Button.interactable\n"   // 35-36
       "get /Canvas/Page4/Buy4\nget /Canvas/Page4/Select4 Button.interactable\n"   // 37-38
       "get /Canvas/Page3/Buy3\nget /Canvas/Page3/Select3 Button.interactable\n"   // 39-40
-      "get /Canvas/Page1/Buy1\nget /Canvas/Cash Text.text\n");                    // 41-42
+      "get /Canvas/Page1/Buy1\nget /Canvas/Cash Text.text\n",                     // 41-42
+      "--ads local");  // the free cash is offered where an ad service is
   EXPECT_EQ(line(a, 4)["result"], "button is not active");
   EXPECT_EQ(line(a, 6)["result"], "ran");
   EXPECT_EQ(line(a, 7)["value"], 0);
@@ -326,7 +327,8 @@ TEST_F(Scenario, TheOptionsChangeTheGameAtOnceAndTheControlsFileKeepsThem) {
     double x = line(a, n)["rotation"][0].get<double>();
     return x > 180 ? x - 360 : x;
   };
-  EXPECT_NEAR(yaw(8), 40, 1e-3);
+  constexpr double kMissionTwoFacing = 293.9319;  // mission 2 starts facing its first doorway
+  EXPECT_NEAR(std::fmod(yaw(8) - kMissionTwoFacing + 360.0, 360.0), 40, 1e-3);
   EXPECT_NEAR(-pitchUp(9), 20, 1e-3);
   EXPECT_NEAR(yaw(47) - yaw(42), 32, 1e-3);
   EXPECT_NEAR(-(pitchUp(48) - pitchUp(43)), -16, 1e-3) << "inverted: the drag up looks down";

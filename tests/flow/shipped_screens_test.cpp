@@ -91,7 +91,7 @@ class ShippedScreens : public ::testing::Test {
 TEST_F(ShippedScreens, EveryButtonOnShowCanBeTouched) {
   store.writeInt(keys::kRateUs, 1);  // no rating prompt: the mission buttons are in view
   const std::pair<const char*, std::size_t> screens[] = {
-      {"MainMenu", 9}, {"GameComplete", 4}, {"GameOver", 5}, {"LevelSelection", 31}, {"Garage", 4}};
+      {"MainMenu", 9}, {"GameComplete", 4}, {"GameOver", 5}, {"LevelSelection", 31}, {"Garage", 3}};
   for (const auto& [name, buttons] : screens) {
     SCOPED_TRACE(name);
     open(name);
@@ -104,7 +104,7 @@ TEST_F(ShippedScreens, EveryButtonOnShowCanBeTouched) {
     SCOPED_TRACE("garage page " + std::to_string(k));
     shown.type().method("right" + std::to_string(k))->call(shown, 0);
     EXPECT_EQ(untouchableButtons(), std::vector<std::string>{});
-    EXPECT_EQ(buttonsOnShow(), k == 4 ? 5u : 6u) << "back, free cash, buy, select and the arrows";
+    EXPECT_EQ(buttonsOnShow(), k == 4 ? 4u : 5u) << "back, buy, select and the arrows (no free cash without ads)";
   }
 }
 
@@ -179,7 +179,10 @@ std::vector<std::string> shapesOf(const GameObject& model) {
   Vec3 origin = model.transform().position();
   std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
     for (const PrimitiveRenderer* p : o.getAll<PrimitiveRenderer>()) {
-      Vec3 at = inverse(model.transform().rotation()) * (o.transform().position() - origin);
+      // In millimetres, so that a model held in a turned hand reads as the one on the garage's stand.
+      auto mm = [](float v) { return std::round(v * 1000.0f) / 1000.0f + 0.0f; };
+      Vec3 exact = inverse(model.transform().rotation()) * (o.transform().position() - origin);
+      Vec3 at{mm(exact.x), mm(exact.y), mm(exact.z)};
       out.push_back(fmt::format("{} {:.3f} {:.3f} {:.3f} ({:.2f} {:.2f} {:.2f}) @ {:.3f} {:.3f} {:.3f}", p->shape,
                                 p->size.x, p->size.y, p->size.z, p->color.r, p->color.g, p->color.b, at.x, at.y, at.z));
     }

@@ -162,6 +162,37 @@ TEST_F(RunWindowedTest, EscapeCallsTheScenesPauseHandler) {
   EXPECT_EQ(gPauses, 1);
 }
 
+// Space, Enter and Escape skip an intro (a screen with a button bound to a "skip" handler) as a tap does; Escape
+// there does not pause, and another key does nothing.
+int gSkips = 0;
+class IntroSkip : public Component {
+ public:
+  void skip() { ++gSkips; }
+  static void describe(TypeBuilder<IntroSkip>& t) { t.method("skip", &IntroSkip::skip); }
+};
+
+TEST_F(RunWindowedTest, SpaceEnterOrEscapeSkipsTheIntro) {
+  addPauseScreen();
+  Button& skip = button("Skip", {640, 360}, {1280, 720}, 0);
+  IntroSkip& intro = engine.scene()->create("Intro").add<IntroSkip>();
+  skip.onClick = {{Ref<Component>(&intro), typeInfoOf<IntroSkip>().method("skip"), 0}};
+  const std::pair<SDL_Keycode, int> cases[] = {{SDLK_SPACE, 1}, {SDLK_RETURN, 1}, {SDLK_KP_ENTER, 1}, {SDLK_ESCAPE, 1},
+                                               {SDLK_w, 0}};
+  for (const auto& [k, skips] : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(k));
+    gSkips = 0;
+    key(k);
+    ASSERT_EQ(run(engine, frames(3)), 0);
+    EXPECT_EQ(gSkips, skips);
+    EXPECT_EQ(gPauseCalls, 0);
+  }
+  // With no intro showing, Escape pauses again.
+  skip.gameObject().setActive(false);
+  key(SDLK_ESCAPE);
+  ASSERT_EQ(run(engine, frames(3)), 0);
+  EXPECT_EQ(gPauseCalls, 1);
+}
+
 TEST_F(RunWindowedTest, ClosingTheWindowOrQuittingTheGameEndsTheLoop) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
