@@ -11,12 +11,6 @@
 
 namespace bs {
 
-std::optional<int32_t> damageOf(std::string_view tag) {
-  for (const Damage& d : kDamage)
-    if (d.tag == tag) return d.points;
-  return std::nullopt;
-}
-
 void EnemyMultiShooter::start() {
   bulletAudio = get<AudioSource>();
   if (dead_) return;  // killed while dormant

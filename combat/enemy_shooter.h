@@ -15,29 +15,14 @@
 // on 0 from 100; mixed tags may not.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "combat/weapons.h"  // damageOf: the hit points a player projectile costs, by its tag
 #include "platform/audio/audio_source.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
-
-// The hit points a player projectile costs, by its tag.
-struct Damage {
-  std::string_view tag;
-  int32_t points;
-};
-inline constexpr std::array<Damage, 5> kDamage{{
-    {"Bullet", 20},    // 5 hits from 100
-    {"Bullet2", 25},   // 4 hits
-    {"Bullet3", 50},   // 2 hits
-    {"Bullet4", 50},   // 2 hits
-    {"Bullet5", 100},  // 1 hit
-}};
-// The damage of `tag`, or nothing for a tag that does no damage.
-std::optional<int32_t> damageOf(std::string_view tag);
 
 // A squad's waking leaves the mission's kill count alone: it counts from 0 at the mission's start (missions/kills.h).
 struct ShooterRow {

@@ -17,9 +17,6 @@ namespace bs::autoplay {
 
 namespace {
 
-// The handlers of the fire buttons, whatever the weapon.
-constexpr std::string_view kFireHandlers[] = {"Fire", "fire2", "fire3", "fire4", "fire5", "beamshot"};
-
 GameObject* playerBody(const Scene& scene) {
   FirstPersonBody* body = scene.firstComponent<FirstPersonBody>([](FirstPersonBody&) { return true; });
   return body ? &body->gameObject() : nullptr;
@@ -27,8 +24,8 @@ GameObject* playerBody(const Scene& scene) {
 
 // The fire button of the chosen weapon, and the muzzle its shot leaves from.
 Button* fireButton(const Scene& scene, GameObject*& muzzle) {
-  for (std::string_view handler : kFireHandlers)
-    for (Button* b : buttonsCalling(scene, handler))
+  for (const WeaponRow& w : kWeapons)
+    for (Button* b : buttonsCalling(scene, w.fire))
       for (const HandlerBinding& binding : b->onClick)
         if (Component* target = binding.target.get(); target && dynamic_cast<Shooting*>(target)) {
           muzzle = &target->gameObject();

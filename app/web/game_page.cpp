@@ -144,6 +144,7 @@ bool GamePage::animationFrame(double nowMs) {
   if (mode_ == PageMode::Play && bs_turn_notice_shown() && router_.inPlay()) focusLost();
   float dt = static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame));
   input_.frame(dt);
+  router_.tick();
   covered_ = engine_.clock().deltaTime;
   if (mode_ == PageMode::Play) covered_ = runShownFrame(engine_, watch_, dt);
   if (mode_ == PageMode::Heaviest) engine_.frame(covered_ = dt_);

@@ -141,6 +141,11 @@ bool PageInput::key(int type, const EmscriptenKeyboardEvent& e) {
   else if (is(code, "KeyA") || is(code, "ArrowLeft")) left_ = down;
   else if (is(code, "KeyD") || is(code, "ArrowRight")) right_ = down;
   else if (is(code, "Space")) router_.jump(down);
+  // F fires and E fires the ultra beam, held as the desktop's keys are; a key's own repeats add nothing.
+  else if (is(code, "KeyF") || is(code, "KeyE")) {
+    bool fire = is(code, "KeyF");
+    if (!e.repeat && (!down || router_.inPlay())) fire ? router_.fire(down) : router_.ultra(down);
+  }
   else if (is(code, "Escape")) {
     if (down && !e.repeat && !router_.leaveReplay() && engine_.timeScale() > 0) requestPause(engine_);
   } else known = false;

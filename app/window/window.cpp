@@ -231,6 +231,7 @@ class Loop {
       float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);
       last = now;
       pad_.tick(dt);
+      router_.tick();
       float covered = runShownFrame(engine_, options.watch, dt);
       keeper_.keep();
       if (engine_.quitRequested()) return 0;

@@ -133,8 +133,9 @@ TEST_F(EnemyShooterTest, WhatIsNotAPlayerProjectilePassesThroughUnharmedAndDoesN
   play();
   s.shooter->setEnabled(true);
   step();
-  for (const char* tag : {"enebullet", "Untagged", "Player", "bullet", "Bullet6"}) {
+  for (const char* tag : {"enebullet", "Untagged", "Player", "bullet", "Bullet0", "BulletX"}) {
     SCOPED_TRACE(tag);
+    ASSERT_FALSE(isPlayerProjectile(tag)) << "no weapon fires it";
     Ref<GameObject> projectile = shoot(tag);
     run(0.4f);
     EXPECT_TRUE(projectile.alive());

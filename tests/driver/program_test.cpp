@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/progress_keys.h"
 #include "platform/content/document.h"
 
 namespace bs::test {
@@ -153,7 +154,8 @@ TEST_F(ProgramTest, StoreKeysPersistInTheStoreFileBetweenRuns) {
   const Json& keys = second.answers[1]["keys"];
   EXPECT_EQ(keys["lev7"], 7);
   EXPECT_EQ(keys["Levelnumber"], 0);
-  EXPECT_EQ(keys.size(), 40u) << "Levelnumber, gunnumber, btn, lev2..lev30, totalscore, grandtotal, gun1..gun4, rateus, cont";
+  EXPECT_EQ(keys.size(), bs::keys::all().size())
+      << "Levelnumber, gunnumber, btn, lev2..lev30, totalscore, grandtotal, gun1..gun4, rateus, cont, later guns";
 }
 
 TEST_F(ProgramTest, AMalformedLineIsAnsweredWithItsLineNumberAndTheRunGoesOn) {

@@ -30,6 +30,7 @@ TEST_F(MissionReportAfterAWin, TellsTheKillsTheShotsThatHitTheTimeAndTheHealthLe
   startMission(kMissionTwo);
   Vec3 gun = at(kSoldierGun).transform().position();
   at("/Player").transform().setPosition({gun.x - 0.25f, -279.49f, gun.z - 8.0f});
+  at("/Player").transform().setRotation(Quat::identity());  // facing +z, at the soldier, whatever the start faced
   run(0.1f);
   fire();
   fire();
