@@ -20,7 +20,7 @@ const SCREENS = [
     name: 'the continue offer',
     commands: ['setkey Levelnumber 1', 'setkey cont 0', 'load GamePlay', 'run 0.5', 'set /Player PlayerHealth.Playerhealth 2',
       'teleport 400.9723 -278.51 345.9525', 'run 4'],
-    shows: '/Canvas/ContinuePanel',
+    shows: '/ContinueOffer/ContinuePanel',
   },
   { name: 'the pause screen', commands: [...MISSION, 'call Pause.pause', 'run 3'] },
   { name: 'the options', commands: [...MISSION, 'call Pause.pause', 'run 3', 'press /PauseMenu/PauseScreen/Options'] },
