@@ -9,7 +9,7 @@
 //   "?driver"           frames run only when window.beamstrike.command asks, as with `beamstrike --headless`;
 //                       the loop only draws, and only a picture that changed;
 //   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then;
-//   "?heaviest"         the heaviest moment of a mission (bench/heaviest_moment.h), one fixed step of the game a
+//   "?heaviest"         the heaviest moment of a mission (app/moments/heaviest_moment.h), one fixed step of the game a
 //                       frame as at 60 frames a second, drawn as fast as the browser gives frames: its benchmark.
 #include <cstddef>
 #include <cstdint>

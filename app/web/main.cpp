@@ -25,7 +25,7 @@
 #include "app/web/page_options.h"
 #include "app/web/page_store.h"
 #include "app/web/tab_browser.h"
-#include "bench/heaviest_moment.h"
+#include "app/moments/heaviest_moment.h"
 #include "platform/ads/local_ads.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"

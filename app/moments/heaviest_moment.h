@@ -1,8 +1,9 @@
 #pragma once
-// The heaviest moment of a mission, for the benchmarks that time it: the shipped gameplay scene with the beam SMG's
-// ultra beam running (one projectile a frame, about 300 alive, and the continuous beam's ray casts every frame)
-// while eight woken EnemyMultiShooter8 soldiers fire their projectiles, beam shots and rings every 2 seconds, all at
-// once. Built warm: the stream has filled its 5 seconds when the constructor returns.
+// A made-up heaviest moment of a mission, for the benchmarks that time it and the phone build's "?heaviest" page:
+// the shipped gameplay scene with the beam SMG's ultra beam running (one projectile a frame, about 300 alive, and
+// the continuous beam's ray casts every frame) while eight woken EnemyMultiShooter8 soldiers fire their
+// projectiles, beam shots and rings every 2 seconds, all at once. Built warm: the stream has filled its 5 seconds
+// when the constructor returns.
 #include <memory>
 #include <stdexcept>
 #include <string>
