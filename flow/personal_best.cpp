@@ -5,15 +5,20 @@
 #include <cmath>
 
 #include "flow/progress_keys.h"
+#include "platform/engine.h"
 #include "platform/scene/scene.h"
 
 namespace bs {
 
 namespace {
 
-constexpr float kLineHeight = 18;  // reference pixels, along the top of the mission's button (its WON band is below)
-constexpr float kLineFontSize = 14;
+// Reference pixels: a button of its own beside the mission's, as tall as it, so that a thumb picks the one it means;
+// its text no smaller than the smallest label a phone's player reads.
+constexpr float kLineGap = 4;
+constexpr float kLineWidth = 116;
+constexpr float kLineFontSize = 23;
 const Color kBestColor{0.95f, 0.85f, 0.4f, 1};
+const Color kBestPlate{0.16f, 0.18f, 0.22f, 1};
 
 // The mission a level-selection button starts, from its launch handler and the index it stores; 0 for none.
 int missionOfButton(const Button& button) {
@@ -45,11 +50,12 @@ void MissionBests::start() {
     GameObject& line = scene().create("Best", &button->gameObject());
     line.setLayer(button->gameObject().layer());
     RectTransform& rt = line.add<RectTransform>();
-    rt.anchorMin = {0, 1};
+    rt.anchorMin = {1, 0};
     rt.anchorMax = {1, 1};
-    rt.pivot = {0.5f, 1};
-    rt.anchoredPosition = {0, -2};
-    rt.sizeDelta = {0, kLineHeight};
+    rt.pivot = {0, 0.5f};
+    rt.anchoredPosition = {kLineGap, 0};
+    rt.sizeDelta = {kLineWidth, 0};
+    line.add<Image>().color = kBestPlate;
     Text& text = line.add<Text>();
     text.text = bestLine(*best);
     text.fontSize = kLineFontSize;
@@ -68,7 +74,8 @@ void CompletionBest::update() {
   mission_ = run->mission;
   std::optional<ShownBest> best = bests->best(mission_);
   if (!best) return;
-  label->text = run->newBest ? "NEW BEST!  TAP TO WATCH" : bestLine(*best) + "  TAP TO WATCH";
+  std::string watch = fmt::format("{} TO WATCH", engine().pressWord());
+  label->text = run->newBest ? "NEW BEST!  " + watch : bestLine(*best) + "  " + watch;
   label->gameObject().setActive(true);
 }
 

@@ -13,6 +13,7 @@
 #include "flow/pause.h"
 #include "flow/personal_best.h"
 #include "flow/result_screens.h"
+#include "flow/shown_if_offered.h"
 #include "flow/weapon_stats.h"
 #include "flow/splash.h"
 #include "flow/type_writer.h"
@@ -48,6 +49,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<CompletionBest>("CompletionBest");
   types.add<MissionReport>("MissionReport");
   types.add<PageNotice>("PageNotice");
+  types.add<ShownIfOffered>("ShownIfOffered");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; },
                  [](int64_t v) { Complete::totalsum = static_cast<int32_t>(v); });

@@ -119,6 +119,16 @@ class Engine {
   // Whether the quit button was pressed.
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
+  // What the program runs on: whether it can quit at all (a page in a browser cannot close itself, so no button
+  // offers it) and whether its player taps a touch screen (the phone build) or clicks (the desktop).
+  struct Device {
+    bool canQuit = true;
+    bool touch = false;
+  };
+  const Device& device() const { return device_; }
+  void setDevice(const Device& device) { device_ = device; }
+  // The word for pressing a button on this device: "TAP" or "CLICK".
+  const char* pressWord() const { return device_.touch ? "TAP" : "CLICK"; }
 
   // Run a callback of `component`; a MissingError ends it with one log line and the game carries on.
   template <class F>
@@ -156,6 +166,7 @@ class Engine {
   };
   std::vector<Posted> posted_;
   bool quitRequested_ = false;
+  Device device_;
   bool inInput_ = false;
   FrameTap* tap_ = nullptr;
   std::size_t stopped_ = 0;

@@ -125,7 +125,7 @@ class Loop {
         // Space, Enter and Escape skip the first mission's intro, as a tap does.
         if (skipsIntro(e.key.keysym) && router_.skipIntro()) break;
         // Escape pauses a running game; pausing the pause screen again would only stack it up.
-        if (e.key.keysym.sym == SDLK_ESCAPE && engine_.timeScale() > 0) requestPause(engine_);
+        if (e.key.keysym.sym == SDLK_ESCAPE && !router_.leaveReplay() && engine_.timeScale() > 0) requestPause(engine_);
         if (e.key.keysym.sym == SDLK_F11 ||
             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
           toggleFullscreen();
@@ -242,6 +242,10 @@ class Loop {
         continue;
       }
       render::UiOverlay overlay = touchOverlay(router_, pad_);
+      overlay.touchButtonsHidden = !router_.touchButtonsShown(capture);
+      hintShownFor_ = capture == hintCapture_ ? hintShownFor_ + dt : 0;
+      hintCapture_ = capture;
+      overlay.hintAlpha = hintAlpha(hintShownFor_);
       if (capture) overlay.hint = "Mouse captured: click fires, right click the ultra beam, Tab frees the cursor";
       else if (router_.inPlay() && cursorFreed_) overlay.hint = "Cursor free: Tab captures the mouse again";
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -270,6 +274,8 @@ class Loop {
   bool paceByHand_ = false;
   int refreshRate_ = 60;
   bool cursorFreed_ = false;
+  bool hintCapture_ = false;  // the capture the hint line was last shown for
+  float hintShownFor_ = 0;    // seconds since it changed
 };
 
 }  // namespace

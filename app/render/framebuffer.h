@@ -18,6 +18,7 @@ class Framebuffer {
   // (Re)creates the buffers at this size; false with a reason when the driver refuses.
   bool resize(int width, int height, std::string* error);
   void bind() const;
+  GLuint id() const { return fbo_; }
   int width() const { return width_; }
   int height() const { return height_; }
   // The picture top row first, four bytes a pixel, alpha forced to opaque.

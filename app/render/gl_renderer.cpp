@@ -36,7 +36,8 @@ bool GlRenderer::init(std::string* error, const std::string& fontPath) {
   return font_.load(fontPath, error) && world_.init(error) && ui_.init(font_, error);
 }
 
-void GlRenderer::draw(const Engine& engine, int width, int height, float dt, const UiOverlay& overlay) {
+void GlRenderer::draw(const Engine& engine, int width, int height, float dt, const UiOverlay& overlay,
+                      float worldScale) {
   Scene* scene = engine.scene();
   if (!scene) {
     glViewport(0, 0, width, height);
@@ -44,8 +45,27 @@ void GlRenderer::draw(const Engine& engine, int width, int height, float dt, con
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  world_.draw(*scene, width, height, dt);
+  if (worldScale < 1) drawScaledWorld(*scene, width, height, dt, worldScale);
+  else world_.draw(*scene, width, height, dt);
   drawUi(*scene, width, height, overlay);
+}
+
+void GlRenderer::drawScaledWorld(const Scene& scene, int width, int height, float dt, float worldScale) {
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * worldScale)));
+  int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * worldScale)));
+  if (!scaled_.resize(w, h, nullptr)) {
+    world_.draw(scene, width, height, dt);  // no room for the smaller picture: the world at full size instead
+    return;
+  }
+  scaled_.bind();
+  world_.draw(scene, w, h, dt);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, width, height);
 }
 
 void GlRenderer::drawWatchBar(Vec2 window, const UiOverlay& overlay) {
@@ -77,6 +97,7 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
   };
   for (const UiElement& e : layoutUi(scene, window, overlay.mirrored, overlay.safeArea)) {
     GameObject& object = *e.object;
+    if (overlay.touchButtonsHidden && isTouchButton(object)) continue;
     // Layout rectangles grow upwards from the bottom-left; the UI layer's pixels grow downwards from the top-left.
     PixelRect rect{e.rect.x0, window.y - e.rect.y1, e.rect.width(), e.rect.height()};
     Ref<Image> image = object.get<Image>();
@@ -112,9 +133,13 @@ void GlRenderer::drawUi(const Scene& scene, int width, int height, const UiOverl
     ui_.disc(overlay.cursorAt, overlay.cursorRadius, {1, 1, 1, 0.9f}, true);
     ui_.disc(overlay.cursorAt, overlay.cursorRadius * 0.3f, {1, 1, 1, 0.9f}, false);
   }
-  if (overlay.hint) {
-    float size = 20.0f * window.y / 720.0f;
-    ui_.text(overlay.hint, size, {0, window.y - 1.4f * size, window.x, 1.2f * size}, {1, 1, 1, 0.75f});
+  if (overlay.hint && overlay.hintAlpha > 0) {
+    // On a plate, as large as the smallest label: read over a bright sky as over a dark wall.
+    float size = 24.0f * window.y / 720.0f;
+    float width = std::min(window.x, font_.measure(overlay.hint, size) + 2 * size);
+    PixelRect line{(window.x - width) / 2, window.y - 1.6f * size, width, 1.4f * size};
+    ui_.rect(line, {0, 0, 0, 0.6f * overlay.hintAlpha});
+    ui_.text(overlay.hint, size, line, {1, 1, 1, overlay.hintAlpha});
   }
   if (overlay.watch.shown) drawWatchBar(window, overlay);
   flush();

@@ -4,11 +4,11 @@ namespace bs::render {
 
 namespace {
 
-// In heights of the picture's safe area: big enough for a thumb on a phone held sideways (about 36 CSS pixels).
-constexpr float kButtonHeight = 0.09f;
-constexpr float kTop = 0.15f;  // below the mission's pause button
-constexpr float kGap = 0.15f;  // between two buttons, in button heights
-constexpr float kWidths[kWatchButtons] = {2.3f, 1.4f, 1.4f, 1.4f, 1.4f};  // in button heights
+// In heights of the picture's safe area: big enough for a thumb on a phone held sideways (47 CSS pixels).
+constexpr float kButtonHeight = 0.12f;
+constexpr float kTop = 0.17f;  // below the mission's pause button
+constexpr float kGap = 0.2f;  // between two buttons, in button heights
+constexpr float kWidths[kWatchButtons] = {2.3f, 1.4f, 1.4f, 1.4f, 1.4f, 2.3f};  // in button heights
 
 }  // namespace
 
@@ -44,6 +44,7 @@ int watchButtonAt(Vec2 pixel, Vec2 window, const Insets& safe) {
 const char* watchButtonLabel(int button, bool paused) {
   static constexpr const char* kSpeedLabels[] = {"½×", "1×", "2×", "4×"};
   if (button == kPauseButton) return paused ? "PLAY" : "PAUSE";
+  if (button == kBackButton) return "BACK";
   return kSpeedLabels[speedOf(button)];
 }
 

@@ -11,11 +11,13 @@
 
 namespace bs::render {
 
-// The buttons, in their order along the row: pause, then the speeds of WatchPace::kSpeeds.
-inline constexpr int kWatchButtons = 5;
+// The buttons, in their order along the row: pause, then the speeds of WatchPace::kSpeeds, then BACK, which
+// leaves the replay.
+inline constexpr int kWatchButtons = 6;
 inline constexpr int kPauseButton = 0;
-// The speed a button sets (an index into WatchPace::kSpeeds), or -1 for the pause button.
-inline int speedOf(int button) { return button - 1; }
+inline constexpr int kBackButton = 5;
+// The speed a button sets (an index into WatchPace::kSpeeds), or -1 for the pause and back buttons.
+inline int speedOf(int button) { return button == kBackButton ? -1 : button - 1; }
 
 // What the row shows: whether there is one, paused or not, the speed picked and the line above it.
 struct WatchBar {

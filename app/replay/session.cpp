@@ -57,7 +57,7 @@ void Session::sceneStarting(Scene& scene) {
 void Session::frameEnded() {
   if (player_) pace_.ran(engine_.clock().unscaledDeltaTime);
   now().frameEnded();
-  if (player_ && player_->finished()) return stopWatching();
+  if (player_ && (player_->finished() || pace_.leaveAsked())) return stopWatching();
   if (player_) return;
   if (replayAsked_) {
     auto [replay, file] = std::move(*replayAsked_);

@@ -9,6 +9,7 @@ void WatchPace::began(FrameSeconds frameSeconds, double seconds) {
   played_ = 0;
   length_ = seconds;
   paused_ = false;
+  leaveAsked_ = false;
   speed_ = kNormalSpeed;
   owed_ = 0;
 }

@@ -23,6 +23,9 @@ class WatchPace {
   int speed() const { return speed_; }
   void togglePause() { paused_ = !paused_; }
   void setSpeed(int speed) { speed_ = speed < 0 ? 0 : speed >= kSpeedCount ? kSpeedCount - 1 : speed; }
+  // The viewer's BACK, Escape or a pad's B: the watch ends after the frame, as if the replay had run out.
+  void askToLeave() { leaveAsked_ = watching(); }
+  bool leaveAsked() const { return leaveAsked_; }
 
   // A watch of a replay `seconds` long began (paused off, at the normal speed) or ended.
   void began(FrameSeconds frameSeconds, double seconds);
@@ -38,6 +41,7 @@ class WatchPace {
  private:
   FrameSeconds frameSeconds_;
   bool paused_ = false;
+  bool leaveAsked_ = false;
   int speed_ = kNormalSpeed;
   double played_ = 0, length_ = 0;
   double owed_ = 0;  // the replay's seconds the screen has shown but no frame has run yet

@@ -19,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/render/camera.h"
 
 namespace bs::web {
 
@@ -104,11 +105,18 @@ void GamePage::run(autoplay::Autoplay* bot) {
   if (mode_ == PageMode::Autoplay && bot_) bs_soon(onBotSlice, this);
 }
 
+bool GamePage::drawsWorld() const { return engine_.scene() && Camera::main(*engine_.scene()); }
+
 void GamePage::resize() {
   double cssWidth = 0, cssHeight = 0, ratio = 1, insets[4] = {};
   bs_canvas_metrics(&cssWidth, &cssHeight, &ratio, insets);
   scale_.screen(cssWidth * ratio, cssHeight * ratio);
-  cssToPixels_ = ratio * scale_.scale();
+  // Outside a mission (the menus, the result screens) the interface is drawn at the screen's every pixel. Over a
+  // 3D view it keeps at least one pixel to a CSS pixel, however small the view under it has had to go: every pixel
+  // of the canvas costs a software GPU its clear, its stretch and its showing, and at every pixel a mission's
+  // heaviest moment ran at a third of its frame rate.
+  interfaceScale_ = drawsWorld() ? std::clamp(scale_.scale(), 1.0 / std::max(ratio, 1.0), 1.0) : 1.0;
+  cssToPixels_ = ratio * interfaceScale_;
   int w = std::max(1, static_cast<int>(std::lround(cssWidth * cssToPixels_)));
   int h = std::max(1, static_cast<int>(std::lround(cssHeight * cssToPixels_)));
   if (w != width_ || h != height_) {
@@ -125,7 +133,12 @@ void GamePage::resize() {
 bool GamePage::animationFrame(double nowMs) {
   double seconds = lastFrameMs_ < 0 ? 0 : (nowMs - lastFrameMs_) / 1000.0;
   lastFrameMs_ = nowMs;
-  if (mode_ != PageMode::Autoplay) scale_.frame(seconds);
+  // Only a mission's frames say what the 3D view costs; the first second of each mission is not judged (its
+  // shaders are compiled then, and a menu drawn at every pixel came before it).
+  bool world = drawsWorld();
+  if (world && !judging_) scale_.judgeAfresh();
+  judging_ = world;
+  if (mode_ != PageMode::Autoplay && world) scale_.frame(seconds);
   resize();
   // Held upright, the page covers the game with its "turn your phone" notice: a running mission pauses under it.
   if (mode_ == PageMode::Play && bs_turn_notice_shown() && router_.inPlay()) focusLost();
@@ -209,7 +222,8 @@ void GamePage::draw() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // The player's choice, and below it what the page falls back to by itself when frames run late.
   renderer_->setQuality({scale_.shadows() && render::qualityOf(engine_.controls()).shadows});
-  renderer_->draw(engine_, width_, height_, covered_, input_.overlay());
+  renderer_->draw(engine_, width_, height_, covered_, input_.overlay(),
+                  static_cast<float>(scale_.scale() / interfaceScale_));
   ++framesDrawn_;
   if (engine_.scene() && engine_.scene()->name() != drawnScene_) {
     drawnScene_ = engine_.scene()->name();

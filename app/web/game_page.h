@@ -1,7 +1,8 @@
 #pragma once
 // The game on its page: a WebGL2 context on the canvas, the browser's animation-frame loop, the canvas sized to
-// the screen at the device's pixel ratio times the render scale, input and sound, and what a phone does to a page
-// (hidden, shown, the context lost and given back).
+// the screen at the device's pixel ratio (over a 3D view at no less than a pixel to a CSS pixel: the interface is
+// drawn at the canvas's size, the 3D view under it at the render scale), input and sound, and what a phone does to
+// a page (hidden, shown, the context lost and given back).
 //
 // Three ways to run, picked by the address:
 //   play (the default)  frames follow the animation-frame clock, as the desktop window's follow the display;
@@ -66,6 +67,8 @@ class GamePage {
 
  private:
   void resize();
+  // Whether the scene shows a 3D view (a mission), whose cost the render scale keeps down.
+  bool drawsWorld() const;
   void draw();
   bool pictureDue(double nowMs) const;
   // The page writes the log's new lines to the console once a frame (the bot's page once a slice), a message for
@@ -85,6 +88,8 @@ class GamePage {
   bool hidden_ = false;
   int width_ = 0, height_ = 0;
   double cssToPixels_ = 1;
+  double interfaceScale_ = 1;  // of the screen's pixels on each side, the canvas's and the interface's
+  bool judging_ = false;       // the render scale is judging this mission's frames
   double lastFrameMs_ = -1, lastPictureMs_ = -1;
   // What the last picture showed: the game's frame, drawn by which renderer, at what size.
   // What a drawn picture showed: another frame, context, size or safe area needs another picture.

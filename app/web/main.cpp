@@ -75,6 +75,7 @@ void keepSetAside(const std::string& best) {
 bool startGame() {
   registerAllTypes(game->engine.types());
   game->engine.setStore(&game->store);
+  game->engine.setDevice({.canQuit = false, .touch = true});  // a page cannot close its own tab: no EXIT button
   try {
     game->content = std::make_unique<content::Content>(game->engine, BS_CONTENT_DIR);
     game->content->install();

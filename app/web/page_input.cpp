@@ -71,7 +71,12 @@ void PageInput::releaseAll() {
   pad_.releaseAll();
 }
 
-render::UiOverlay PageInput::overlay() const { return touchOverlay(router_, pad_); }
+render::UiOverlay PageInput::overlay() const {
+  render::UiOverlay overlay = touchOverlay(router_, pad_);
+  // A mouse locked to look fires with its own buttons, as on the desktop: the touch buttons wait for a finger.
+  overlay.touchButtonsHidden = !router_.touchButtonsShown(locked_);
+  return overlay;
+}
 
 bool PageInput::touch(int type, const EmscriptenTouchEvent& e) {
   for (int i = 0; i < e.numTouches; ++i) {
@@ -142,7 +147,7 @@ bool PageInput::key(int type, const EmscriptenKeyboardEvent& e) {
     if (!e.repeat && (!down || router_.inPlay())) fire ? router_.fire(down) : router_.ultra(down);
   }
   else if (is(code, "Escape")) {
-    if (down && !e.repeat && engine_.timeScale() > 0) requestPause(engine_);
+    if (down && !e.repeat && !router_.leaveReplay() && engine_.timeScale() > 0) requestPause(engine_);
   } else known = false;
   updateKeys();
   return known;  // other keys (the browser's own, F5, F12 ...) keep doing what they do

@@ -89,6 +89,14 @@ class RenderScale {
     scale_ = std::max(floor_, scale_ * std::sqrt(kept));
   }
 
+  // The seconds that follow are judged as the first ones at a new size: the first is left out.
+  void judgeAfresh() {
+    judged_ = false;
+    window_.clear();
+    elapsed_ = 0;
+    late_ = 0;
+  }
+
   double scale() const { return scale_; }
   double floor() const { return floor_; }
   bool shadows() const { return shadows_; }

@@ -137,6 +137,9 @@ void Gamepad::pressed(PadButton which, bool down) {
     case PadButton::Start:
       if (down && play) requestPause(engine_);
       break;
+    case PadButton::B:
+      if (down) router_.leaveReplay();
+      break;
     case PadButton::DpadUp:
     case PadButton::DpadDown:
     case PadButton::DpadLeft:

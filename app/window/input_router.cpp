@@ -52,6 +52,12 @@ bool InputRouter::wantsMouseLook() const {
 
 bool InputRouter::watchingReplay() const { return watch_ && watch_->watching(); }
 
+bool InputRouter::leaveReplay() {
+  if (!watchingReplay()) return false;
+  watch_->askToLeave();
+  return true;
+}
+
 Button* InputRouter::buttonAt(Vec2 pixel, bool* caught) const {
   *caught = false;
   Scene* scene = engine_.scene();
@@ -87,6 +93,8 @@ void InputRouter::setPointer(int64_t id, Vec2 pixel) {
 }
 
 void InputRouter::pointerDown(int64_t id, Vec2 pixel) {
+  if (id >= 0) fingerLast_ = true;
+  if (id == kMouse) fingerLast_ = false;
   setPointer(id, pixel);
   land(id, pixel);
 }
@@ -96,6 +104,7 @@ void InputRouter::land(int64_t id, Vec2 pixel) {
     // The replay plays its own input: a touch is for its controls or for nothing.
     int button = render::watchButtonAt(pixel, screen_, safe_);
     if (button == render::kPauseButton) watch_->togglePause();
+    else if (button == render::kBackButton) watch_->askToLeave();
     else if (button >= 0) watch_->setSpeed(render::speedOf(button));
     pointers_[id] = Pointer{Role::Swallowed, pixel};
     return;
@@ -163,6 +172,7 @@ void InputRouter::pointerUp(int64_t id, Vec2 pixel) {
 }
 
 void InputRouter::mouseLook(Vec2 delta) {
+  fingerLast_ = false;
   pointerPosition() = {0.5f, 0.5f};  // a captured mouse aims through the middle of the picture
   turn({delta.x * mouseDegreesPerPixel, -delta.y * mouseDegreesPerPixel});
 }

@@ -62,12 +62,17 @@ class InputRouter {
   // click (the continue panel, an intro to tap away); any such panel frees the cursor by itself.
   bool wantsMouseLook() const;
   // The captured mouse's buttons and the fire keys: held on the HUD's fire and ultra buttons as a finger would be.
-  void fire(bool down) { holdWhile(kMouseFire, "Fire", down); }
-  void ultra(bool down) { holdWhile(kMouseUltra, "Ultra", down); }
+  void fire(bool down) { holdWhile(kMouseFire, kTouchButtons[0], down); }
+  void ultra(bool down) { holdWhile(kMouseUltra, kTouchButtons[1], down); }
+  // Whether the HUD's touch buttons are worth showing: not while the mouse is captured (it fires with its own
+  // buttons) unless a finger touched the screen after the mouse last moved or clicked.
+  bool touchButtonsShown(bool mouseCaptured) const { return !mouseCaptured || fingerLast_; }
   // The pace of a replay being watched, whose controls the router then serves; null when there is none.
   void setWatch(replay::WatchPace* pace) { watch_ = pace; }
   replay::WatchPace* watch() const { return watch_; }
   bool watchingReplay() const;
+  // Escape or a pad's B: leaves a replay being watched; false when none is.
+  bool leaveReplay();
   // Whether the UI is drawn and touched mirrored now: the left-handed layout, in a mission.
   bool mirrored() const { return controls.leftHanded && inMission(); }
 
@@ -144,6 +149,7 @@ class InputRouter {
   Vec2 joystickMove_{};
   Vec2 padMove_{};
   KeyMove keys_;
+  bool fingerLast_ = false;  // a finger touched the screen after the mouse last moved or clicked
 };
 
 }  // namespace bs

@@ -4,6 +4,7 @@
 // browser page draw the same.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/render/gl_renderer.h"
@@ -12,6 +13,10 @@
 #include "app/window/input_router.h"
 
 namespace bs {
+
+// The "mouse captured" line along the bottom, `seconds` after it appeared: read once, then out of the way.
+inline constexpr float kHintSeconds = 4, kHintFadeSeconds = 1;
+inline float hintAlpha(float seconds) { return std::clamp((kHintSeconds - seconds) / kHintFadeSeconds, 0.0f, 1.0f); }
 
 inline render::UiOverlay touchOverlay(const InputRouter& router) {
   render::UiOverlay overlay;

@@ -76,9 +76,10 @@ std::vector<std::pair<int, int>> readLayersApart(const Json& list, const Where& 
   return out;
 }
 
+// "" for a page not configured: its button is not shown.
 std::string readAddress(const Json& v, const Where& at) {
   std::string url = readString(v, at);
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
+  if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
     fail(at, fmt::format("expected a web address starting with https://, got \"{}\"", url));
   return url;
 }

@@ -41,20 +41,22 @@ bool catchesTouch(const GameObject& object) {
 }
 
 // `local` is the parent's rectangle in the parent's units; `frame` maps those units to the screen.
-void layoutTree(GameObject& object, const Rect& parentLocal, const Frame& frame, std::vector<UiElement>& out) {
+void layoutTree(GameObject& object, const Rect& parentLocal, const Frame& frame, bool mirrorable,
+                std::vector<UiElement>& out) {
   if (!object.activeInHierarchy()) return;
   Rect local = parentLocal;
   Frame own = frame;
   if (auto rt = object.get<RectTransform>()) {
+    mirrorable = mirrorable || rt->leftHandedMirror;
     local = placeInParent(*rt, parentLocal);
     Vec3 s = object.transform().localScale();
     Vec2 pivot{local.x0 + rt->pivot.x * local.width(), local.y0 + rt->pivot.y * local.height()};
     // Scaling about the pivot: p -> pivot + s * (p - pivot), then the parent's frame.
     own.offset = frame.apply(Vec2{pivot.x - s.x * pivot.x, pivot.y - s.y * pivot.y});
     own.scale = {frame.scale.x * s.x, frame.scale.y * s.y};
-    out.push_back({&object, own.apply(local), catchesTouch(object)});
+    out.push_back({&object, own.apply(local), catchesTouch(object), mirrorable});
   }
-  for (GameObject* child : object.transform().children()) layoutTree(*child, local, own, out);
+  for (GameObject* child : object.transform().children()) layoutTree(*child, local, own, mirrorable, out);
 }
 
 void findCanvases(GameObject& object, std::vector<std::pair<Canvas*, GameObject*>>& out) {
@@ -88,13 +90,21 @@ std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen, bool mirrored, 
     Rect full{0, 0, ref.x, ref.y};
     // The canvas itself covers the safe area whatever its own RectTransform says.
     out.push_back({object, frame.apply(full), catchesTouch(*object)});
-    for (GameObject* child : object->transform().children()) layoutTree(*child, full, frame, out);
+    for (GameObject* child : object->transform().children()) layoutTree(*child, full, frame, false, out);
   }
   // Mirrored about the middle of the safe area, so that a notch on one side keeps the mirrored UI clear too.
   float across = area.x0 + area.x1;
   if (mirrored)
-    for (UiElement& e : out) e.rect = {across - e.rect.x1, e.rect.y0, across - e.rect.x0, e.rect.y1};
+    for (UiElement& e : out)
+      if (e.mirrorable) e.rect = {across - e.rect.x1, e.rect.y0, across - e.rect.x0, e.rect.y1};
   return out;
+}
+
+bool isTouchButton(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->transform().parentObject())
+    for (const char* name : kTouchButtons)
+      if (o->name() == name) return true;
+  return false;
 }
 
 TapResult tapAt(const Scene& scene, Vec2 normalised, Vec2 screen, bool mirrored, const Insets& safe) {

@@ -44,14 +44,21 @@ struct UiElement {
   GameObject* object;
   Rect rect;          // on the screen, in pixels
   bool catchesTouch;  // an enabled Image or Button: touches stop here
+  bool mirrorable = false;  // it or a parent is marked for the left-handed layout's mirror
 };
 
 // Every active element under every active canvas of `scene`, in drawing order: canvases by sortOrder (then
 // scene order), each tree depth first. A canvas covers the safe part of the screen of `screen` pixels and lays out
 // its reference resolution stretched over it. An object's scale (x, y) scales its rectangle about its pivot, and
-// its children with it. `mirrored` swaps left and right within the safe part (the left-handed layout), for drawing
-// and touching alike.
+// its children with it. `mirrored` swaps left and right within the safe part (the left-handed layout) the elements
+// marked for it and their children, for drawing and touching alike.
 std::vector<UiElement> layoutUi(const Scene& scene, Vec2 screen, bool mirrored = false, const Insets& safe = {});
+
+// The names of a mission's fire and ultra buttons: the captured mouse and the pad hold them down as a finger
+// would, and the window leaves them off the picture while the mouse is captured.
+inline constexpr const char* kTouchButtons[] = {"Fire", "Ultra"};
+// Whether `object` is one of them or inside one.
+bool isTouchButton(const GameObject& object);
 
 struct TapResult {
   GameObject* hit = nullptr;  // the top-most element that catches touches, or nullptr

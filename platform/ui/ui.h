@@ -37,12 +37,16 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{};
   Vec2 sizeDelta{100, 100};
+  // The left-handed layout puts this element and its children on the other side (a mission's fire buttons); the
+  // rest stays where it is, so that a panel's neighbouring buttons never swap under the finger.
+  bool leftHandedMirror = false;
   static void describe(TypeBuilder<RectTransform>& t) {
     t.field("anchorMin", &RectTransform::anchorMin)
         .field("anchorMax", &RectTransform::anchorMax)
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("leftHandedMirror", &RectTransform::leftHandedMirror);
   }
 };
 

@@ -111,6 +111,7 @@ class SafeArea : public Taps {
     Taps::SetUp();
     fire = &engine.scene()->create("Fire", canvas);
     rect(*fire, {1, 0}, {1, 0}, {-60, 60}, {180, 180}, {1, 0});  // as the HUD's: 60 in from the bottom-right corner
+    fire->get<RectTransform>()->leftHandedMirror = true;
     fire->add<Image>();
     fire->add<Button>();
   }

@@ -130,30 +130,33 @@ TEST_F(WindowPlay, ClicksLeadFromTheMenuIntoMissionOne) {
   click(640, 580);  // SELECT the pistol
   ASSERT_TRUE(waitFor("the rating prompt of the first visit", 560, 430, isGreen, 60));
   click(640, 450);  // OK
-  ASSERT_TRUE(waitFor("mission 1's button", 150, 190, isGreen, 20));
-  click(190, 210);  // mission 1
-  // Mission 1 opens on its 30-second intro; then the mission's controls come on.
-  ASSERT_TRUE(waitFor("the mission's fire button", 1060, 500, isRed, 150));
-  // In play the mouse is captured and its left button holds the fire button down, drawn pressed, wherever the
-  // cursor was; let go, the button is drawn as before.
-  // (A pressed button is drawn at three quarters of its colour.)
+  ASSERT_TRUE(waitFor("mission 1's button", 50, 190, isGreen, 20));
+  click(70, 210);  // mission 1
+  // Mission 1 opens on its 30-second intro; then the mission's HUD comes on. In play the mouse is captured and
+  // fires with its own buttons: the touch buttons are not on the picture.
+  ASSERT_TRUE(waitFor("the mission's health bar", 100, 141, isRed, 150));
+  sleepSeconds(1);
+  EXPECT_FALSE(isRed(pixel(display, dir, 1060, 500))) << "no fire button while the mouse is captured";
+  // Tab frees the cursor: the fire button is back, and a click holds it down, drawn pressed; let go, it is drawn
+  // as before. (A pressed button is drawn at three quarters of its colour.)
+  ASSERT_EQ(runAndWait({"xdotool", "key", "Tab"}, {"DISPLAY=" + display}), 0);
+  ASSERT_TRUE(waitFor("the mission's fire button with the cursor free", 1060, 500, isRed, 20));
   int red = pixel(display, dir, 1060, 500).r;
   auto pressed = [&](Rgb p) { return isRed(p) && p.r < red - 15; };
   auto released = [&](Rgb p) { return isRed(p) && p.r >= red - 3; };
-  ASSERT_EQ(runAndWait({"xdotool", "mousemove", "640", "360", "mousedown", "1"}, {"DISPLAY=" + display}), 0);
+  ASSERT_EQ(runAndWait({"xdotool", "mousemove", "1100", "560", "mousedown", "1"}, {"DISPLAY=" + display}), 0);
   EXPECT_TRUE(waitFor("the fire button held by the mouse", 1060, 500, pressed, 20));
   ASSERT_EQ(runAndWait({"xdotool", "mouseup", "1"}, {"DISPLAY=" + display}), 0);
   EXPECT_TRUE(waitFor("the fire button let go", 1060, 500, released, 20));
-  // Escape pauses and frees the cursor; the pause screen's OPTIONS opens its panel, where clicks raise the look
-  // speed and swap hands (the panel is then mirrored, BACK in the middle either way), and the window writes both
-  // into the controls file.
+  // Escape pauses; the pause screen's OPTIONS opens its panel, where clicks raise the look speed and swap hands
+  // (the panel itself stays as it is), and the window writes both into the controls file.
   ASSERT_EQ(runAndWait({"xdotool", "key", "Escape"}, {"DISPLAY=" + display}), 0);
   ASSERT_TRUE(waitFor("the pause screen's resume button", 520, 230, isGreen, 20));  // beside its label
   click(1110, 110);  // OPTIONS
-  ASSERT_TRUE(waitFor("the options panel's back button", 520, 640, isGreen, 20));
-  click(1010, 180);  // LOOK SPEED +
-  click(880, 330);   // LEFT-HANDED
-  click(640, 640);   // BACK
+  ASSERT_TRUE(waitFor("the options panel's back button", 520, 590, isGreen, 20));
+  click(590, 210);  // LOOK SPEED +
+  click(490, 430);  // LEFT-HANDED
+  click(640, 590);  // BACK
   ASSERT_TRUE(waitFor("the pause screen again", 520, 230, isGreen, 20));
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < until && bs::loadControls(controls).leftHanded == false) sleepSeconds(0.2);

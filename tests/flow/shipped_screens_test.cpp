@@ -428,6 +428,48 @@ TEST_F(ShippedScreens, TheOptionsPanelChangesEachControlAndShowsIt) {
 }
 
 // An opener that can never start, as on a device with no browser.
+// A button that leads out of the game is shown only where its way out exists: the quit button where the program
+// can quit (not in a browser), a link where the app settings give its page.
+TEST_F(ShippedScreens, AButtonLeadingOutShowsOnlyWhereItsWayOutExists) {
+  struct Case {
+    const char* scene;
+    const char* button;
+    void (*takeAway)(Engine&, content::AppSettings&);
+  };
+  const Case cases[] = {
+      {"MainMenu", "/Canvas/Exit", [](Engine& e, content::AppSettings&) { e.setDevice({.canQuit = false}); }},
+      {"MainMenu", "/Canvas/Follow", [](Engine&, content::AppSettings& s) { s.socialPage = ""; }},
+      {"MainMenu", "/Canvas/Privacy", [](Engine&, content::AppSettings& s) { s.privacyPolicy = ""; }},
+      {"GameComplete", "/Canvas/Follow", [](Engine&, content::AppSettings& s) { s.socialPage = ""; }},
+      {"GameOver", "/Canvas/Follow", [](Engine&, content::AppSettings& s) { s.socialPage = ""; }},
+      {"GamePlay", "/PauseMenu/PauseScreen/Zorvel", [](Engine&, content::AppSettings& s) { s.otherGames[0] = ""; }},
+      {"GamePlay", "/PauseMenu/PauseScreen/Velmar", [](Engine&, content::AppSettings& s) { s.otherGames[3] = ""; }},
+  };
+  const content::AppSettings shipped = content::appSettings();
+  auto show = [&](const Case& c) {
+    open(c.scene);
+    if (std::string(c.button).rfind("/PauseMenu/", 0) == 0) {
+      component<Pause>("/PauseMenu").pause();
+      engine.frame(1.0f / 60.0f);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.button);
+    engine.setDevice({});
+    content::setAppSettings(shipped);
+    show(c);
+    EXPECT_TRUE(engine.scene()->find(c.button)->activeSelf()) << "shown where its way out exists";
+    content::AppSettings without = shipped;
+    c.takeAway(engine, without);
+    content::setAppSettings(without);
+    show(c);
+    EXPECT_FALSE(engine.scene()->find(c.button)->activeSelf()) << "not shown without it";
+    EXPECT_GT(buttonsOnShow(), 0u) << "the rest still there";
+  }
+  engine.setDevice({});
+  content::setAppSettings(shipped);
+}
+
 class NoOpener final : public Browser {
  protected:
   bool launch(const std::string&) override { return false; }

@@ -26,7 +26,7 @@ TEST(WalkToGoalScenario, MissionTwoChosenOnItsButtonIsWalkedToItsEndButNotWonWit
   game.say("setkey rateus 1");    // and this visit shows no rating prompt
   game.say("load LevelSelection");
   game.say("step 1");  // the screen starts: unlocked buttons become interactable
-  Json tap = game.say("tap 0.289 0.292");
+  Json tap = game.say("tap 0.214 0.292");
   ASSERT_EQ(tap["button"], "/Canvas/Missions/Mission2") << tap.dump();
   game.say("run 5.5");
   ASSERT_EQ(game.say("scene")["scene"], "GamePlay");

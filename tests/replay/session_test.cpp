@@ -43,7 +43,13 @@ class WatchingBests : public ::testing::Test, public ShippedGame {
 
 TEST_F(WatchingBests, TheCompletionScreenTellsOfANewBestAndTheMissionButtonShowsIt) {
   ASSERT_EQ(scene().name(), "GameComplete");
-  EXPECT_EQ(text("/Canvas/Best"), "NEW BEST!  TAP TO WATCH");
+  EXPECT_EQ(text("/Canvas/Best"), "NEW BEST!  CLICK TO WATCH") << "on the desktop";
+  engine.setDevice({.canQuit = false, .touch = true});
+  ASSERT_TRUE(engine.loadNow("GameComplete"));
+  engine.frame(kDt);
+  EXPECT_EQ(text("/Canvas/Best"), "NEW BEST!  TAP TO WATCH") << "on a phone";
+  engine.setDevice({});
+  ASSERT_TRUE(engine.loadNow("GameComplete"));
   std::optional<ShownBest> best = session->best(1);
   ASSERT_TRUE(best);
   EXPECT_EQ(best->score, store.readInt(keys::kTotalScore));
@@ -96,6 +102,28 @@ TEST_F(WatchingBests, ATapOnTheBestPlaysItToItsEndAndComesBackWithNothingOfThePl
   for (const auto& [name, getter] : registeredStatics()) staticsAfter.push_back(getter());
   EXPECT_EQ(staticsAfter, statics);
   EXPECT_EQ(bs::random().state(), random);
+}
+
+// BACK on the viewer's controls (or Escape, or a pad's B) leaves the replay there and then: the level-selection
+// screen again, the player's store as it was.
+TEST_F(WatchingBests, LeavingAReplayHalfWayComesBackAsItsEndWould) {
+  ASSERT_TRUE(engine.loadNow("LevelSelection"));
+  engine.frame(kDt);
+  std::map<std::string, int32_t> before = keysNow();
+  Ref<Button> line = scene().find("/Canvas/Missions/Mission1/Best")->get<Button>();
+  engine.post("finger", [line] { line->press(); });
+  engine.frame(kDt);
+  ASSERT_TRUE(session->watching());
+  for (int i = 0; i < 300; ++i) engine.frame(kDt);
+  session->pace().askToLeave();
+  engine.frame(kDt);
+  EXPECT_FALSE(session->watching());
+  EXPECT_FALSE(session->pace().watching());
+  EXPECT_EQ(scene().name(), "LevelSelection");
+  engine.frame(kDt);
+  std::map<std::string, int32_t> after = keysNow();
+  after[keys::kRateUs] = before[keys::kRateUs];
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

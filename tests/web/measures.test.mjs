@@ -70,9 +70,12 @@ test('"?heaviest" draws the held heaviest moment and reports its render scale', 
       width: document.getElementById('canvas').width,
       height: document.getElementById('canvas').height,
     }));
-    // The phone profile's 2532×1170 device pixels start at the pixel budget and never go below 300 on the short side.
-    assert.ok(scale > 0 && scale <= Math.sqrt(1.6e6 / (2532 * 1170)) + 1e-9, `scale ${scale}`);
-    assert.ok(height >= 299 && Math.abs(width - 2532 * scale) <= 2, `${width}×${height} at ${scale}`);
+    // The phone profile's 2532×1170 device pixels: the 3D view starts at the pixel budget and never goes below 300
+    // on the short side; the canvas, and the interface drawn on it, keeps at least a pixel to a CSS pixel on
+    // each side in a mission.
+    assert.ok(scale > 0 && scale <= Math.sqrt(1.6e6 / (2532 * 1170)) + 1e-9 && 1170 * scale >= 299, `scale ${scale}`);
+    const kept = Math.max(scale, 1 / 3);
+    assert.ok(Math.abs(width - 2532 * kept) <= 1 && Math.abs(height - 1170 * kept) <= 1, `the canvas ${width}×${height} at ${scale}`);
     assert.deepEqual(game.lines.filter((l) => /pageerror|stopped|missing/i.test(l)), []);
   } finally {
     await game.close();

@@ -185,6 +185,21 @@ TEST(RenderScale, TheFirstSecondAtANewSizeIsNotJudged) {
   EXPECT_LT(s.scale(), start);
 }
 
+TEST(RenderScale, TheFirstSecondOfEachMissionIsNotJudgedEither) {
+  // The page judges a mission's frames only: the next mission's first second compiles its shaders and follows a
+  // menu; the scale waits for the second after it, and then goes on from where it was.
+  RenderScale s;
+  s.screen(kWidth, kHeight);
+  play(s, Phone{"", 2, 4, true}, 3);
+  double start = s.scale();
+  s.judgeAfresh();
+  for (int i = 0; i < 10; ++i) s.frame(0.11);
+  EXPECT_EQ(s.scale(), start);
+  EXPECT_TRUE(s.shadows());
+  for (int i = 0; i < 20; ++i) s.frame(0.11);
+  EXPECT_FALSE(s.shadows()) << "judged again: the shadows go first";
+}
+
 TEST(RenderScale, OneBadSecondTakesAtMostHalfThePixels) {
   RenderScale s;
   s.screen(kWidth, kHeight);

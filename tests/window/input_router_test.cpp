@@ -273,6 +273,22 @@ TEST_F(InputRouterTest, LeftHandedTheMissionsButtonsAreDrawnAndTouchedMirrored) 
   EXPECT_FALSE(router.joystickActive()) << "the button, not the walking joystick, took the finger";
 }
 
+// A panel over a mission (the pause screen's options): its - and + stay where they are, so that the finger that
+// has just turned the left-handed layout on presses the same ones as before.
+TEST_F(InputRouterTest, LeftHandedAPanelInAMissionStaysAsItIs) {
+  startPlaying();
+  button("Lower", {540, 360}, {90, 84}, 1);
+  button("Raise", {740, 360}, {90, 84}, 2);
+  router.controls.leftHanded = true;
+  ASSERT_TRUE(router.mirrored());
+  for (float x : {540.0f, 740.0f}) {
+    router.pointerDown(1, {x, 360});
+    frame();
+    router.releaseAll();
+  }
+  EXPECT_EQ(gPressed, (std::vector<std::string>{"1", "2"}));
+}
+
 TEST_F(InputRouterTest, LeftHandedMenusStayAsTheyAre) {
   button("Play", {1180, 100}, {160, 160}, 1);
   router.controls.leftHanded = true;

@@ -96,6 +96,44 @@ TEST_F(LeftHandedPicture, TheFireButtonIsDrawnWhereAFingerPressesIt) {
   EXPECT_EQ(gPressed, std::vector<std::string>{"5"});
 }
 
+// On the desktop the captured mouse fires with its own buttons: the touch buttons leave the picture while it is
+// captured, come back at a finger's touch and go again when the mouse looks around.
+TEST_F(LeftHandedPicture, TheTouchButtonsHideWhileTheMouseIsCapturedAndShowAtATouch) {
+  startPlaying();
+  button("Fire", {1180, 100}, {160, 160}, 5).gameObject().get<Image>()->color = {1, 0, 0, 1};
+  button("Ultra", {1000, 100}, {120, 120}, 6).gameObject().get<Image>()->color = {1, 0, 0, 1};
+  auto redShown = [&](bool captured) {
+    render::UiOverlay overlay = touchOverlay(router);
+    overlay.touchButtonsHidden = !router.touchButtonsShown(captured);
+    return middleOf([p = draw(overlay)](int x, int y) { return p.red(x, y); }).second;
+  };
+  long both = redShown(false);
+  EXPECT_GT(both, 200) << "the fire and ultra buttons with a free cursor";
+  EXPECT_EQ(redShown(true), 0) << "nothing of them while the mouse is captured";
+
+  router.pointerDown(1, {100, 100});  // a finger on the screen, away from them
+  router.pointerUp(1, {100, 100});
+  EXPECT_EQ(redShown(true), both) << "back at a finger's touch";
+  router.mouseLook({4, 0});
+  EXPECT_EQ(redShown(true), 0) << "gone again once the mouse looks";
+
+  // The captured mouse still fires through the hidden button.
+  router.fire(true);
+  frame();
+  EXPECT_EQ(gPressed, std::vector<std::string>{"5"});
+  router.fire(false);
+}
+
+// The line that says the mouse is captured is read once, then fades out of the way.
+TEST(MouseCapturedLine, FadesAfterAFewSeconds) {
+  EXPECT_EQ(hintAlpha(0), 1.0f);
+  EXPECT_EQ(hintAlpha(kHintSeconds - kHintFadeSeconds), 1.0f);
+  EXPECT_GT(hintAlpha(kHintSeconds - kHintFadeSeconds / 2), 0.0f);
+  EXPECT_LT(hintAlpha(kHintSeconds - kHintFadeSeconds / 2), 1.0f);
+  EXPECT_EQ(hintAlpha(kHintSeconds), 0.0f);
+  EXPECT_EQ(hintAlpha(60), 0.0f);
+}
+
 TEST_F(LeftHandedPicture, WithASafeAreaTheButtonIsDrawnInsideItWhereAFingerPressesIt) {
   startPlaying();
   button("Fire", {1180, 100}, {160, 160}, 5).gameObject().get<Image>()->color = {1, 0, 0, 1};  // bottom right
@@ -165,6 +203,21 @@ TEST_F(ReplayControlsPicture, EachIsDrawnWhereATapOrAClickSetsItAndNothingReache
 
   frame();
   EXPECT_EQ(gPressed, std::vector<std::string>{}) << "the replay plays its own input";
+
+  // BACK, drawn at the end of the row, asks to leave; so do Escape and a pad's B through the router.
+  render::PixelRect back = render::watchButtons({kWidth, kHeight}, {})[render::kBackButton];
+  Vec2 at{back.x + back.width / 2, back.y + back.height / 2};
+  EXPECT_FALSE(draw(touchOverlay(router)).same(Pixels{draw({})}, static_cast<int>(at.x), static_cast<int>(at.y)))
+      << "BACK is drawn";
+  router.pointerDown(2, at);
+  router.pointerUp(2, at);
+  EXPECT_TRUE(pace.leaveAsked());
+  pace.began([](std::size_t) { return 0.02; }, 30);
+  EXPECT_FALSE(pace.leaveAsked());
+  EXPECT_TRUE(router.leaveReplay());
+  EXPECT_TRUE(pace.leaveAsked());
+  pace.ended();
+  EXPECT_FALSE(router.leaveReplay()) << "nothing to leave once the watch is over";
 }
 
 }  // namespace

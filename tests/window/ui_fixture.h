@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/scene/colliders.h"
 #include "platform/physics/scene/first_person.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/ui.h"
 
 namespace bs::test {
@@ -45,10 +46,12 @@ class UiScene : public ::testing::Test {
   }
   void TearDown() override { input() = PlayerInput{}; }
 
-  // A button centred at `center`, in reference pixels of 1280×720 measured from the bottom-left.
+  // A button centred at `center`, in reference pixels of 1280×720 measured from the bottom-left. A mission's fire
+  // and ultra buttons change sides in the left-handed layout, as the HUD's do.
   Button& button(const std::string& name, Vec2 center, Vec2 size, int32_t argument) {
     GameObject& o = engine.scene()->create(name, canvas_);
     auto& rt = o.add<RectTransform>();
+    rt.leftHandedMirror = isTouchButton(o);
     rt.anchorMin = rt.anchorMax = {0, 0};
     rt.anchoredPosition = center;
     rt.sizeDelta = size;
