@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/browser/browser.h"
 #include "platform/content/values.h"
 
 namespace bs::content {
@@ -58,10 +59,12 @@ Layers readLayers(const Json& layers, const Where& at) {
   return out;
 }
 
+// The opener's own rule, so that a link the content check passes is one the game opens.
 std::string readAddress(const Json& v, const Where& at) {
   std::string url = readString(v, at);
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
-    fail(at, fmt::format("expected a web address starting with https://, got \"{}\"", url));
+  if (!isWebAddress(url))
+    fail(at, fmt::format("expected a web address (https:// and a host, no spaces or control characters), got {}",
+                         Json(url).dump(-1, ' ', true, Json::error_handler_t::replace)));
   return url;
 }
 

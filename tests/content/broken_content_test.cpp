@@ -182,8 +182,14 @@ const ProjectCase kProjectCases[] = {
      "build index 2 is outside 0..1"},
     {"LayerIndexOutside", R"("8": "NoBeamHit")", R"("32": "NoBeamHit")", R"("32" is not a layer index 0..31)"},
     {"LayerNameTwice", R"("8": "NoBeamHit")", R"("8": "UI")", R"(layer name "UI" is given twice)"},
+    // The rule the opener holds to: a link the content passes with is one the game opens.
     {"AddressThatIsNoWebPage", R"("https://example.com/s")", R"("example.com/s")",
-     R"(expected a web address starting with https://, got "example.com/s")"},
+     R"(expected a web address (https:// and a host, no spaces or control characters), got "example.com/s")"},
+    {"AddressWithNoHost", R"("https://example.com/s")", R"("https:///s")", R"(got "https:///s")"},
+    {"AddressWithASpace", R"("https://example.com/s")", R"("https://example.com/a page")",
+     R"(got "https://example.com/a page")"},
+    {"AddressWithAControlCharacter", R"("https://example.com/s")", R"("https://example.com/s\u0001x")",
+     R"(got "https://example.com/s\u0001x")"},
     {"ThreeOtherGames", R"("https://example.com/1", )", "", "expected a list of 4 web addresses, got a list of 3"},
 };
 
