@@ -50,12 +50,19 @@ TEST(FuzzRegressions, EveryFolderIsATargetsAndHoldsOnlyFiles) {
   }
 }
 
+// The targets with findings kept: those with a folder.
+std::vector<Target> kept() {
+  std::vector<Target> out;
+  for (const Target& t : kTargets)
+    if (fs::is_directory(kRegressions / t.name)) out.push_back(t);
+  return out;
+}
+
 class EachTarget : public ::testing::TestWithParam<Target> {};
 
 TEST_P(EachTarget, RunsEveryFileOfItsFolderWithoutAFinding) {
   const Target& t = GetParam();
   fs::path folder = kRegressions / t.name;
-  if (!fs::exists(folder)) GTEST_SKIP() << "no findings kept for " << t.name;
   std::vector<fs::path> files;
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) files.push_back(e.path());
   std::sort(files.begin(), files.end());
@@ -66,9 +73,10 @@ TEST_P(EachTarget, RunsEveryFileOfItsFolderWithoutAFinding) {
     ASSERT_TRUE(in.good() || in.eof()) << "cannot read it";
     EXPECT_EQ(t.entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
   }
+  EXPECT_FALSE(files.empty()) << "an empty folder: remove it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, EachTarget, ::testing::ValuesIn(kTargets),
+INSTANTIATE_TEST_SUITE_P(Kept, EachTarget, ::testing::ValuesIn(kept()),
                          [](const ::testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
 
 }  // namespace
