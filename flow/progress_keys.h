@@ -62,6 +62,8 @@ inline int missionOf(std::string_view scene, int32_t levelNumber) {
 }
 
 // Every key the game uses, in the order the driver's `keys` lists them (the store cannot list what it holds).
+// A replay names each key it holds by its place in this list, so a key the game adds goes at the end: one put
+// in the middle would move every key after it, and the runs already recorded would start from other progress.
 inline std::vector<std::string> all() {
   std::vector<std::string> names{kLevelNumber, kGunNumber, kBtn};
   for (int n = kFirstLockedLevel; n <= kLastLevel; ++n) names.push_back(levelKey(n));

@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "platform/input/input.h"

@@ -15,8 +15,6 @@
 // input once step 1 is done (everything a finger, the driver or the bot brought into the frame), and its end.
 // Before the tap sees them, the frame time and the walk, look and pointer are rounded to whole units
 // (platform/input/seam_units.h): live play and its replay run on the same numbers.
-#include <fmt/format.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -107,7 +105,6 @@ class Engine {
   void frame(float dt);
   // Run on the next frame's input step, guarded like every callback.
   void post(std::string what, std::function<void()> action);
-  // Whether the quit button was pressed.
   // A handler that input calls (a pause key, the driver's call): run in the input step, guarded, and seen by the tap.
   void callHandler(Component& target, const MethodInfo& method, int32_t arg);
   // Whether an action of input may run now: outside the input step always; inside it, as the tap says.
@@ -119,6 +116,7 @@ class Engine {
   // The part of a fixed physics step that time has run up but no step has taken yet; a replay starts with it.
   float physicsAccumulator() const { return physicsAccumulator_; }
   void setPhysicsAccumulator(float seconds) { physicsAccumulator_ = seconds; }
+  // Whether the quit button was pressed.
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
 

@@ -769,8 +769,8 @@ def comp(type_, enabled=None, **fields):
 
 
 # What each colour of the map is made of, for the picture's patterns (metres on every face).
-SURFACES = {"floor": "floor", "floor2": "floor", "wall": "wall", "wall2": "wall", "crate": "crate", "net": "net",
-            "door": "metal", "gate": "metal", "terrain": "ground", "compound": "floor"}
+SURFACES = {"floor": "floor", "wall": "wall", "crate": "crate", "net": "net", "door": "metal", "gate": "metal",
+            "terrain": "ground", "compound": "floor"}
 
 
 def look(shape, size, colour):
@@ -778,11 +778,6 @@ def look(shape, size, colour):
     if shape == "box":  # the renderer's default shape
         return comp("PrimitiveRenderer", size=vec(*size), color=COLOURS[colour], **surface)
     return comp("PrimitiveRenderer", shape=shape, size=vec(*size), color=COLOURS[colour], **surface)
-
-
-def solid_box(name, centre, size, colour):
-    """Map geometry: a static box collider and its look."""
-    return obj(name, centre, components=[comp("BoxCollider", size=vec(*size), isStatic=True), look("box", size, colour)])
 
 
 def trigger_box(name, centre, size, behaviours, visual=None):

@@ -79,7 +79,7 @@ uniform float uFogDensity;
 uniform vec4 uLightPosRange[8];
 uniform vec3 uLightColor[8];
 out vec4 fragColor;
-#if SURFACE > 0
+#ifdef PATTERNED
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 // The face's own two axes in metres: a floor's x and z, a wall's along and up.
 vec2 faceCoords(vec3 p, vec3 n) {
@@ -95,47 +95,7 @@ void main() {
   vec3 light = vBase + vSun;
 #endif
   vec4 base = vColor;
-#if SURFACE == 1
-  // Concrete blocks 1 m by 0.5 m in a running bond, each a shade of its own, in mortar.
-  vec2 uv = faceCoords(vWorld, vNormal) * vec2(1.0, 2.0);
-  uv.x += 0.5 * mod(floor(uv.y), 2.0);
-  vec2 f = fract(uv);
-  float mortar = step(min(min(f.x, 1.0 - f.x) * 2.0, min(f.y, 1.0 - f.y)), 0.035);
-  base.rgb *= mix(0.88 + 0.16 * hash(floor(uv)), 0.68, mortar);
-#elif SURFACE == 2
-  // Paving slabs a metre square with dark joints, each slab a little lighter or darker.
-  vec2 uv = faceCoords(vWorld, vNormal);
-  vec2 f = fract(uv);
-  float joint = step(min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)), 0.02);
-  base.rgb *= mix(0.9 + 0.14 * hash(floor(uv)), 0.62, joint);
-#elif SURFACE == 3
-  // Planks 15 cm wide with dark gaps, each with its own grain shade.
-  vec2 uv = faceCoords(vWorld, vNormal);
-  float plank = uv.y / 0.15;
-  float gap = step(0.44, abs(fract(plank) - 0.5));
-  float grain = 0.06 * sin(uv.x * 23.0 + hash(vec2(floor(plank), 1.0)) * 40.0);
-  base.rgb *= mix(0.85 + 0.2 * hash(vec2(floor(plank), 7.0)) + grain, 0.45, gap);
-#elif SURFACE == 4
-  // Steel panels 60 cm high with seams, and a fine brushed streak.
-  vec2 uv = faceCoords(vWorld, vNormal);
-  float seam = step(abs(fract(uv.y / 0.6) - 0.5), 0.015) + step(abs(fract(uv.x / 1.2) - 0.5), 0.008);
-  base.rgb *= mix(0.92 + 0.08 * hash(vec2(floor(uv.y * 40.0), 3.0)), 0.55, min(seam, 1.0));
-#elif SURFACE == 5
-  // A camouflage net: knotted cords 12 cm apart with scraps of cloth tied on; the rest is holes.
-  vec2 uv = faceCoords(vWorld, vNormal) / 0.12;
-  vec2 f = abs(fract(uv) - 0.5);
-  float cord = step(0.42, max(f.x, f.y));
-  float scrap = step(0.62, hash(floor(uv * 0.5)));
-  if (cord + scrap < 0.5) discard;
-  base.rgb *= mix(0.75, 1.15, scrap) * (0.85 + 0.3 * hash(floor(uv * 0.25)));
-#elif SURFACE == 6
-  // Open ground: patches of grass and earth a few metres across.
-  vec2 uv = faceCoords(vWorld, vNormal) / 3.0;
-  vec2 i = floor(uv), f = fract(uv);
-  f = f * f * (3.0 - 2.0 * f);
-  float n = mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), f.x), f.y);
-  base.rgb *= 0.82 + 0.3 * n;
-#endif
+  // PATTERN
   int count = int(vLights & 15u);
   for (int k = 0; k < count; ++k) {
     int i = int((vLights >> (4u + 3u * uint(k))) & 7u);
@@ -145,9 +105,8 @@ void main() {
     light += uLightColor[i] * falloff * falloff * max(dot(vNormal, d / max(dist, 0.0001)), 0.0);
   }
   vec3 c = base.rgb * light;
-#if SURFACE == 7
-  // A lamp's glass: it gives the light, so it shows its own colour whatever falls on it.
-  c = base.rgb;
+#ifdef GLOWS
+  c = base.rgb;  // it gives the light, so it shows its own colour whatever falls on it
 #endif
 #ifdef FOG_PER_PIXEL
   float fog = 1.0 - exp(-uFogDensity * length(uEye - vWorld));
@@ -158,17 +117,11 @@ void main() {
 }
 )";
 
+constexpr const char* kPatternMark = "  // PATTERN\n";  // where a surface's pattern goes in the fragment shader
 constexpr int kFloatsPerVertex = 6;     // position, face normal
 constexpr int kFloatsPerInstance = 17;  // the model matrix's rows, colour, the lights that reach it (a uint)
 
 }  // namespace
-
-Surface surfaceNamed(const std::string& name) {
-  static const char* const kNames[kSurfaces] = {"", "wall", "floor", "crate", "metal", "net", "ground", "glow"};
-  for (int i = 1; i < kSurfaces; ++i)
-    if (name == kNames[i]) return static_cast<Surface>(i);
-  return Surface::Plain;
-}
 
 namespace {
 
@@ -194,12 +147,16 @@ void main() { fragColor = vec4(1.0); }
 bool LitPass::init(std::string* error) {
   for (int shadowed = 0; shadowed < 2; ++shadowed)
     for (int k = 0; k < 2; ++k)
-      for (int surface = 0; surface < kSurfaces; ++surface) {
+      for (std::size_t surface = 0; surface < kSurfaceCount; ++surface) {
+        const SurfaceRow& row = kSurfaceRows[surface];
         std::string head = std::string("#version 300 es\n") + (shadowed ? "#define SHADOWS 1\n" : "") +
-                           (k == kFogPerPixel ? "#define FOG_PER_PIXEL 1\n" : "") + "#define SURFACE " +
-                           std::to_string(surface) + "\n";
-        Program& p = programs_[shadowed][k][surface];
-        p.id = buildProgram((head + kVertex).c_str(), (head + kFragment).c_str(), error);
+                           (k == kFogPerPixel ? "#define FOG_PER_PIXEL 1\n" : "") +
+                           (*row.pattern ? "#define PATTERNED 1\n" : "") + (row.glows ? "#define GLOWS 1\n" : "");
+        std::string fragment = kFragment;
+        fragment.replace(fragment.find(kPatternMark), std::strlen(kPatternMark), row.pattern);
+        programs_[shadowed][k].emplace_back();
+        Program& p = programs_[shadowed][k].back();
+        p.id = buildProgram((head + kVertex).c_str(), (head + fragment).c_str(), error);
         if (!p.id) return false;
         p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
         p.uEye = glGetUniformLocation(p.id, "uEye");
@@ -393,7 +350,7 @@ uint32_t LitPass::lightsReaching(Vec3 centre, float radius) const {
 void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel,
                    Surface surface) {
   if (instances.empty() || mesh.indexCount == 0) return;
-  glUseProgram(programs_[shadowed_ ? 1 : 0][fogPerPixel ? kFogPerPixel : kFogPerVertex][static_cast<int>(surface)].id);
+  glUseProgram(programs_[shadowed_ ? 1 : 0][fogPerPixel ? kFogPerPixel : kFogPerVertex][surface].id);
   bindInstances(mesh, instances);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(instances.size()));

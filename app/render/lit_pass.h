@@ -10,6 +10,7 @@
 #include "app/render/gl.h"
 #include "app/render/mat4.h"
 #include "app/render/shapes.h"
+#include "app/render/surfaces.h"
 #include "platform/math/math.h"
 
 namespace bs::render {
@@ -39,14 +40,6 @@ struct Lighting {
 // The square the sun's shadow map covers around the eye, in metres, and its texels a side.
 inline constexpr float kShadowReach = 28.0f;
 inline constexpr int kShadowMapSize = 1024;
-
-// What a solid shape is made of: its colour drawn with a pattern of that material, worked out from the world
-// position on each face (so a pattern keeps its size in metres whatever the shape's size), nothing downloaded.
-enum class Surface : int { Plain = 0, Wall, Floor, Crate, Metal, Net, Ground, Glow, Count };
-inline constexpr int kSurfaces = static_cast<int>(Surface::Count);
-// The surface a PrimitiveRenderer names ("wall", "floor", "crate", "metal", "net", "ground", "glow"); anything else is
-// plain.
-Surface surfaceNamed(const std::string& name);
 
 struct LitInstance {
   Mat4 model;
@@ -78,7 +71,7 @@ class LitPass {
   void endShadowMap();
   // Draws every instance of one mesh in one call, in the order given.
   void draw(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool fogPerPixel,
-            Surface surface = Surface::Plain);
+            Surface surface = kPlainSurface);
 
  private:
   // The lights of this frame (the indices into the uniform arrays) whose reach touches a sphere, packed for the
@@ -93,7 +86,7 @@ class LitPass {
           uLightPosRange = -1, uLightColor = -1, uSunViewProj = -1, uShadowMap = -1;
   };
   static constexpr int kFogPerVertex = 0, kFogPerPixel = 1;
-  Program programs_[2][2][kSurfaces];  // [shadowed][fog per pixel][surface]
+  std::vector<Program> programs_[2][2];  // [shadowed][fog per pixel][surface]
   bool shadowed_ = false;                // this frame's
   GLuint depthProgram_ = 0, shadowFbo_ = 0, shadowMap_ = 0;
   GLint uDepthViewProj_ = -1;

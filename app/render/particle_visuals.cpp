@@ -18,6 +18,14 @@ float next(uint32_t& seed) {  // xorshift: cheap and independent of the game's g
   return static_cast<float>(seed & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
+// FNV-1a over the names from the scene's root down to the emitter's object: what the content calls it, which no
+// unrelated template, scene object or spawn order can change.
+uint32_t nameHash(const GameObject& object) {
+  uint32_t h = object.transform().parentObject() ? nameHash(*object.transform().parentObject()) : 2166136261u;
+  for (char c : "/" + object.name()) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
 uint64_t keyOf(const ParticleSystem& s) {
   return (static_cast<uint64_t>(s.handle().generation) << 32) | s.handle().index;
 }
@@ -58,7 +66,9 @@ const std::vector<VisualParticle>& ParticleVisuals::update(const ParticleSystem&
   auto [it, fresh] = emitters_.try_emplace(keyOf(system));
   Emitter& e = it->second;
   if (fresh) {
-    e.seed = 0x9E3779B9u ^ system.handle().index;
+    // Copies of one template share a name, so the how-manieth of that name it is tells them apart.
+    uint32_t name = nameHash(system.gameObject());
+    e.seed = (name ^ (0x9E3779B9u * ++emittersNamed_[name])) | 1u;  // xorshift never leaves 0
     e.burstsSeen = system.emittedCount();
     // Warm up, so that a picture taken at any moment shows the emitter as it looks when running.
     const float step = 1.0f / 30.0f;

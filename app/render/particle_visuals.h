@@ -1,7 +1,8 @@
 #pragma once
 // Particle emitters are records (rate, start colour, start size, lifetime, bursts); the particles themselves exist
 // only for the picture. Each emitter seen by the renderer gets a small simulation of its own, warmed up to its
-// steady state the first time, with its own random numbers so that drawing never disturbs the game's.
+// steady state the first time, with its own random numbers so that drawing never disturbs the game's. Those are
+// seeded from the emitter's names in the content, so that adding an unrelated template moves no particle.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,7 @@ class ParticleVisuals {
   static void spawn(Emitter& e, const ParticleSystem& system, int count);
   static void advance(Emitter& e, const ParticleSystem& system, float dt);
   std::unordered_map<uint64_t, Emitter> emitters_;
+  std::unordered_map<uint32_t, uint32_t> emittersNamed_;  // emitters seen so far, by the hash of their names
 };
 
 }  // namespace bs::render

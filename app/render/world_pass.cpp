@@ -247,7 +247,7 @@ void WorldPass::drawShadowMap(Frame& f) {
   glDisable(GL_CULL_FACE);  // both sides cast: the map's shapes are closed, and run-time meshes face either way
   for (auto& [index, instance] : f.meshes) lit_.drawDepth(scratch_[index], {instance});
   for (const Batch& b : batches_)
-    if (!b.blended && b.surface != Surface::Net) lit_.drawDepth(*b.mesh, b.instances);
+    if (!b.blended && !kSurfaceRows[b.surface].hasHoles) lit_.drawDepth(*b.mesh, b.instances);
   lit_.endShadowMap();
 }
 

@@ -68,7 +68,7 @@ class WorldPass {
     bool mirrored = false;  // a negative scale turns the faces the other way round
     bool blended = false;   // see-through: drawn after everything solid
     bool wide = false;      // big enough to need its fog per pixel
-    Surface surface = Surface::Plain;
+    Surface surface = kPlainSurface;
     float nearest = 0;      // the squared distance from the eye to the nearest of them
     std::vector<LitInstance> instances;
   };

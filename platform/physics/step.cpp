@@ -75,7 +75,21 @@ void World::Impl::touchSolid(uint32_t plan, const SolidHit& hit, Vec3 otherVeloc
        plan, along});
 }
 
+// One fixed step, in stages; each is a function below, in this order.
 void World::Impl::step(float dt) {
+  clearStepScratch();
+  planDisplacements(dt);
+  findWhatBodiesMeet();
+  stopBodiesThatMeet();
+  moveBodies();
+  gatherTriggerTouches();
+  reportEntriesAndContacts();
+  keepWhatIsInside();
+  keepLastingContacts();
+  refileMovedBodies();
+}
+
+void World::Impl::clearStepScratch() {
   plans_.clear();
   near_.clear();
   bodyContacts_.clear();
@@ -86,8 +100,14 @@ void World::Impl::step(float dt) {
   touched_.clear();
   touched_.swap(touchedSinceStep);
   planOf_.assign(slots.size(), -1);
+}
 
-  // 1. Forces act for this one step, then every body plans its straight displacement.
+const Aabb& World::Impl::sweptOf(uint32_t slot) const {
+  return planOf_[slot] >= 0 ? plans_[static_cast<std::size_t>(planOf_[slot])].swept : slots[slot].bounds;
+}
+
+// Forces act for this one step, then every body plans its straight displacement.
+void World::Impl::planDisplacements(float dt) {
   for (uint32_t i : bodies) {
     Slot& s = slots[i];
     if (!s.enabled) continue;
@@ -104,11 +124,10 @@ void World::Impl::step(float dt) {
     plans_.push_back(p);
     if (!settings.bruteForce) grid.place(i, p.swept);  // so that other bodies meet it anywhere along its way
   }
-  auto sweptOf = [&](uint32_t j) -> const Aabb& {
-    return planOf_[j] >= 0 ? plans_[static_cast<std::size_t>(planOf_[j])].swept : slots[j].bounds;
-  };
+}
 
-  // 2. What each body could meet, its first solid in the way, and the bodies it would run into.
+// What each body could meet, its first solid in the way, and the bodies it would run into.
+void World::Impl::findWhatBodiesMeet() {
   for (uint32_t k = 0; k < plans_.size(); ++k) {
     Plan& p = plans_[k];
     const Slot& s = slots[p.slot];
@@ -133,9 +152,11 @@ void World::Impl::step(float dt) {
       }
     }
   }
+}
 
-  // 3. Bodies that meet, earliest first, stop where they meet and lose their closing speed between them, if
-  // neither has already stopped against something else by then.
+// Bodies that meet, earliest first, stop where they meet and lose their closing speed between them, if
+// neither has already stopped against something else by then.
+void World::Impl::stopBodiesThatMeet() {
   std::sort(bodyContacts_.begin(), bodyContacts_.end(),
             [](const auto& x, const auto& y) { return x.t != y.t ? x.t < y.t : (x.a != y.a ? x.a < y.a : x.b < y.b); });
   for (const internal::BodyContact& c : bodyContacts_) {
@@ -160,9 +181,11 @@ void World::Impl::step(float dt) {
       vb.velocity -= c.hit.normal * (impulse * vb.invMass);
     }
   }
+}
 
-  // 4. Move. A body that hits a solid stops at the contact, loses the part of its velocity into the surface and
-  // slides on along it for the rest of the step.
+// Move. A body that hits a solid stops at the contact, loses the part of its velocity into the surface and
+// slides on along it for the rest of the step.
+void World::Impl::moveBodies() {
   for (uint32_t k = 0; k < plans_.size(); ++k) {
     Plan& p = plans_[k];
     Slot& s = slots[p.slot];
@@ -204,10 +227,12 @@ void World::Impl::step(float dt) {
     s.placed = at;
     s.bounds = internal::shifted(s.bounds, travelled);
   }
+}
 
-  // 5. Trigger pairs: touched anywhere along the way, and overlapping where the bodies came to rest. Each touch
-  // keeps when along the step it happened, so that a body's entries are reported in the order it met the triggers
-  // (a projectile is spent by the first hit zone on its way, not by the one with the lowest slot).
+// Trigger pairs: touched anywhere along the way, and overlapping where the bodies came to rest. Each touch
+// keeps when along the step it happened, so that a body's entries are reported in the order it met the triggers
+// (a projectile is spent by the first hit zone on its way, not by the one with the lowest slot).
+void World::Impl::gatherTriggerTouches() {
   touches_.clear();
   for (PairKey key : touched_) touches_.push_back({key, 0});  // controller moves, made before the step
   for (const Plan& p : plans_) {
@@ -252,6 +277,10 @@ void World::Impl::step(float dt) {
       if (internal::overlapping(s.placed, o.placed)) touches_.push_back({internal::pairKey(i, j), 0});
     });
   }
+}
+
+// The step's trigger entries (one per pair, its earliest) and new contacts, handed out in the order they happened.
+void World::Impl::reportEntriesAndContacts() {
   // One touch per pair, its earliest (two bodies that both move meet each other from either side).
   std::sort(touches_.begin(), touches_.end(),
             [](const auto& x, const auto& y) { return x.key != y.key ? x.key < y.key : x.when < y.when; });
@@ -280,8 +309,11 @@ void World::Impl::step(float dt) {
   }
   std::stable_sort(timed_.begin(), timed_.end(), [](const auto& x, const auto& y) { return x.when < y.when; });
   for (const internal::TimedEvent& e : timed_) events.push_back(e.event);
-  // Inside after the step: what was inside or touched and still overlaps, with a little slack so that rounding at
-  // the boundary does not make a collider leave and enter again.
+}
+
+// Inside after the step: what was inside or touched and still overlaps, with a little slack so that rounding at
+// the boundary does not make a collider leave and enter again.
+void World::Impl::keepWhatIsInside() {
   std::set_union(touched_.begin(), touched_.end(), inside.begin(), inside.end(), std::back_inserter(insideNow_));
   insideNow_.erase(std::remove_if(insideNow_.begin(), insideNow_.end(),
                                   [&](PairKey key) {
@@ -291,8 +323,10 @@ void World::Impl::step(float dt) {
                                   }),
                    insideNow_.end());
   inside.swap(insideNow_);
+}
 
-  // 6. A contact from the last step lasts while the body stays close, so resting or sliding reports it once.
+// A contact from the last step lasts while the body stays close, so resting or sliding reports it once.
+void World::Impl::keepLastingContacts() {
   for (PairKey key : contacts) {
     uint32_t lo = internal::lowOf(key), hi = internal::highOf(key);
     if (usable(lo) && usable(hi) && internal::overlapping(slots[lo].placed, slots[hi].placed, kContactReach))
@@ -300,9 +334,11 @@ void World::Impl::step(float dt) {
   }
   sortUnique(contactsNow_);
   contacts.swap(contactsNow_);
+}
 
-  // 7. A body stays filed under its whole way through the step, which holds where it came to rest, unless sliding
-  // took it outside that box.
+// A body stays filed under its whole way through the step, which holds where it came to rest, unless sliding
+// took it outside that box.
+void World::Impl::refileMovedBodies() {
   if (!settings.bruteForce) {
     for (const Plan& p : plans_) {
       const Aabb& rest = slots[p.slot].bounds;

@@ -1,5 +1,7 @@
 // Broken content is a load error that points at the value: file, line and column, the JSON pointer, and what
 // was expected there. In each case '@' marks where the error must point (it is removed before loading).
+#include <fmt/format.h>
+
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"

@@ -93,8 +93,9 @@ std::string tail(const fs::path& log) {
   return all.size() > 4000 ? all.substr(all.size() - 4000) : all;
 }
 
-// The picture the program draws after the screen's commands, in a folder of its own.
-Picture shoot(const Screen& screen, const fs::path& dir) {
+// The picture the program draws after the screen's commands, in a folder of its own; from the shipped content,
+// or from `content` when one is named.
+Picture shoot(const Screen& screen, const fs::path& dir, const fs::path& content = {}) {
   fs::create_directories(dir);
   fs::path shot = dir / "shot.png";
   {
@@ -102,7 +103,8 @@ Picture shoot(const Screen& screen, const fs::path& dir) {
     script << screen.commands << "screenshot " << shot.string() << "\nquit\n";
   }
   std::string cmd = std::string(BS_BINARY_DIR "/beamstrike --headless --strict --ads none --store ") +
-                    (dir / "s.db").string() + " --script " + (dir / "script.txt").string() + " >" +
+                    (dir / "s.db").string() + (content.empty() ? "" : " --content " + content.string()) +
+                    " --script " + (dir / "script.txt").string() + " >" +
                     (dir / "log.txt").string() + " 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << tail(dir / "log.txt");
   return load(shot);
@@ -202,6 +204,27 @@ TEST(MaterialsAndShadows, EachMaterialShowsItsOwnPatternAndTheShadedWallIsDarker
   EXPECT_GT(crate.r, crate.b + 20) << "wood";
   EXPECT_GT(door.b, door.r + 15) << "steel";
   fs::remove_all(dir);
+}
+
+// A template that nothing in the game spawns changes no picture: particles take their random numbers from what
+// the content names them, not from how many objects the program built before them.
+TEST(ShippedScreens, AnUnrelatedTemplateMovesNoPixelOfTheUltraBeam) {
+  fs::path dir = scratch("unrelated-template"), content = dir / "content";
+  fs::create_directories(dir);
+  fs::copy(BS_CONTENT_DIR, content, fs::copy_options::recursive);
+  {
+    std::ofstream spare(content / "templates" / "a_spare_spark.json");
+    spare << R"({"components": [{"type": "ParticleSystem", "fields": {"emissionRate": 40}}],
+                 "children": [{"name": "Glint", "components": [{"type": "ParticleSystem"}]}]})";
+  }
+  const Screen ultra{"ultra_beam", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 4\n"};
+  Picture shipped = shoot(ultra, dir / "shipped"), added = shoot(ultra, dir / "added", content);
+  ASSERT_FALSE(shipped.rgb.empty());
+  ASSERT_EQ(shipped.rgb.size(), added.rgb.size());
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < shipped.rgb.size(); ++i) moved += shipped.rgb[i] != added.rgb[i];
+  EXPECT_EQ(moved, 0u) << "values of the picture moved by adding a template; see " << dir;
+  if (moved == 0) fs::remove_all(dir);
 }
 
 struct Moment {

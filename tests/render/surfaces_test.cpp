@@ -2,9 +2,17 @@
 // pattern and a plain one none, a net shows what is behind it through its holes, and a shape darkens the ground
 // on its far side from the sun only while shadows are on.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/render/gl_renderer.h"
 #include "app/render/screenshot.h"
+#include "app/render/surfaces.h"
 #include "picture.h"
 
 namespace bs::test {
@@ -40,21 +48,23 @@ class Surfaces : public PictureTest {
   }
 };
 
+// Every surface of the table with a pattern shows it across a face (those with holes are the next test's);
+// plain paint, and a name the table does not hold, show none.
 TEST_F(Surfaces, EachMaterialShowsItsPatternAndPlainPaintNone) {
-  struct Case {
-    const char* surface;
-    bool patterned;
-  };
-  for (Case c : {Case{"", false}, Case{"wall", true}, Case{"floor", true}, Case{"crate", true}, Case{"metal", true},
-                 Case{"ground", true}}) {
-    SCOPED_TRACE(c.surface);
+  std::vector<std::pair<std::string, bool>> cases{{"", false}, {"no such surface", false}};
+  for (std::size_t i = 1; i < render::kSurfaceCount; ++i)
+    if (*render::kSurfaceRows[i].pattern && !render::kSurfaceRows[i].hasHoles)
+      cases.emplace_back(render::kSurfaceRows[i].name, true);
+  ASSERT_GE(cases.size(), 7u) << "the walls, floors, crates, steel and ground all have patterns";
+  for (const auto& [surface, patterned] : cases) {
+    SCOPED_TRACE(surface);
     SetUp();
-    wall(c.surface);
+    wall(surface);
     Picture p = draw();
     auto [x0, y] = pixelOf({-3, 1.3f, 5});
     auto [x1, y1] = pixelOf({3, 1.3f, 5});
     auto [lo, hi] = rangeAlong(p, y, x0, x1);
-    if (c.patterned) EXPECT_GE(hi - lo, 24) << "a row across the face is one shade";
+    if (patterned) EXPECT_GE(hi - lo, 24) << "a row across the face is one shade";
     else EXPECT_LE(hi - lo, 3) << "plain paint shows a pattern";
   }
 }
@@ -112,6 +122,21 @@ TEST_F(Surfaces, AShapeShadesTheGroundAwayFromTheSunOnlyWithShadowsOn) {
   Picture without = draw();
   EXPECT_LT(with.at(sx, sy).brightness(), without.at(sx, sy).brightness() * 3 / 4) << "no shadow behind the pole";
   EXPECT_NEAR(with.at(ox, oy).brightness(), without.at(ox, oy).brightness(), 6) << "the sunlit floor is shaded";
+}
+
+// A surface misspelt in content would be drawn as plain paint without a word: every name the shipped content
+// gives is a row of the table.
+TEST(ShippedSurfaces, EveryNameInTheContentIsASurfaceOfTheTable) {
+  const std::regex named("\"surface\": *\"([^\"]*)\"");
+  int seen = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(BS_CONTENT_DIR)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), named); m != std::sregex_iterator(); ++m, ++seen)
+      EXPECT_NE(render::surfaceNamed((*m)[1].str()), render::kPlainSurface) << (*m)[1] << " in " << entry.path();
+  }
+  EXPECT_GT(seen, 0) << "no surface named in " << BS_CONTENT_DIR;
 }
 
 }  // namespace

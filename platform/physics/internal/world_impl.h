@@ -150,8 +150,20 @@ struct World::Impl {
     }
   }
 
-  // step.cpp
+  // step.cpp: step() runs the stages below it in order
   void step(float dt);
+  void clearStepScratch();
+  void planDisplacements(float dt);
+  void findWhatBodiesMeet();
+  void stopBodiesThatMeet();
+  void moveBodies();
+  void gatherTriggerTouches();
+  void reportEntriesAndContacts();
+  void keepWhatIsInside();
+  void keepLastingContacts();
+  void refileMovedBodies();
+  // A body's box over its planned way this step, or a collider's own box when it has no plan.
+  const internal::Aabb& sweptOf(uint32_t slot) const;
   bool firstSolidHit(uint32_t self, const internal::Placed& mover, Vec3 motion, internal::SolidHit& out) const;
   void touchSolid(uint32_t plan, const internal::SolidHit& hit, Vec3 otherVelocity, float along);
 
