@@ -113,6 +113,8 @@ TEST_P(EachRecordedMission, ReplaysToTheEndTheRunHad) {
   for (const auto& [name, value] : recorded.outcome.keysWritten) keys[name] = value;
   EXPECT_EQ(outcome["keys"], keys);
   EXPECT_EQ(outcome["frames"], recorded.frames.size());
+  // A recorded run sits far inside the frames its file's size allows: its checksums alone take twice the bytes.
+  EXPECT_LE(recorded.frames.size() * 8, replay::mostFrames(replay::readBytes(files[m]).size()));
   EXPECT_FALSE(fs::exists(dir + "/untouched.db")) << "a replay opens no store of the player's";
   // The first won run of a mission is its personal best, kept beside the store.
   EXPECT_EQ(replay::load(fmt::format("{}/bests/mission{:02}.bsreplay", dir, m)).outcome, recorded.outcome);
