@@ -1,5 +1,6 @@
 #include "combat/player_health.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,11 +18,15 @@ namespace bs {
 void PlayerHealth::start() {
   PH = this;
   showhealth();
+  takeLabel->text = ads().present() ? kWatchWords : kContinueWords;
 }
 
 void PlayerHealth::onCollisionEnter(const Collision& collision) {
   if (collision.gameObject->tag() != tags::kEnebullet) return;
   destroy(*collision.gameObject);
+  // Under the offer (a volley's other shots may land in the very step of the death) and just after a continue the
+  // shot is spent and the player untouched.
+  if (offer_ != Offer::None || shieldLeft_ > 0) return;
   Feedback::wound(collision.gameObject->transform().position());
   Playerhealth = saturatingSub(Playerhealth, kEnemyShotDamage);
   showhealth();
@@ -38,24 +43,36 @@ void PlayerHealth::showhealth() {
     return;
   }
   engine().setMasterVolume(0);
-  cont->setActive(true);  // play goes on behind the panel
+  cont->setActive(true);
+  engine().setTimeScale(0.0f);  // play waits behind the panel, as behind the door's code panel
   offer_ = Offer::Open;
   offerLeft_ = kOfferSeconds;
   showOfferSeconds();
 }
 
-// An open offer counts down in game time (a pause holds it) and ends the run when the time is up.
+// An open offer counts down in the frame's own time, since the game stands still under it, and ends the run when
+// the time is up. The shield after a continue counts play: a pause holds it.
 void PlayerHealth::update() {
-  if (offer_ != Offer::Open) return;
-  offerLeft_ -= time().deltaTime;
-  if (offerLeft_ <= 0.0f) {
-    endOffer(RunEnd::Killed);  // the continue was not taken
-    return;
+  if (offer_ == Offer::Open) {
+    offerLeft_ -= time().unscaledDeltaTime;
+    if (offerLeft_ <= 0.0f) {
+      endOffer(RunEnd::Killed);  // the continue was not taken
+      return;
+    }
+    showOfferSeconds();
   }
-  showOfferSeconds();
+  if (shieldLeft_ > 0) {
+    shieldLeft_ = std::max(0.0f, shieldLeft_ - time().deltaTime);
+    showShield();
+  }
 }
 
 void PlayerHealth::showOfferSeconds() { contSeconds->text = std::to_string(static_cast<int>(std::ceil(offerLeft_))); }
+
+void PlayerHealth::showShield() {
+  shield->gameObject().setActive(shieldLeft_ > 0);
+  shield->text = "PROTECTED " + std::to_string(static_cast<int>(std::ceil(shieldLeft_))) + "s";
+}
 
 void PlayerHealth::Gameover(RunEnd why) { GameOver::end(*this, why); }
 
@@ -63,6 +80,8 @@ void PlayerHealth::rewardcall() {
   // A video under way keeps the offer open until it reports; it may report at once.
   if (offer_ == Offer::Open) offer_ = Offer::VideoAsked;
   ads().showRewarded(kContinueReward, &PlayerHealth::rewardCompleted);
+  // No service to report a video: nothing would ever come, so the continue is the player's at once.
+  if (offer_ == Offer::VideoAsked && !ads().present()) conti();
 }
 
 // As the next death would end the run: sound back on, the game-over screen. The death was counted already.
@@ -71,6 +90,7 @@ void PlayerHealth::decline() { endOffer(RunEnd::GaveUp); }
 void PlayerHealth::endOffer(RunEnd why) {
   offer_ = Offer::None;
   engine().setMasterVolume(1);
+  engine().setTimeScale(1.0f);  // the game-over screen runs at normal speed
   Gameover(why);
 }
 
@@ -85,13 +105,16 @@ void PlayerHealth::conti() {
   setBar(Playerhealth);
   setLabel(Playerhealth);
   engine().setMasterVolume(1);
+  engine().setTimeScale(1.0f);  // play goes on
+  shieldLeft_ = kShieldSeconds;
+  showShield();
 }
 
-void PlayerHealth::setLabel(int32_t health) { Showhealth->text = "Health:" + std::to_string(health); }
+// Never below 0 on screen: a health of -2 is no more use to a player than 0.
+void PlayerHealth::setLabel(int32_t health) { Showhealth->text = "Health:" + std::to_string(std::max(health, 0)); }
 
-// Not clamped: at 0 the bar has no width, below 0 it turns inside out.
 void PlayerHealth::setBar(int32_t health) {
-  currentHealthbar->transform().setLocalScale({static_cast<float>(health) / maxHitpoint, 1, 1});
+  currentHealthbar->transform().setLocalScale({static_cast<float>(std::max(health, 0)) / maxHitpoint, 1, 1});
 }
 
 }  // namespace bs

@@ -1,11 +1,14 @@
 #pragma once
 // The player's health, on the player's body: 2 points per enemy projectile that strikes it, shown as
-// "Health:<n>" and as a bar. When health lands on exactly 0 the death count "cont" decides, alternating over the
-// life of the installation: deaths 1, 3, 5 ... offer a continue for a rewarded video (the game goes silent and the
-// continue panel shows), deaths 2, 4, 6 ... end the run. Below 0 is not a death: hits taken while the panel is up
-// only lower health further, until a continue restores it. The offer is not open for ever: declined on the panel, or
-// left unanswered for 10 seconds of play (counted down on the panel), it ends the run as the next death would. Once
-// the video is asked for, the offer waits for it.
+// "Health:<n>" and as a bar, neither below 0 (the value itself goes on down, so that an odd starting health still
+// passes 0 without a death). When health lands on exactly 0 the death count "cont" decides, alternating over the
+// life of the installation: deaths 1, 3, 5 ... offer a continue (the game goes silent and the continue panel
+// shows), deaths 2, 4, 6 ... end the run. The offer freezes play as the door's code panel does: no hits, no clock,
+// no shots behind it. It is not open for ever: declined on the panel, or left unanswered for 10 seconds (counted
+// down on the panel in the frame's own time, the game being frozen), it ends the run as the next death would.
+// Taken, it asks the ad service for a rewarded video and waits for it; where no service can report one, the
+// continue is granted at once. After a continue the player is shielded for 2 seconds of play: hits do nothing,
+// and the HUD says so.
 #include <cstdint>
 
 #include "flow/result_screens.h"
@@ -22,13 +25,19 @@ class PlayerHealth : public Component {
   static constexpr int32_t kContinueReward = 0;
   static constexpr int32_t kEnemyShotDamage = 2;
   static constexpr int32_t kRestoredHealth = 100;
-  static constexpr float kOfferSeconds = 10.0f;  // to take the continue, in game time
+  static constexpr float kOfferSeconds = 10.0f;   // to take the continue, in the frame's unscaled time
+  static constexpr float kShieldSeconds = 2.0f;   // after a continue, in game time
+  // What the button that takes the continue says: a video only where an ad service can show one.
+  static constexpr char kWatchWords[] = "WATCH A VIDEO";
+  static constexpr char kContinueWords[] = "CONTINUE";
 
   Ref<GameObject> cont;          // the continue panel, held inactive by the scene
   Ref<Image> currentHealthbar;   // its horizontal scale shows health
   int32_t Playerhealth = 100;
   Ref<Text> Showhealth;
   Ref<Text> contSeconds;         // on the continue panel: the whole seconds left to take it
+  Ref<Text> shield;              // on the HUD, shown while hits do nothing after a continue: the seconds left
+  Ref<Text> takeLabel;           // the words on the panel's button that takes the continue
 
   void start() override;
   void update() override;
@@ -50,7 +59,9 @@ class PlayerHealth : public Component {
         .field("currentHealthbar", &PlayerHealth::currentHealthbar)
         .field("Playerhealth", &PlayerHealth::Playerhealth)
         .field("Showhealth", &PlayerHealth::Showhealth)
-        .field("contSeconds", &PlayerHealth::contSeconds);
+        .field("contSeconds", &PlayerHealth::contSeconds)
+        .field("shield", &PlayerHealth::shield)
+        .field("takeLabel", &PlayerHealth::takeLabel);
     t.method("rewardcall", &PlayerHealth::rewardcall)
         .method("conti", &PlayerHealth::conti)
         .method("decline", &PlayerHealth::decline);
@@ -63,11 +74,13 @@ class PlayerHealth : public Component {
   void setBar(int32_t health);
   void setLabel(int32_t health);
   void showOfferSeconds();
+  void showShield();
 
   float maxHitpoint = 100;  // the health that fills the bar
   enum class Offer { None, Open, VideoAsked };
   Offer offer_ = Offer::None;
-  float offerLeft_ = 0;  // seconds, while the offer is open
+  float offerLeft_ = 0;   // seconds, while the offer is open
+  float shieldLeft_ = 0;  // seconds of play in which hits do nothing
 };
 
 }  // namespace bs

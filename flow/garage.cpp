@@ -5,6 +5,7 @@
 #include "flow/progress.h"
 #include "flow/progress_keys.h"
 #include "flow/result_screens.h"
+#include "platform/ads/ad_service.h"
 #include "platform/anim/animation.h"
 
 namespace bs {
@@ -31,7 +32,8 @@ void Garage::describe(TypeBuilder<Garage>& t) {
       .field("select4", &Garage::select4)
       .field("select5", &Garage::select5)
       .field("price", &Garage::price)
-      .field("equipped", &Garage::equipped);
+      .field("equipped", &Garage::equipped)
+      .field("freeCash", &Garage::freeCash);
   t.method("right1", &Garage::right1)
       .method("right2", &Garage::right2)
       .method("right3", &Garage::right3)
@@ -65,6 +67,8 @@ void Garage::start() {
     showPrice(k);
     equipped[k]->setActive(k == gunnumber);
   }
+  // Without an ad network the button would only hand out cash without end, and the shop would mean nothing.
+  freeCash->setActive(ads().present());
 }
 
 std::string Garage::priceLine(int k, bool owned) {

@@ -18,6 +18,7 @@ class Garage : public Component {
   Ref<Button> select2, select3, select4, select5;  // select slots 1 to 4, locked by the scene until owned
   Array<Ref<Text>> price;             // the price line of each page, 0 to 4: the price while for sale, then "OWNED"
   Array<Ref<GameObject>> equipped;    // the mark of each page, 0 to 4: shown on the weapon "gunnumber" names
+  Ref<GameObject> freeCash;           // the free-cash button, shown only where an ad service is there to pay for it
 
   // Slots 1 to 4: their price and select button.
   struct Slot {

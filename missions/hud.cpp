@@ -98,9 +98,8 @@ std::string Hud::goalLabel(float metres) { return fmt::format("GOAL {:.0f} m", s
 // while the goal is more than 90 degrees off.
 void Hud::showGoal() {
   if (!goal_) {
-    scene().forEachObject([&](GameObject& o) {
-      if (!goal_ && o.activeInHierarchy() && o.get<Finish>()) goal_ = o;
-    });
+    if (Finish* goal = scene().firstComponent<Finish>([](Finish& f) { return f.gameObject().activeInHierarchy(); }))
+      goal_ = goal->gameObject();
     goalMarker->gameObject().setActive(static_cast<bool>(goal_));
     if (!goal_) return;
   }

@@ -63,31 +63,29 @@ void AudioSync::update(const Scene* scene, float masterVolume, Mixer& mixer) {
   if (scene) {
     int64_t frame = scene->engine().clock().frameCount;
     const Camera* listener = Camera::main(*scene);
-    scene->forEachObject([&](GameObject& object) {
-      if (!object.activeInHierarchy()) return;
-      for (AudioSource* source : object.getAll<AudioSource>()) {
-        if (!source->enabled()) continue;
-        uint64_t key = (static_cast<uint64_t>(source->handle().generation) << 32) | source->handle().index;
-        auto [it, fresh] = sources_.try_emplace(key);
-        Tracked& t = it->second;
-        t.seen = true;
-        // A source seen for the first time sounds if it was just played (by its awake, say) or loops on.
-        bool justPlayed = fresh ? source->isPlaying() && (source->loop || frame - source->lastPlayedFrame() <= 1)
-                                : source->playCount() > t.playCount;
-        Heard heard = heardFrom(listener, source->transform().position());
-        if (justPlayed) {
-          // Playing a source again starts its sound over.
-          mixer.stop(t.voice);
-          t.voice = mixer.play(synthesisedSound(source->clip), source->volume * heard.gain, source->loop, heard.pan,
-                               isMusic(source->clip) ? Bus::Music : Bus::Sound);
-        } else if (!source->isPlaying()) {
-          mixer.stop(t.voice);
-          t.voice = 0;
-        } else {
-          mixer.place(t.voice, source->volume * heard.gain, heard.pan);
-        }
-        t.playCount = source->playCount();
+    scene->forEachComponent<AudioSource>([&](AudioSource& playing) {
+      AudioSource* source = &playing;
+      if (!source->enabled() || !source->gameObject().activeInHierarchy()) return;
+      uint64_t key = (static_cast<uint64_t>(source->handle().generation) << 32) | source->handle().index;
+      auto [it, fresh] = sources_.try_emplace(key);
+      Tracked& t = it->second;
+      t.seen = true;
+      // A source seen for the first time sounds if it was just played (by its awake, say) or loops on.
+      bool justPlayed = fresh ? source->isPlaying() && (source->loop || frame - source->lastPlayedFrame() <= 1)
+                              : source->playCount() > t.playCount;
+      Heard heard = heardFrom(listener, source->transform().position());
+      if (justPlayed) {
+        // Playing a source again starts its sound over.
+        mixer.stop(t.voice);
+        t.voice = mixer.play(synthesisedSound(source->clip), source->volume * heard.gain, source->loop, heard.pan,
+                             isMusic(source->clip) ? Bus::Music : Bus::Sound);
+      } else if (!source->isPlaying()) {
+        mixer.stop(t.voice);
+        t.voice = 0;
+      } else {
+        mixer.place(t.voice, source->volume * heard.gain, heard.pan);
       }
+      t.playCount = source->playCount();
     });
   }
   for (auto it = sources_.begin(); it != sources_.end();) {

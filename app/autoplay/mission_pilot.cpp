@@ -19,11 +19,8 @@ namespace {
 constexpr std::string_view kFireHandlers[] = {"Fire", "fire2", "fire3", "fire4", "fire5", "beamshot"};
 
 GameObject* playerBody(const Scene& scene) {
-  GameObject* found = nullptr;
-  scene.forEachObject([&](GameObject& o) {
-    if (!found && o.get<FirstPersonBody>()) found = &o;
-  });
-  return found;
+  FirstPersonBody* body = scene.firstComponent<FirstPersonBody>([](FirstPersonBody&) { return true; });
+  return body ? &body->gameObject() : nullptr;
 }
 
 // The fire button of the chosen weapon, and the muzzle its shot leaves from.
@@ -223,8 +220,7 @@ void MissionPilot::tick(Engine& engine) {
     return;
   }
   if (options_.pauseOnce && pauseAndResume(engine, *scene)) return;
-  if (engine.timeScale() == 0.0f) return;
-  // Out of health: the continue offer, once; the video takes a few seconds.
+  // Out of health: the continue offer, once, with play frozen under it; a video may take a few seconds.
   if (Button* cont = pressableCalling(*scene, "rewardcall")) {
     if (!askedContinue_ && (askedContinue_ = tap(engine, *cont))) {
       ++continues_;
@@ -233,6 +229,7 @@ void MissionPilot::tick(Engine& engine) {
     return;
   }
   askedContinue_ = false;
+  if (engine.timeScale() == 0.0f) return;
   if (options_.dieFirst) {
     if (!underFire(*scene) && options_.walk) in = walker_.steer(body->transform(), turnLimit(engine));
     return;

@@ -54,7 +54,7 @@ struct Options {
   int soakRounds = 0;
   std::string bot = "perfect";
   bool carryOn = false;
-  std::string ads = "local";
+  std::string ads = "none";
   std::string record;
   std::string replay;
 };
@@ -154,7 +154,7 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--script", o.script, "Read commands from this file instead of standard input")->check(CLI::ExistingFile);
   cli.add_flag("--check", o.check, "Check the content (every template and scene) and exit");
   cli.add_flag("--fullscreen", o.fullscreen, "Start the window fullscreen (F11 or Alt+Enter toggles it)");
-  cli.add_option("--ads", o.ads, "Advertising service: none, or a local stand-in panel (default local)")
+  cli.add_option("--ads", o.ads, "Advertising service: none (the default), or a local stand-in panel for tests")
       ->check(CLI::IsMember({"none", "local"}));
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play all thirty missions through the screens and print the results");
   cli.add_option("--soak", o.soakRounds,

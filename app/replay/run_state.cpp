@@ -101,10 +101,9 @@ uint16_t RunWatch::checksum() {
       h.add(static_cast<int32_t>(std::floor(v * kCellsPerMetre)));
   // Found once a second like the player, so that the outcome can tell the time the mission had left.
   if (!countdown_ && scene)
-    scene->forEachObject([&](GameObject& o) {
-      if (countdown_ || !o.activeInHierarchy()) return;
-      if (Ref<timescript> t = o.get<timescript>(); t && t->enabled()) countdown_ = t;
-    });
+    if (timescript* t = scene->firstComponent<timescript>(
+            [](timescript& t) { return t.enabled() && t.gameObject().activeInHierarchy(); }))
+      countdown_ = Ref<timescript>(t);
   return static_cast<uint16_t>(h.value() ^ (h.value() >> 16));
 }
 

@@ -106,7 +106,7 @@ bool start(const web::PageOptions& o) {
   log().echoToStderr(!o.autoplay);  // the bot's lines go to the console a slice at a time (GamePage)
   // As `beamstrike --headless`, the driver's page plays on seed 1 unless told another.
   bs::random().reseed(o.seedGiven || o.driver ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
-  setAds(makeAds(o.noAds ? "none" : "local"));
+  setAds(makeAds(o.ads));
   game = new Game;
   if (!(o.heaviest ? startHeaviest() : startGame())) return false;
   Engine& engine = o.heaviest ? game->heaviest->engine() : game->engine;
@@ -117,7 +117,7 @@ bool start(const web::PageOptions& o) {
   // (app/web/page/replays.js) and are kept there too. The heaviest moment plays no mission.
   if (!o.heaviest)
     game->replays = std::make_unique<replay::Session>(
-      game->engine, "local",
+      game->engine, o.ads,
       [](const replay::Replay& r, const std::string& bytes, bool newBest) {
         bs_replay_put(("runs/" + replay::runFileName(r, ++game->runs)).c_str(), bytes.data(), bytes.size());
         if (newBest) {

@@ -20,7 +20,7 @@ PageOptions parsePageOptions(std::string_view query) {
     else if (name == "driver") o.driver = true;
     else if (name == "heaviest") o.heaviest = true;
     else if (name == "strict") o.strict = true;
-    else if (name == "ads" && (value == "none" || value == "local")) o.noAds = value == "none";
+    else if (name == "ads" && (value == "none" || value == "local")) o.ads = value;
     else if (name == "seed") {
       uint64_t seed = std::strtoull(value.c_str(), &rest, 10);
       if (!value.empty() && *rest == '\0') {

@@ -1,8 +1,10 @@
 #pragma once
 // The options of the page's address, the browser's stand-in for a command line: "?autoplay", "?driver",
-// "?heaviest" (the benchmark's heaviest mission moment), "seed=N", "dt=S", "strict", "ads=none" (or "ads=local",
-// the default), "last=N" (with autoplay), joined by '&' ("?driver&seed=3&dt=0.02"). Anything else is ignored.
+// "?heaviest" (the benchmark's heaviest mission moment), "seed=N", "dt=S", "strict", "ads=local" (the ad
+// stand-in, for tests; "ads=none", no ad service, is the default), "last=N" (with autoplay), joined by '&'
+// ("?driver&seed=3&dt=0.02"). Anything else is ignored.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace bs::web {
@@ -14,7 +16,7 @@ struct PageOptions {
   bool heaviest = false;
   bool strict = false;
   bool seedGiven = false;
-  bool noAds = false;
+  std::string ads = "none";  // the ad service: "none" or "local"
   uint64_t seed = 1;
   float dt = 1.0f / 60.0f;
 };

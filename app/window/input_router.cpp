@@ -39,12 +39,9 @@ bool InputRouter::inPlay() const { return engine_.timeScale() > 0 && inMission()
 bool InputRouter::isMission(const Engine& engine) {
   Scene* scene = engine.scene();
   if (!scene) return false;
-  bool found = false;
-  scene->forEachObject([&](GameObject& o) {
-    if (found || !o.activeInHierarchy()) return;
-    if (Ref<FirstPersonBody> body = o.get<FirstPersonBody>(); body && body->enabled()) found = true;
-  });
-  return found;
+  return scene->firstComponent<FirstPersonBody>([](FirstPersonBody& body) {
+    return body.enabled() && body.gameObject().activeInHierarchy();
+  }) != nullptr;
 }
 
 bool InputRouter::wantsMouseLook() const {

@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in for an ad network where there is none (the desktop build, the headless driver, tests). Each request
+// A stand-in for an ad network, for tests (`--ads local`); the game itself runs without one. Each request
 // puts a full-screen panel into the running scene, above every other canvas, which also keeps touches from the
 // game's buttons while it is up:
 //  - an interstitial closes itself after 2 seconds or at a tap on it;
@@ -23,6 +23,7 @@ class LocalAds final : public AdService {
 
   void showInterstitial() override;
   void showRewarded(int32_t rewardId, RewardCompleted onCompleted) override;
+  bool present() const override { return true; }
 };
 
 // The panel's own behaviour, on the root of the panel.

@@ -31,6 +31,8 @@ void Content::install() {
   engine_.setBuildList(project_.buildList);
   setAppSettings(project_.app);
   for (int i = 0; i < kLayerCount; ++i) layerNames().setName(i, project_.layers.names[static_cast<std::size_t>(i)]);
+  physics::layerMatrix() = {};
+  for (auto [a, b] : project_.layersApart) physics::layerMatrix().setMeet(a, b, false);
   engine_.setSceneLoader([this](Engine& engine, const std::string& name, int index) -> std::unique_ptr<Scene> {
     try {
       return loadScene(name, index);

@@ -59,6 +59,24 @@ Layers readLayers(const Json& layers, const Where& at) {
   return out;
 }
 
+std::vector<std::pair<int, int>> readLayersApart(const Json& list, const Where& at, const Layers& layers) {
+  if (!list.is_array()) fail(at, fmt::format("expected a list of layer pairs [\"A\", \"B\"], got {}", describe(list)));
+  std::vector<std::pair<int, int>> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Where e = at.element(static_cast<int>(i));
+    if (!list[i].is_array() || list[i].size() != 2)
+      fail(e, fmt::format("expected a pair of layer names [\"A\", \"B\"], got {}", describe(list[i])));
+    int pair[2];
+    for (int k = 0; k < 2; ++k) {
+      std::string name = readString(list[i][static_cast<std::size_t>(k)], e.element(k));
+      pair[k] = layers.find(name);
+      if (pair[k] < 0) fail(e.element(k), fmt::format("\"{}\" is not a layer named in \"layers\"", name));
+    }
+    out.emplace_back(pair[0], pair[1]);
+  }
+  return out;
+}
+
 // The opener's own rule, so that a link the content check passes is one the game opens.
 std::string readAddress(const Json& v, const Where& at) {
   std::string url = readString(v, at);
@@ -93,12 +111,14 @@ Project readProject(const Document& doc) {
   return doc.guard([&] {
     Where root;
     requireObject(doc.root, root, "the project settings: an object");
-    allowOnly(doc.root, root, {"buildList", "layers", "app"});
+    allowOnly(doc.root, root, {"buildList", "layers", "layersApart", "app"});
     for (const char* key : {"buildList", "layers", "app"})
       if (!doc.root.contains(key)) fail(root, fmt::format("the project settings need \"{}\"", key));
     Project p;
     p.buildList = readBuildList(doc.root["buildList"], root.member("buildList"));
     p.layers = readLayers(doc.root["layers"], root.member("layers"));
+    if (doc.root.contains("layersApart"))
+      p.layersApart = readLayersApart(doc.root["layersApart"], root.member("layersApart"), p.layers);
     p.app = readApp(doc.root["app"], root.member("app"));
     return p;
   });

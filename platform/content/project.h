@@ -5,11 +5,13 @@
 //   {
 //     "buildList": [{"index": 0, "name": "Splash"}, {"index": 1, "name": "MainMenu"}, ...],
 //     "layers": {"0": "Default", "1": "TransparentFX", ..., "8": "NoBeamHit"},
+//     "layersApart": [["LayerA", "LayerB"], ...],   (optional: pairs of layers whose colliders never meet)
 //     "app": {"socialPage": URL, "privacyPolicy": URL, "otherGames": [URL, URL, URL, URL]}
 //   }
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/content/document.h"
@@ -34,6 +36,7 @@ struct AppSettings {
 struct Project {
   std::vector<std::string> buildList;  // scene names by build index; the first is where the game starts
   Layers layers;
+  std::vector<std::pair<int, int>> layersApart;  // layer indices; every other pair meets
   AppSettings app;
 };
 

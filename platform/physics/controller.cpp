@@ -44,7 +44,8 @@ bool World::Impl::controllerSweep(uint32_t self, const Placed& at, Vec3 motion, 
   // Other bodies are no obstacle: they sweep against the controller themselves.
   forEachNear(box, [&](uint32_t j) {
     const Slot& o = slots[j];
-    if (j == self || !o.enabled || o.trigger || o.hasBody || !internal::overlaps(box, o.bounds)) return;
+    if (j == self || !o.enabled || o.trigger || o.hasBody || !meet(self, j) || !internal::overlaps(box, o.bounds))
+      return;
     SweepHit hit;
     if (!internal::sweep(at, motion, o.placed, pad, hit)) return;
     if (!found || hit.t < out.hit.t || (hit.t == out.hit.t && j < out.other)) {
@@ -122,7 +123,7 @@ void World::Impl::depenetrate(uint32_t self) {
     std::sort(scratchIds_.begin(), scratchIds_.end());
     for (uint32_t j : scratchIds_) {
       const Slot& o = slots[j];
-      if (j == self || !o.enabled || o.trigger || o.hasBody) continue;
+      if (j == self || !o.enabled || o.trigger || o.hasBody || !meet(self, j)) continue;
       internal::Closest c = internal::closest(s.placed, o.placed);
       float reach = s.placed.radius + o.placed.radius;
       if (c.distance >= reach - 1e-4f) continue;
@@ -171,7 +172,7 @@ void World::Impl::touchTriggers(uint32_t self, const Placed& start, const std::v
   }
   forEachNear(path, [&](uint32_t j) {
     const Slot& o = slots[j];
-    if (j == self || !o.enabled || !o.trigger || !internal::overlaps(path, o.bounds)) return;
+    if (j == self || !o.enabled || !o.trigger || !meet(self, j) || !internal::overlaps(path, o.bounds)) return;
     Placed q = start;
     for (Vec3 leg : legs) {
       if (internal::touchesAlong(q, leg, o.placed)) {

@@ -2,6 +2,18 @@
 
 namespace bs::physics {
 
+void LayerMatrix::setMeet(int a, int b, bool meet) {
+  auto& ma = meets_[static_cast<std::size_t>(a & 31)];
+  auto& mb = meets_[static_cast<std::size_t>(b & 31)];
+  ma = meet ? withLayer(ma, b) : withoutLayer(ma, b);
+  mb = meet ? withLayer(mb, a) : withoutLayer(mb, a);
+}
+
+LayerMatrix& layerMatrix() {
+  static LayerMatrix matrix;
+  return matrix;
+}
+
 LayerNames::LayerNames(std::initializer_list<std::string_view> names) {
   int layer = 0;
   for (std::string_view name : names) setName(layer++, name);

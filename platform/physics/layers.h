@@ -20,6 +20,22 @@ constexpr LayerMask withLayer(LayerMask mask, int layer) { return mask | layerBi
 constexpr LayerMask withoutLayer(LayerMask mask, int layer) { return mask & ~layerBit(layer); }
 constexpr bool inMask(LayerMask mask, int layer) { return (mask & layerBit(layer)) != 0; }
 
+// Which layers meet: every pair does unless the project settings part them. Colliders of two layers that do not
+// meet pass through each other, solid or trigger, and report nothing; ray casts go by their own masks.
+class LayerMatrix {
+ public:
+  LayerMatrix() { meets_.fill(kAllLayers); }
+  bool meets(int a, int b) const { return inMask(meets_[static_cast<std::size_t>(a & 31)], b); }
+  // Both ways round: a meets b exactly when b meets a.
+  void setMeet(int a, int b, bool meet);
+
+ private:
+  std::array<LayerMask, kLayerCount> meets_;
+};
+
+// The matrix of the running game, from its project settings.
+LayerMatrix& layerMatrix();
+
 class LayerNames {
  public:
   LayerNames() = default;

@@ -52,7 +52,8 @@ bool World::Impl::firstSolidHit(uint32_t self, const Placed& mover, Vec3 motion,
   bool found = false;
   forEachNear(box, [&](uint32_t j) {
     const Slot& o = slots[j];
-    if (j == self || !o.enabled || o.trigger || o.hasBody || !internal::overlaps(box, o.bounds)) return;
+    if (j == self || !o.enabled || o.trigger || o.hasBody || !meet(self, j) || !internal::overlaps(box, o.bounds))
+      return;
     SweepHit hit;
     if (internal::sweep(mover, motion, o.placed, 0, hit) && earlier(hit, j, found, out)) {
       out = {j, hit, mover.center + motion * hit.t};
@@ -133,7 +134,7 @@ void World::Impl::findWhatBodiesMeet() {
     const Slot& s = slots[p.slot];
     p.nearBegin = static_cast<uint32_t>(near_.size());
     forEachNear(p.swept, [&](uint32_t j) {
-      if (j != p.slot && usable(j) && internal::overlaps(p.swept, sweptOf(j))) near_.push_back(j);
+      if (j != p.slot && usable(j) && meet(p.slot, j) && internal::overlaps(p.swept, sweptOf(j))) near_.push_back(j);
     });
     p.nearEnd = static_cast<uint32_t>(near_.size());
     if (s.trigger) continue;
@@ -249,7 +250,7 @@ void World::Impl::gatherTriggerTouches() {
         at = internal::moved(at, legs_[l]);
       }
       forEachNear(path, [&](uint32_t j) {
-        if (j != p.slot && usable(j)) scratchIds_.push_back(j);
+        if (j != p.slot && usable(j) && meet(p.slot, j)) scratchIds_.push_back(j);
       });
     }
     for (uint32_t j : scratchIds_) {
@@ -273,7 +274,7 @@ void World::Impl::gatherTriggerTouches() {
     if (!s.enabled) continue;
     forEachNear(s.bounds, [&](uint32_t j) {
       const Slot& o = slots[j];
-      if (j == i || !usable(j) || !o.trigger || !internal::overlaps(s.bounds, o.bounds)) return;
+      if (j == i || !usable(j) || !o.trigger || !meet(i, j) || !internal::overlaps(s.bounds, o.bounds)) return;
       if (internal::overlapping(s.placed, o.placed)) touches_.push_back({internal::pairKey(i, j), 0});
     });
   }

@@ -151,6 +151,8 @@ void World::setLayer(ColliderId id, int layer) {
   if (Slot* s = impl_->get(id)) s->layer = layer & 31;
 }
 
+void World::setLayerMatrix(const LayerMatrix& matrix) { impl_->matrix = matrix; }
+
 int World::layer(ColliderId id) const {
   const Slot* s = impl_->get(id);
   return s ? s->layer : 0;

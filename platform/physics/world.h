@@ -64,6 +64,8 @@ class World {
   bool isEnabled(ColliderId id) const;
   void setLayer(ColliderId id, int layer);
   int layer(ColliderId id) const;
+  // Which layers meet (every pair, until this is called).
+  void setLayerMatrix(const LayerMatrix& matrix);
   void setTrigger(ColliderId id, bool trigger);
   bool isTrigger(ColliderId id) const;
   uint64_t user(ColliderId id) const;

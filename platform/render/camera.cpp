@@ -22,16 +22,7 @@ float& drawnAspect() {
 }
 
 Camera* Camera::main(const Scene& scene) {
-  Camera* found = nullptr;
-  scene.forEachObject([&](GameObject& object) {
-    if (found || !object.activeInHierarchy()) return;
-    for (Camera* c : object.getAll<Camera>())
-      if (c->enabled()) {
-        found = c;
-        return;
-      }
-  });
-  return found;
+  return scene.firstComponent<Camera>([](Camera& c) { return c.enabled() && c.gameObject().activeInHierarchy(); });
 }
 
 }  // namespace bs

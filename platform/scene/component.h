@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/scene/class_id.h"
 #include "platform/scene/array.h"
 #include "platform/scene/events.h"
 #include "platform/scene/fwd.h"
@@ -45,6 +46,11 @@ class Component : public Object {
   const std::string& typeName() const;
   template <class T>
   Ref<T> get() const;  // first component of type T on the same object
+  // Whether this is a T (or derived from it), without a dynamic cast once its class has been asked about.
+  template <class T>
+  bool is() const {
+    return isA<T>(*this, classId_);
+  }
 
   // Engine services.
   Engine& engine() const;
@@ -97,6 +103,9 @@ class Component : public Object {
   // enabled, started and active in the hierarchy: the one flag the per-frame pass reads.
   bool stepping_ = false;
   std::size_t updaterSlot_ = 0;  // index in the scene's per-frame list, for a type that steps
+  uint32_t classId_ = 0;         // its exact class's number (classIdOf)
+  uint32_t placeOnObject_ = 0;   // its index among its object's components
+  std::size_t classSlot_ = 0;    // index in the scene's list of its class
   void refreshStepping();
   std::vector<RoutineSlot> routines_;
 };

@@ -12,6 +12,8 @@ Component& GameObject::attach(std::unique_ptr<Component> component, const TypeIn
   Component& c = *component;
   c.object_ = this;
   c.type_ = type;
+  c.classId_ = classIdOf(typeid(c));
+  c.placeOnObject_ = static_cast<uint32_t>(components_.size());
   components_.push_back(std::move(component));
   scene_->onAttached(c);
   return c;

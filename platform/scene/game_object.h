@@ -54,14 +54,14 @@ class GameObject : public Object {
   template <class T>
   Ref<T> get() const {
     for (const auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) return Ref<T>(p);
+      if (c->is<T>()) return Ref<T>(static_cast<T*>(c.get()));
     return {};
   }
   template <class T>
   std::vector<T*> getAll() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (c->is<T>()) out.push_back(static_cast<T*>(c.get()));
     return out;
   }
   // First component of type T on this object or any descendant (depth first), active or not.

@@ -51,6 +51,7 @@ Ref<GameObject> Scene::find(std::string_view path) const {
 // ---- components joining and waking --------------------------------------------------------------------------
 
 void Scene::onAttached(Component& c) {
+  joinClassList(c);
   if (c.type_->hasUpdate) {
     c.updaterSlot_ = updaters_.size();
     updaters_.push_back(&c);
@@ -201,7 +202,10 @@ void Scene::markTree(GameObject& object) {
 // among thousands of objects.
 void Scene::removeMarked() {
   if (marked_.empty()) return;
-  for (const GameObject* object : dying_) dropUpdaters(*object);
+  for (const GameObject* object : dying_) {
+    dropUpdaters(*object);
+    for (const auto& c : object->components_) leaveClassList(*c);
+  }
   if (updaterHoles_ > 0 && updaterHoles_ * 2 >= updaters_.size()) {
     updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
     for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updaterSlot_ = i;
@@ -240,6 +244,7 @@ void Scene::freeDying() {
   for (const GameObject* object : dying_) holes.push_back(object->slot_);
   dying_.clear();
   std::sort(holes.begin(), holes.end());
+  if (!holes.empty()) ++tableOrder_;  // the lists by class are put in the new order when next asked for
   for (std::size_t i : holes) {
     while (i < objects_.size() && objects_[i]->destroyed_) {
       objects_[i] = std::move(objects_.back());
@@ -247,6 +252,43 @@ void Scene::freeDying() {
       objects_.pop_back();
     }
   }
+}
+
+// ---- the lists by class -----------------------------------------------------------------------------------
+
+bool Scene::beforeInTable(const Component* a, const Component* b) {
+  std::size_t sa = a->object_->slot_, sb = b->object_->slot_;
+  return sa != sb ? sa < sb : a->placeOnObject_ < b->placeOnObject_;
+}
+
+void Scene::joinClassList(Component& c) {
+  if (c.classId_ >= classes_.size()) classes_.resize(c.classId_ + 1);
+  ClassList& list = classes_[c.classId_];
+  if (!list.items.empty() && !beforeInTable(list.items.back(), &c)) list.ordered = false;
+  c.classSlot_ = list.items.size();
+  list.items.push_back(&c);
+}
+
+void Scene::leaveClassList(Component& c) {
+  ClassList& list = classes_[c.classId_];
+  Component* last = list.items.back();
+  list.items[c.classSlot_] = last;
+  last->classSlot_ = c.classSlot_;
+  list.items.pop_back();
+  if (last != &c) list.ordered = false;
+}
+
+void Scene::inTableOrder(uint32_t classId) const {
+  ClassList& list = classes_[classId];
+  if (list.ordered && list.orderedAt == tableOrder_) return;
+  std::sort(list.items.begin(), list.items.end(), beforeInTable);
+  for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->classSlot_ = i;
+  list.ordered = true;
+  list.orderedAt = tableOrder_;
+}
+
+void Scene::sortInTableOrder(std::vector<Component*>& components) {
+  std::sort(components.begin(), components.end(), beforeInTable);
 }
 
 // ---- the frame's phases --------------------------------------------------------------------------------------

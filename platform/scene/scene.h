@@ -50,6 +50,20 @@ class Scene {
   void forEachObject(F&& f) const {
     for (const auto& o : objects_) f(*o);
   }
+  // Every component of class T (or derived from it), in the order a walk over the table would meet them (by
+  // object, then by place on the object), over a snapshot. No object is walked: the scene keeps a list per class
+  // as components join and objects go.
+  template <class T, class F>
+  void forEachComponent(F&& f) const {
+    for (Component* c : componentsOf<T>()) f(static_cast<T&>(*c));
+  }
+  // The first of them that `accept` takes, or nullptr.
+  template <class T, class P>
+  T* firstComponent(P&& accept) const {
+    for (Component* c : componentsOf<T>())
+      if (accept(static_cast<T&>(*c))) return static_cast<T*>(c);
+    return nullptr;
+  }
 
   Scheduler& scheduler() { return scheduler_; }
   PhysicsScene* physics() const { return physics_.get(); }
@@ -78,6 +92,25 @@ class Scene {
   void removeMarked();
   void dropUpdaters(const GameObject& object);
   void freeDying();
+  template <class T>
+  std::vector<Component*> componentsOf() const {
+    std::vector<Component*> found;
+    std::size_t lists = 0;
+    for (uint32_t id = 0; id < classes_.size(); ++id) {
+      const ClassList& list = classes_[id];
+      if (list.items.empty() || !isA<T>(*list.items.front(), id)) continue;
+      inTableOrder(id);
+      found.insert(found.end(), list.items.begin(), list.items.end());
+      ++lists;
+    }
+    if (lists > 1) sortInTableOrder(found);
+    return found;
+  }
+  void joinClassList(Component& c);
+  void leaveClassList(Component& c);
+  void inTableOrder(uint32_t classId) const;
+  static void sortInTableOrder(std::vector<Component*>& components);
+  static bool beforeInTable(const Component* a, const Component* b);
 
   Engine* engine_;
   std::string name_;
@@ -101,6 +134,14 @@ class Scene {
   uint64_t destroySeq_ = 0;
   Scheduler scheduler_;
   std::unique_ptr<PhysicsScene> physics_;
+  // The components of each class (by class number), each list put in table order when next asked for.
+  struct ClassList {
+    std::vector<Component*> items;
+    bool ordered = true;
+    uint64_t orderedAt = 0;  // the table's order it was put in
+  };
+  mutable std::vector<ClassList> classes_;
+  uint64_t tableOrder_ = 0;  // raised whenever objects change places in the table
 };
 
 }  // namespace bs

@@ -151,6 +151,8 @@ class CombatTest : public ::testing::Test {
     Button* rewardButton;   // on the panel, bound to rewardcall
     Button* declineButton;  // on the panel, bound to decline
     Text* seconds;          // on the panel, the seconds left to take the continue
+    Text* shield;           // on the HUD, shown while hits do nothing after a continue
+    Text* takeWords;        // on the rewarded-video button
   };
   Player player(Vec3 at = {0, 1, 0}) {
     Player p;
@@ -171,6 +173,10 @@ class CombatTest : public ::testing::Test {
     p.declineButton->onClick.push_back({Ref<Component>(p.health), p.health->type().method("decline"), 0});
     p.seconds = &object("Seconds", p.panel).add<Text>();
     p.health->contSeconds = p.seconds;
+    p.shield = &object("Shield", nullptr, false).add<Text>();
+    p.health->shield = p.shield;
+    p.takeWords = &object("Label", &p.rewardButton->gameObject()).add<Text>();
+    p.health->takeLabel = p.takeWords;
     return p;
   }
   // A finger on the button: it runs in the next frame's input step, whatever the time scale.

@@ -1,8 +1,10 @@
-// The player's health: 2 points per enemy projectile that strikes the body, the label and the bar, death at exactly
-// 0 decided by the life-time death count "cont", hits taken behind the continue panel, and the continue paid for with
-// a rewarded video from the ad stand-in, which reaches conti through PlayerHealth.PH.
+// The player's health: 2 points per enemy projectile that strikes the body, the label and the bar (never below 0),
+// death at exactly 0 decided by the life-time death count "cont", play frozen under the continue offer, the continue
+// paid for with a rewarded video from the ad stand-in (which reaches conti through PlayerHealth.PH) or granted at
+// once without an ad service, and the 2 s after a continue in which hits do nothing.
 #include "combat_fixture.h"
 #include "flow/progress_keys.h"
+#include "missions/timescript.h"
 #include "platform/ads/local_ads.h"
 
 namespace bs::test {
@@ -88,9 +90,11 @@ TEST_P(Death, TheFiftiethEnemyProjectileEndsTheRunOrOffersTheContinueByTheDeathC
   EXPECT_EQ(me.panel->activeSelf(), c.continueOffered);
   if (c.continueOffered) {
     EXPECT_EQ(engine.masterVolume(), 0.0f);
+    EXPECT_EQ(engine.timeScale(), 0.0f) << "play waits under the offer";
     EXPECT_TRUE(loads.empty());
   } else {
     EXPECT_EQ(engine.masterVolume(), 1.0f);
+    EXPECT_EQ(engine.timeScale(), 1.0f);
     EXPECT_EQ(loads, std::vector<std::string>{"GameOver"});
   }
 }
@@ -109,51 +113,94 @@ TEST_F(PlayerHealthTest, TwoDeathsOnAnEmptyStoreOfferTheContinueThenEndTheRun) {
   press(*me.rewardButton);
   run(5.2f);
   ASSERT_EQ(me.label->text, "Health:100");
+  run(PlayerHealth::kShieldSeconds);
   struck(50);
   EXPECT_EQ(loads, std::vector<std::string>{"GameOver"});
   EXPECT_EQ(engine.masterVolume(), 1.0f);
   EXPECT_EQ(store.readInt(keys::kCont), 2);
 }
 
-TEST_F(PlayerHealthTest, HitsBehindTheContinuePanelGoBelowZeroAndTheVideosContinueRestoresFullHealth) {
+// Under the offer nothing moves that game time moves: the shots in flight, the soldiers' fire, the countdown. The
+// video counts its own time, and the continue sets play going again.
+TEST_F(PlayerHealthTest, TheContinueOfferFreezesPlayUntilTheVideosContinueRestoresFullHealth) {
   me = player();
+  auto& clock = add<timescript>(object("Countdown"), "timescript");
+  clock.text = &label("TimeLabel");
   setAds(std::make_unique<LocalAds>());
   play();
+  EXPECT_EQ(me.takeWords->text, "WATCH A VIDEO");
   struck(50);
   ASSERT_TRUE(me.panel->activeSelf());
+  const std::string timeShown = clock.text->text;
 
-  struck(3);
-  EXPECT_EQ(me.label->text, "Health:-6");
-  EXPECT_FLOAT_EQ(barScale(), -0.06f);
-  EXPECT_EQ(store.readInt(keys::kCont), 1) << "below 0 is not another death";
-  EXPECT_TRUE(loads.empty());
+  Ref<GameObject> inFlight = enemyShot();
+  run(3.0f);
+  EXPECT_TRUE(inFlight.alive()) << "the shot stands still in the air";
+  EXPECT_EQ(me.health->Playerhealth, 0);
+  EXPECT_EQ(me.label->text, "Health:0");
+  EXPECT_EQ(clock.text->text, timeShown) << "the countdown waits";
+  EXPECT_EQ(store.readInt(keys::kCont), 1);
 
   press(*me.rewardButton);
   EXPECT_EQ(alive(kAdPanelName), 1) << "the video shows";
   EXPECT_TRUE(me.panel->activeSelf()) << "the panel stays up while it runs";
   run(4.8f);
-  EXPECT_EQ(me.label->text, "Health:-6");
+  EXPECT_EQ(me.label->text, "Health:0");
+  EXPECT_EQ(engine.timeScale(), 0.0f);
   run(0.4f);
   EXPECT_EQ(me.label->text, "Health:100");
   EXPECT_FLOAT_EQ(barScale(), 1.0f);
   EXPECT_FALSE(me.panel->activeSelf());
   EXPECT_EQ(engine.masterVolume(), 1.0f);
+  EXPECT_EQ(engine.timeScale(), 1.0f) << "play goes on";
   EXPECT_EQ(alive(kAdPanelName), 0);
   EXPECT_EQ(store.readInt(keys::kCont), 1) << "the continue does not count";
-
-  struck(1);
-  EXPECT_EQ(me.label->text, "Health:98");
+  run(0.5f);
+  EXPECT_NE(clock.text->text, timeShown) << "the countdown runs again";
 }
 
-TEST_F(PlayerHealthTest, WithoutAnAdServiceTheContinuePanelStaysUpAndTheGameSilent) {
+TEST_F(PlayerHealthTest, WithoutAnAdServiceTakingTheContinueGrantsItAtOnceWithSound) {
   me = player();
   play();
+  EXPECT_EQ(me.takeWords->text, "CONTINUE") << "no video is promised";
+  struck(50);
+  ASSERT_TRUE(me.panel->activeSelf());
+  press(*me.rewardButton);
+  EXPECT_FALSE(me.panel->activeSelf());
+  EXPECT_EQ(me.label->text, "Health:100");
+  EXPECT_EQ(engine.masterVolume(), 1.0f);
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  run(PlayerHealth::kOfferSeconds + 1);
+  EXPECT_TRUE(loads.empty()) << "nothing is counting down any more";
+}
+
+// For 2 s of play after a continue hits are spent on the player without a scratch, and the HUD says so; a pause
+// holds those seconds.
+TEST_F(PlayerHealthTest, AfterAContinueHitsDoNothingForTwoSecondsOfPlayShownOnTheHud) {
+  me = player();
+  play();
+  EXPECT_FALSE(me.shield->gameObject().activeSelf());
   struck(50);
   press(*me.rewardButton);
-  run(10.0f);
-  EXPECT_TRUE(me.panel->activeSelf());
-  EXPECT_EQ(engine.masterVolume(), 0.0f);
-  EXPECT_EQ(me.health->Playerhealth, 0);
+  EXPECT_TRUE(me.shield->gameObject().activeSelf());
+  EXPECT_EQ(me.shield->text, "PROTECTED 2s");
+  Ref<GameObject> shot = enemyShot();
+  step(3);
+  EXPECT_FALSE(shot.alive()) << "the shot is spent";
+  EXPECT_EQ(me.label->text, "Health:100");
+  EXPECT_EQ(logged("health"), 50) << "no hit counted";
+  run(1.0f);
+  EXPECT_EQ(me.shield->text, "PROTECTED 1s");
+  engine.setTimeScale(0.0f);  // paused
+  run(5.0f);
+  engine.setTimeScale(1.0f);
+  EXPECT_TRUE(me.shield->gameObject().activeSelf());
+  struck(1);
+  EXPECT_EQ(me.label->text, "Health:100");
+  run(1.0f);
+  EXPECT_FALSE(me.shield->gameObject().activeSelf());
+  struck(1);
+  EXPECT_EQ(me.label->text, "Health:98");
 }
 
 // The offer does not stand for ever: the player can decline it, or leave it for 10 seconds of play, and the run
@@ -166,9 +213,12 @@ TEST_F(PlayerHealthTest, DecliningTheContinueEndsTheRunAsTheNextDeathWould) {
   press(*me.declineButton);
   EXPECT_EQ(loads, std::vector<std::string>{"GameOver"});
   EXPECT_EQ(engine.masterVolume(), 1.0f);
+  EXPECT_EQ(engine.timeScale(), 1.0f);
   EXPECT_EQ(store.readInt(keys::kCont), 1) << "the death was counted once";
 }
 
+// The game stands still under the offer, so its seconds are the frame's own, as the window, the driver and a
+// replay give them.
 TEST_F(PlayerHealthTest, AnOfferLeftUnansweredShowsItsSecondsAndEndsTheRunAfterTen) {
   me = player();
   play();
@@ -176,16 +226,13 @@ TEST_F(PlayerHealthTest, AnOfferLeftUnansweredShowsItsSecondsAndEndsTheRunAfterT
   EXPECT_EQ(me.seconds->text, "10");
   run(2.5f);
   EXPECT_EQ(me.seconds->text, "8") << "the seconds left, rounded up";
-  engine.setTimeScale(0.0f);  // a pause holds the offer
-  run(20.0f);
-  engine.setTimeScale(1.0f);
-  EXPECT_TRUE(loads.empty());
-  run(7.4f);
+  run(7.4f, 1.0f / 30);
   EXPECT_EQ(me.seconds->text, "1");
   EXPECT_TRUE(loads.empty());
   run(0.2f);
   EXPECT_EQ(loads, std::vector<std::string>{"GameOver"});
   EXPECT_EQ(engine.masterVolume(), 1.0f);
+  EXPECT_EQ(engine.timeScale(), 1.0f) << "the game-over screen runs at normal speed";
 }
 
 TEST_F(PlayerHealthTest, AVideoUnderWayKeepsTheOfferOpenPastItsTenSecondsUntilItReports) {
@@ -231,15 +278,19 @@ TEST_F(PlayerHealthTest, AStartingHealthOfZeroDiesAtStartUp) {
   EXPECT_EQ(store.readInt(keys::kCont), 1);
 }
 
-TEST_F(PlayerHealthTest, AnOddStartingHealthPassesZeroAndCannotDie) {
+// The value passes 0 and goes on down, as the rules of a death at exactly 0 want; the screen shows 0 and an empty bar.
+TEST_F(PlayerHealthTest, AnOddStartingHealthPassesZeroAndCannotDieAndIsNeverShownBelowZero) {
   me = player();
   me.health->Playerhealth = 3;
   play();
   struck(3);
-  EXPECT_EQ(me.label->text, "Health:-3");
-  EXPECT_FLOAT_EQ(barScale(), -0.03f);
+  EXPECT_EQ(me.health->Playerhealth, -3);
+  EXPECT_EQ(me.label->text, "Health:0");
+  EXPECT_FLOAT_EQ(barScale(), 0.0f);
   EXPECT_EQ(store.readInt(keys::kCont), 0);
   EXPECT_FALSE(me.panel->activeSelf());
+  PlayerHealth::rewardCompleted(PlayerHealth::kContinueReward);
+  EXPECT_EQ(me.label->text, "Health:100");
 }
 
 }  // namespace

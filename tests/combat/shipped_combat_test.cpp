@@ -208,6 +208,8 @@ TEST_F(ShippedCombat, TheHealthDisplayAndTheContinuePanelServeThePlayersHealthTh
   health.currentHealthbar = hud.transform().find("Bar")->get<Image>();
   health.Showhealth = hud.transform().find("Label")->get<Text>();
   health.contSeconds = panel.transform().find("Seconds")->get<Text>();
+  health.shield = hud.transform().find("Shield")->get<Text>();
+  health.takeLabel = panel.transform().find("Watch/Label")->get<Text>();
   GameObject& watch = *panel.transform().find("Watch");
   watch.get<Button>()->onClick.push_back({Ref<Component>(&health), health.type().method("rewardcall"), 0});
   GameObject& shot = templateRoot("enebullet");
@@ -233,6 +235,7 @@ TEST_F(ShippedCombat, TheHealthDisplayAndTheContinuePanelServeThePlayersHealthTh
   EXPECT_FALSE(panel.activeSelf());
   EXPECT_EQ(health.Showhealth->text, "Health:100");
   EXPECT_FLOAT_EQ(health.currentHealthbar->transform().localScale().x, 1.0f);
+  EXPECT_TRUE(health.shield->gameObject().activeInHierarchy()) << "the HUD says that hits do nothing for now";
 }
 
 }  // namespace

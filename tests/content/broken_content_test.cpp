@@ -193,6 +193,10 @@ const ProjectCase kProjectCases[] = {
     {"AddressWithAControlCharacter", R"("https://example.com/s")", R"("https://example.com/s\u0001x")",
      R"(got "https://example.com/s\u0001x")"},
     {"ThreeOtherGames", R"("https://example.com/1", )", "", "expected a list of 4 web addresses, got a list of 3"},
+    {"LayersApartNamesNoLayer", R"("app")", R"("layersApart": [["NoBeamHit", "Pellets"]], "app")",
+     R"("Pellets" is not a layer named in "layers")"},
+    {"LayersApartNotAPair", R"("app")", R"("layersApart": [["NoBeamHit"]], "app")",
+     R"(expected a pair of layer names ["A", "B"], got a list of 1)"},
 };
 
 class BrokenProject : public ContentTest, public ::testing::WithParamInterface<ProjectCase> {};

@@ -39,6 +39,7 @@ class CountingAds final : public AdService {
   explicit CountingAds(int* count) : interstitials(count) {}
   void showInterstitial() override { ++*interstitials; }
   void showRewarded(int32_t, RewardCompleted) override {}
+  bool present() const override { return true; }
 };
 
 inline content::AppSettings testPages() {

@@ -37,6 +37,7 @@ class GarageTest : public FlowTest {
     garage->select3 = &button("Select2", false);
     garage->select4 = &button("Select3", false);
     garage->select5 = &button("Select4", false);
+    garage->freeCash = objectRef("FreeCash");
   }
   void open() {
     play();
@@ -200,6 +201,17 @@ TEST_F(GarageTest, FreeCashThreeTimesFromNothingShowsFifteenHundredInTheNextFram
   step();
   EXPECT_EQ(garage->cash->text, "1500");
   EXPECT_EQ(interstitials, 0) << "the grant involves no video";
+}
+
+// Free cash stands for a video watched; with no ad network to show one, the button would only hand out cash without
+// end, so it is not on show.
+TEST_F(GarageTest, TheFreeCashButtonShowsOnlyWhereAnAdServiceIs) {
+  open();
+  EXPECT_TRUE(garage->freeCash->activeSelf()) << "an ad service is there";
+  setAds(nullptr);
+  build();
+  open();
+  EXPECT_FALSE(garage->freeCash->activeSelf());
 }
 
 TEST_F(GarageTest, FreeCashStopsAtTheInt32Limit) {

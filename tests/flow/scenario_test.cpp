@@ -193,7 +193,8 @@ TEST_F(Scenario, EveryGarageCaseAPlayerMeets) {
       "get /Canvas/Page2/Buy2\nget /Canvas/Page2/Select2 Button.interactable\n"   // 35-36
       "get /Canvas/Page4/Buy4\nget /Canvas/Page4/Select4 Button.interactable\n"   // 37-38
       "get /Canvas/Page3/Buy3\nget /Canvas/Page3/Select3 Button.interactable\n"   // 39-40
-      "get /Canvas/Page1/Buy1\nget /Canvas/Cash Text.text\n");                    // 41-42
+      "get /Canvas/Page1/Buy1\nget /Canvas/Cash Text.text\n",                     // 41-42
+      "--ads local");  // the free cash is offered where an ad service is
   EXPECT_EQ(line(a, 4)["result"], "button is not active");
   EXPECT_EQ(line(a, 6)["result"], "ran");
   EXPECT_EQ(line(a, 7)["value"], 0);

@@ -91,7 +91,7 @@ class ShippedScreens : public ::testing::Test {
 TEST_F(ShippedScreens, EveryButtonOnShowCanBeTouched) {
   store.writeInt(keys::kRateUs, 1);  // no rating prompt: the mission buttons are in view
   const std::pair<const char*, std::size_t> screens[] = {
-      {"MainMenu", 9}, {"GameComplete", 4}, {"GameOver", 5}, {"LevelSelection", 31}, {"Garage", 4}};
+      {"MainMenu", 9}, {"GameComplete", 4}, {"GameOver", 5}, {"LevelSelection", 31}, {"Garage", 3}};
   for (const auto& [name, buttons] : screens) {
     SCOPED_TRACE(name);
     open(name);
@@ -104,7 +104,7 @@ TEST_F(ShippedScreens, EveryButtonOnShowCanBeTouched) {
     SCOPED_TRACE("garage page " + std::to_string(k));
     shown.type().method("right" + std::to_string(k))->call(shown, 0);
     EXPECT_EQ(untouchableButtons(), std::vector<std::string>{});
-    EXPECT_EQ(buttonsOnShow(), k == 4 ? 5u : 6u) << "back, free cash, buy, select and the arrows";
+    EXPECT_EQ(buttonsOnShow(), k == 4 ? 4u : 5u) << "back, buy, select and the arrows (no free cash without ads)";
   }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The real program, headless, on two pipes: one driver command in, one JSON answer out. Each conversation has a
-// settings store of its own in a fresh folder, removed with it.
+// settings store of its own in a fresh folder, removed with it; `options` go on the program's command line (none:
+// the game as a player starts it, without an ad service).
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/content/document.h"
 
@@ -14,7 +16,7 @@ namespace bs::test {
 
 class Conversation {
  public:
-  Conversation() : dir_(freshFolder()) {
+  explicit Conversation(std::vector<std::string> options = {}) : dir_(freshFolder()) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     pid_ = fork();
@@ -25,8 +27,12 @@ class Conversation {
       close(in[1]);
       close(out[0]);
       std::string store = (dir_ / "settings.db").string();
-      execl(BS_BINARY_DIR "/beamstrike", "beamstrike", "--headless", "--ads", "none", "--store", store.c_str(),
-            static_cast<char*>(nullptr));
+      std::vector<std::string> args{"beamstrike", "--headless", "--store", store};
+      args.insert(args.end(), options.begin(), options.end());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(BS_BINARY_DIR "/beamstrike", argv.data());
       _exit(127);
     }
     close(in[0]);

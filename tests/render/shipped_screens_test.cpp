@@ -66,7 +66,7 @@ const Screen kScreens[] = {
     {"game_over_killed", "setkey Levelnumber 1\nsetkey cont 1\nload GamePlay\nrun 0.5\n"
                          "set /Player PlayerHealth.Playerhealth 2\nteleport 400.9723 -278.51 345.9525\nrun 4\n"},
     {"game_over_gave_up", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nset /Player PlayerHealth.Playerhealth 2\n"
-                          "teleport 400.9723 -278.51 345.9525\nrun 4\npress /Canvas/ContinuePanel/Decline\nrun 0.5\n"},
+                          "teleport 400.9723 -278.51 345.9525\nrun 4\npress /ContinueOffer/ContinuePanel/Decline\nrun 0.5\n"},
     // Mission 13 in the warehouse, before its coded door, in the sun: the walls' blocks, the door's steel, the
     // planks of a catwalk and its stairs, the floor's slabs, and the catwalk's shadow across the wall.
     {kMaterialsScreen, kMaterialsCommands},

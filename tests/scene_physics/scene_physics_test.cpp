@@ -52,9 +52,10 @@ class PhysicsSceneTest : public ::testing::Test {
     box.isTrigger = true;
     return z;
   }
-  GameObject& bullet(const std::string& tag, Vec3 at) {
+  GameObject& bullet(const std::string& tag, Vec3 at, int layer = 0) {
     GameObject& tmpl = engine.templates().create("bullet");
     tmpl.setTag(tag);
+    tmpl.setLayer(layer);
     tmpl.add<SphereCollider>().radius = 0.05f;
     tmpl.add<Rigidbody>().useGravity = false;
     return scene().instantiate(tmpl, at, Quat::identity());
@@ -191,6 +192,27 @@ TEST(PhysicsSceneLifetime, ADestroyedProjectileLeavesNothingBehindForLaterSteps)
   }
   for (int i = 0; i < 30; ++i) engine.frame(1.0f / 50.0f);
   EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+// The game's layer matrix (from its project settings) holds in every scene's physics: two projectiles of a layer
+// kept apart from itself fly through each other, where otherwise they collide.
+TEST_F(PhysicsSceneTest, ProjectilesOfALayerKeptApartFromItselfFlyThroughEachOther) {
+  for (bool apart : {false, true}) {
+    SCOPED_TRACE(apart ? "apart" : "meeting");
+    hits.entries.clear();
+    physics::layerMatrix() = {};
+    physics::layerMatrix().setMeet(8, 8, !apart);
+    engine.newScene("Test");
+    GameObject& a = bullet("Bullet", {0, 0, 0}, 8);
+    GameObject& b = bullet("Bullet2", {0, 0, 4}, 8);
+    for (GameObject* o : {&a, &b}) o->add<HitZone>();
+    a.get<Rigidbody>()->addForce({0, 0, 2000});
+    b.get<Rigidbody>()->addForce({0, 0, -2000});
+    step(10);
+    EXPECT_EQ(hits.entries.empty(), apart);
+    EXPECT_EQ(a.transform().position().z > 4, apart) << "the first flew on past where the second started";
+  }
+  physics::layerMatrix() = {};
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ const cases = [
     args: [], input: `screenshot ${join(work, 'no-such-folder', 'x.png')}\nscene\n`, status: 0, answers: 2 },
   { name: '--dt sets the frames\' time, and --seed is taken as natively',
     args: ['--dt', '0.02', '--seed', '5'], input: 'run 1\nstep 3\nrun 4\nscene\n', status: 0, answers: 4 },
-  { name: '--ads none shows no advertisement where the local stand-in shows one (on pausing)',
-    args: ['--ads', 'none'], input: 'setkey lev2 2\nsetkey rateus 1\nload LevelSelection\nstep 1\ntap 0.289 0.292\nrun 5.5\n' +
+  { name: '--ads local shows the stand-in\'s advertisement on pausing, where the default shows none',
+    args: ['--ads', 'local'], input: 'setkey lev2 2\nsetkey rateus 1\nload LevelSelection\nstep 1\ntap 0.289 0.292\nrun 5.5\n' +
       'call Pause.pause\nstep 1\nget /AdPanel Canvas.sortOrder\n', status: 0, answers: 9 },
   { name: '--script reads the commands from a file',
     args: ['--script', scriptFile], input: 'quit\n', file: 'step 2\nscene\nkey lev2\n', status: 0, answers: 3 },

@@ -131,8 +131,8 @@ for (const away of AWAY) {
         await eventually(async () => { const s = await sound(game); return s.state === 'running' && s.mixed > silent.mixed; },
           { what: 'the sound to come back' });
 
-        // The interstitial the pause asked for closes by itself; then the player's finger resumes the mission.
-        await eventually(async () => (await command(game, 'get /AdPanel')).error, { what: 'the interstitial to close' });
+        // No advertisement stands over the pause screen (the game has no ad service): the player's finger resumes.
+        assert.ok((await command(game, 'get /AdPanel')).error, 'no advertisement');
         await tapElement(game, '/PauseMenu/PauseScreen/Resume');
         const resumedAt = Date.now();
         const resumed = await eventually(async () => { const m = await mission(game); return m.countdown < paused.countdown && m; },

@@ -54,12 +54,8 @@ test('held upright, the phone is asked to turn and a running mission pauses unde
     await eventually(async () => !(await noticeShown(page)), { what: 'the notice to go in landscape' });
     await nextFrames(page, 3);
     assert.equal(await timeScale(page), 0);
-    // The pause shows the local stand-in's advertisement first; a tap puts it away.
-    const advertised = async () => !(await command(page, 'get /AdPanel')).error;
-    if (await advertised()) {
-      await tapElement(page, '/AdPanel/Backdrop');
-      await eventually(async () => !(await advertised()), { what: 'the advertisement to close' });
-    }
+    // The pause screen is there at once: no advertisement stands over it without an ad service.
+    assert.ok((await command(page, 'get /AdPanel')).error, 'no advertisement');
     await tapElement(page, '/PauseMenu/PauseScreen/Resume');
     await eventually(async () => (await timeScale(page)) === 1, { what: 'the mission to resume' });
   } finally {

@@ -50,7 +50,7 @@ const VALUES = {
 const FLAGS = ['--strict', '--autoplay', '--headless'];
 
 function parseArguments(argv) {
-  const options = { store: '', seed: '1', dt: '', ads: 'local', strict: false, autoplay: false, script: '', site: SITE };
+  const options = { store: '', seed: '1', dt: '', ads: 'none', strict: false, autoplay: false, script: '', site: SITE };
   for (let i = 0; i < argv.length; ++i) {
     let [name, value] = argv[i].split(/=(.*)/s, 2);
     if (FLAGS.includes(name) && value === undefined) {
@@ -79,7 +79,7 @@ function profileFolder(name) {
 function query(options) {
   const parts = [options.autoplay ? 'autoplay' : 'driver', `seed=${options.seed}`];
   if (options.dt) parts.push(`dt=${options.dt}`);
-  if (options.ads !== 'local') parts.push(`ads=${options.ads}`);
+  if (options.ads !== 'none') parts.push(`ads=${options.ads}`);
   if (options.strict && !options.autoplay) parts.push('strict');
   return '?' + parts.join('&');
 }

@@ -150,7 +150,7 @@ TEST_F(PadReachesEveryButton, InAMission) {
   expectEveryButtonPressed("the pause screen's options");
 
   startMission(2);
-  engine.scene()->find("/Canvas/ContinuePanel")->setActive(true);  // as at the player's death
+  engine.scene()->find("/ContinueOffer")->setActive(true);  // as at the player's death
   expectEveryButtonPressed("the continue panel");
 
   startMission(6);

@@ -108,6 +108,7 @@ struct World::Impl {
   explicit Impl(WorldSettings s) : settings(s), grid(s.cellSize) {}
 
   WorldSettings settings;
+  LayerMatrix matrix;
   std::vector<internal::Slot> slots;
   std::vector<uint32_t> freeSlots;    // reused last-freed first
   std::vector<uint32_t> bodies;       // ascending
@@ -136,6 +137,8 @@ struct World::Impl {
   const internal::Slot* get(ColliderId id) const;
   ColliderId idOf(uint32_t slot) const { return {slot, slots[slot].generation}; }
   bool usable(uint32_t slot) const { return slots[slot].alive && slots[slot].enabled; }
+  // Whether two colliders' layers meet at all.
+  bool meet(uint32_t a, uint32_t b) const { return matrix.meets(slots[a].layer, slots[b].layer); }
   uint32_t addSlot();
   void place(uint32_t slot);
   void refile(uint32_t slot);

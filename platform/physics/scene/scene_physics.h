@@ -9,7 +9,7 @@ namespace bs {
 
 class ScenePhysics : public PhysicsScene, private physics::EventListener {
  public:
-  explicit ScenePhysics(Engine& engine) : engine_(engine) {}
+  explicit ScenePhysics(Engine& engine) : engine_(engine) { world_.setLayerMatrix(physics::layerMatrix()); }
   // The physics of `scene`, made on first use.
   static ScenePhysics& of(Scene& scene);
 
