@@ -1,6 +1,10 @@
-// The heaviest moment of a mission, a whole frame of it (the scene of heaviest_moment.h). Each frame is timed on
-// its own, so the median and the 99th percentile of whole frames are reported; the goal is a median within 0.5 ms
-// on one core and a 99th percentile within 1.5 times the median.
+// The heaviest moment that is played, a whole frame of it (played_moment.h: the mission with the most soldiers,
+// every squad firing, the ultra beam and the held fire button); CI keeps its instruction count
+// (scripts/callgrind_heaviest.sh). Beside it the made-up moment of heaviest_moment.h: eight soldiers of the last
+// class around a player high above the map, where nothing of the map is in the way of the stream, so it measures
+// the projectiles in flight and the soldiers' volleys alone. Each frame is timed on its own, so the median and the
+// 99th percentile of whole frames are reported; the goal is a median within 0.5 ms on one core and a 99th
+// percentile within 1.5 times the median.
 //
 // Beside it, the same projectiles, hit zones and rays in a bare physics world, without objects, components,
 // spawning or effects: what the physics alone costs of that frame.
@@ -13,7 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "bench/heaviest_moment.h"
+#include "app/moments/heaviest_moment.h"
+#include "app/moments/played_moment.h"
 #include "platform/physics/world.h"
 
 namespace {
@@ -82,6 +87,50 @@ void BM_HeaviestFrame_Engine(benchmark::State& state) {
   state.counters["soldiers_firing"] = living;
 }
 BENCHMARK(BM_HeaviestFrame_Engine)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The frames are run here rather than through PlayedMoment::frame, so that callgrind tells them from the warm-up.
+void BM_HeaviestFrame_Played(benchmark::State& state) {
+  std::unique_ptr<PlayedMoment> moment;
+  int left = 0;
+  std::vector<double> seconds;
+  double projectiles = 0, enemyShots = 0, objects = 0, standing = 0, woken = 0, damage = 0, inSight = 0;
+  for (auto _ : state) {
+    if (left == 0) {  // a fresh mission for each window; setting it up is not timed
+      if (moment && moment->stoppedCallbacks() != 0) state.SkipWithError("a callback stopped on a missing piece");
+      moment = std::make_unique<PlayedMoment>();
+      woken = moment->woken();
+      inSight = moment->inSight();
+      standing = woken;
+      left = PlayedMoment::kMeasuredFrames;
+    }
+    moment->holdFire();
+    auto t0 = Clock::now();
+    moment->engine().frame(PlayedMoment::kDt);
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    seconds.push_back(s);
+    if (--left == 0) {
+      if (!moment->beaming()) state.SkipWithError("the ultra beam is not running");
+      if (moment->standing() < moment->woken()) state.SkipWithError("a soldier fell during the measured frames");
+      projectiles = moment->count("Bullet5");
+      enemyShots = moment->count("enebullet");
+      objects = static_cast<double>(moment->objects());
+      damage = moment->damageTaken();
+      standing = std::min(standing, static_cast<double>(moment->standing()));
+    }
+  }
+  reportFrames(state, seconds);
+  reportWindows(state, seconds, PlayedMoment::kMeasuredFrames);
+  state.counters["mission"] = PlayedMoment::heaviestMission().number();
+  state.counters["soldiers"] = PlayedMoment::heaviestMission().soldiers;
+  state.counters["soldiers_firing"] = standing;
+  state.counters["soldiers_in_sight"] = inSight;
+  state.counters["projectiles"] = projectiles;
+  state.counters["enemy_shots"] = enemyShots;
+  state.counters["objects"] = objects;
+  state.counters["soldier_damage"] = damage;  // over the window's warm-up and its measured frames
+}
+BENCHMARK(BM_HeaviestFrame_Played)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // ---- the physics alone ------------------------------------------------------------------------------------------
 

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/heaviest_moment.h"
+#include "app/moments/heaviest_moment.h"
+#include "app/moments/played_moment.h"
 
 #include "app/render/framebuffer.h"
 #include "app/render/gl_renderer.h"
@@ -221,6 +222,53 @@ void BM_Screenshot_HeavyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_Screenshot_HeavyScene)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The heaviest fight that is played (played_moment.h), drawn with the sun's shadows and without them: the game's
+// frame with the held fire is not timed, the picture of it is.
+void BM_Frame_PlayedHeaviestMoment(benchmark::State& state) {
+  render::Framebuffer target;
+  render::GlRenderer* renderer = rendererFor(state, target);
+  if (!renderer) return;
+  const bool shadows = state.range(0) != 0;
+  renderer->setQuality({shadows});
+  std::unique_ptr<bench::PlayedMoment> moment;
+  int left = 0;
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    if (left == 0) {
+      moment = std::make_unique<bench::PlayedMoment>();
+      for (int i = 0; i < 10; ++i) renderer->draw(moment->engine(), kWidth, kHeight, bench::PlayedMoment::kDt);
+      glFinish();
+      left = bench::PlayedMoment::kMeasuredFrames;
+    }
+    moment->holdFire();
+    moment->frame();
+    auto t0 = std::chrono::steady_clock::now();
+    renderer->draw(moment->engine(), kWidth, kHeight, bench::PlayedMoment::kDt);
+    glFinish();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    seconds.push_back(s);
+    --left;
+  }
+  state.SetItemsProcessed(state.iterations());
+  std::sort(seconds.begin(), seconds.end());
+  if (!seconds.empty()) state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
+  const render::WorldStats& s = renderer->stats();
+  state.counters["primitives"] = s.primitives;
+  state.counters["particles"] = s.particles;
+  renderer->setQuality({});
+  if (const char* dir = std::getenv("BS_PICTURE_DIR"); dir && moment && shadows)
+    renderToPng(moment->engine(), std::string(dir) + "/bench_render_played.png", kWidth, kHeight, nullptr);
+}
+BENCHMARK(BM_Frame_PlayedHeaviestMoment)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
 }  // namespace
 
 BENCHMARK_MAIN();
+

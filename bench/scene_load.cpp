@@ -1,4 +1,5 @@
-// Loading the largest scene from its file to its first frame, with reading and parsing the file and building the
+// The shipped gameplay scenes from a mission's button to their first frame (goal: 100 ms), and below them the
+// largest scene from its file to its first frame, with reading and parsing the file and building the
 // objects timed apart. Until the gameplay scenes are full, the scene is a synthetic one of about fifteen missions:
 // 3,000 objects with 2 to 4 components each, a third of them copies of a soldier template with overrides, and
 // references between them. Goal: at most 250 ms from file to first frame.
@@ -8,11 +9,15 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/type_list.h"
+#include "bench/shipped_game.h"
+#include "flow/level.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/content.h"
@@ -184,6 +189,67 @@ void BM_SceneLoad_FileToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneLoad_FileToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// ---- the shipped gameplay scenes ---------------------------------------------------------------------------------
+
+// From a mission's button on the level-selection screen to the first frame of its gameplay scene, the work alone:
+// the frame in which the button's launch loads the scene (the old scene's frame, then building the new one) and the
+// new scene's first frame, where its objects start. The 5 s of the launch before it pass in frames that are not
+// timed: they are the screen's own wait, not loading. The first visit of a run parses the scene's file; the
+// visits after it read the file again but keep what was parsed when the text is the same.
+double seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void shippedLoad(benchmark::State& state, const char* scene, void (Level::*launch)(int32_t), bool firstVisit) {
+  auto game = std::make_unique<bench::ShippedGame>();
+  for (auto _ : state) {
+    if (firstVisit) game = std::make_unique<bench::ShippedGame>();
+    Engine& engine = game->engine;
+    if (!engine.loadNow("LevelSelection")) state.SkipWithError("LevelSelection does not load");
+    engine.frame(1.0f / 60.0f);
+    Level* level = nullptr;
+    engine.scene()->forEachComponent<Level>([&](Level& l) { level = &l; });
+    if (!level) {
+      state.SkipWithError("LevelSelection has no Level");
+      break;
+    }
+    engine.post("mission button", [level, launch] { (level->*launch)(0); });
+    double work = 0;
+    for (int frame = 0; frame < 600 && engine.scene()->name() != scene; ++frame) {
+      auto t0 = std::chrono::steady_clock::now();
+      engine.frame(1.0f / 60.0f);
+      if (engine.scene()->name() == scene) work += seconds(t0);
+    }
+    if (engine.scene()->name() != scene) {
+      state.SkipWithError("the mission button did not load its scene");
+      break;
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    engine.frame(1.0f / 60.0f);
+    work += seconds(t0);
+    state.SetIterationTime(work);
+    state.counters["objects"] = static_cast<double>(engine.scene()->objectCount());
+  }
+}
+void BM_SceneLoad_GamePlay(benchmark::State& state) {
+  shippedLoad(state, "GamePlay", &Level::level_start, state.range(0));
+}
+BENCHMARK(BM_SceneLoad_GamePlay)
+    ->ArgName("first_visit")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+void BM_SceneLoad_GamePlay2(benchmark::State& state) {
+  shippedLoad(state, "GamePlay2", &Level::level_start2, state.range(0));
+}
+BENCHMARK(BM_SceneLoad_GamePlay2)
+    ->ArgName("first_visit")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- baselines ----------------------------------------------------------------------------------------------
 

@@ -54,7 +54,7 @@ file(GLOB BS_WEB_LIBRARIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/js/libr
 
 add_executable(beamstrike ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
 target_link_libraries(beamstrike PRIVATE bs_app)
-# The game and the benchmarks' heaviest moment (bench/heaviest_moment.h) find the content where the data file puts it.
+# The game and its measured moments (app/moments/, which the benchmarks share) find the content where the data file puts it.
 target_compile_definitions(beamstrike PRIVATE BS_CONTENT_DIR="/content")
 set_target_properties(beamstrike PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BS_SITE})
 # Size against speed, measured on the first visit's download (gzip) and the bot's thirty missions in the browser

@@ -11,15 +11,8 @@
 
 namespace bs {
 
-std::optional<int32_t> damageOf(std::string_view tag) {
-  for (const Damage& d : kDamage)
-    if (d.tag == tag) return d.points;
-  return std::nullopt;
-}
-
 void EnemyMultiShooter::start() {
   bulletAudio = get<AudioSource>();
-  if (row_->clearsKillCount) kills::killcount = 0;
   if (dead_) return;  // killed while dormant
   Enemy = kHitPoints;
   // Both fall due together, at 1, 3, 5 ... seconds.

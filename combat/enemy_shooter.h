@@ -15,43 +15,28 @@
 // on 0 from 100; mixed tags may not.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "combat/weapons.h"  // damageOf: the hit points a player projectile costs, by its tag
 #include "platform/audio/audio_source.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
 
-// The hit points a player projectile costs, by its tag.
-struct Damage {
-  std::string_view tag;
-  int32_t points;
-};
-inline constexpr std::array<Damage, 5> kDamage{{
-    {"Bullet", 20},    // 5 hits from 100
-    {"Bullet2", 25},   // 4 hits
-    {"Bullet3", 50},   // 2 hits
-    {"Bullet4", 50},   // 2 hits
-    {"Bullet5", 100},  // 1 hit
-}};
-// The damage of `tag`, or nothing for a tag that does no damage.
-std::optional<int32_t> damageOf(std::string_view tag);
-
+// A squad's waking leaves the mission's kill count alone: it counts from 0 at the mission's start (missions/kills.h).
 struct ShooterRow {
   std::string_view name;
-  int32_t revealScore;   // at or above this score a kill activates `final`
-  bool clearsKillCount;  // set kills.killcount to 0 at start-up
+  int32_t revealScore;  // at or above this score a kill activates `final`
 };
 inline constexpr std::array<ShooterRow, 7> kShooters{{
-    {"EnemyMultiShooter", 200, true},  // the first mission's class starts the count afresh
-    {"EnemyMultiShooter3", 300, false},
-    {"EnemyMultiShooter4", 400, false},
-    {"EnemyMultiShooter5", 450, false},
-    {"EnemyMultiShooter6", 500, false},
-    {"EnemyMultiShooter7", 600, false},
-    {"EnemyMultiShooter8", 400, false},
+    {"EnemyMultiShooter", 200},
+    {"EnemyMultiShooter3", 300},
+    {"EnemyMultiShooter4", 400},
+    {"EnemyMultiShooter5", 450},
+    {"EnemyMultiShooter6", 500},
+    {"EnemyMultiShooter7", 600},
+    {"EnemyMultiShooter8", 400},
 }};
 
 class EnemyMultiShooter : public Component {

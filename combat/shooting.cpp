@@ -24,6 +24,13 @@ void Shooting::Fire() {
   bulletAudio->play();
 }
 
+float heldCadence(const Button& button) {
+  for (const HandlerBinding& b : button.onClick)
+    if (b.method && dynamic_cast<Shooting*>(b.target.get()))
+      if (const WeaponRow* w = weaponFiredBy(b.method->name)) return w->cadence;
+  return 0;
+}
+
 void UltraShooting::start() { bulletAudio = get<AudioSource>(); }
 
 void UltraShooting::update() {

@@ -1,11 +1,13 @@
 #pragma once
 // The player's projectile guns. `Shooting` fires one projectile per press of a fire button and animates the four
-// parts of the gun model; its five fire methods are one shot under five names, so each weapon's button set can bind
-// its own. `UltraShooting` is the ultra beam's rapid fire: one projectile every frame of game time while its object
-// is active. A frame in which no game time passes (paused, the door's code panel) fires nothing, so a pause of any
-// length adds no projectiles.
+// parts of the gun model; its fire handlers ("Fire", "fire2" ...) are one shot under the name each weapon's row
+// gives its fire button (combat/weapons.h). `UltraShooting` is the ultra beam's rapid fire: one projectile every
+// frame of game time while its object is active. A frame in which no game time passes (paused, the door's code
+// panel) fires nothing, so a pause of any length adds no projectiles.
+#include "combat/weapons.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 
@@ -17,10 +19,6 @@ class Shooting : public Component {
 
   void start() override;
   void Fire();
-  void fire2() { Fire(); }
-  void fire3() { Fire(); }
-  void fire4() { Fire(); }
-  void fire5() { Fire(); }
 
   static void describe(TypeBuilder<Shooting>& t) {
     t.field("gun1", &Shooting::gun1)
@@ -28,17 +26,17 @@ class Shooting : public Component {
         .field("gun3", &Shooting::gun3)
         .field("gun4", &Shooting::gun4)
         .field("bullet", &Shooting::bullet);
-    t.method("Fire", &Shooting::Fire)
-        .method("fire2", &Shooting::fire2)
-        .method("fire3", &Shooting::fire3)
-        .method("fire4", &Shooting::fire4)
-        .method("fire5", &Shooting::fire5);
+    for (const WeaponRow& w : kWeapons) t.method(w.fire, &Shooting::Fire);
   }
 
  private:
   float bulletSpeed = 2000;  // the launch force
   Ref<AudioSource> bulletAudio;
 };
+
+// The seconds between the shots of `button` held down: the cadence of the weapon whose `Shooting` fire handler it
+// calls first, or 0 for a button that fires no weapon and so acts once per press.
+float heldCadence(const Button& button);
 
 class UltraShooting : public Component {
  public:

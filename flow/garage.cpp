@@ -10,14 +10,6 @@
 
 namespace bs {
 
-const Garage::Slot Garage::kSlots[5] = {
-    {0, nullptr},
-    {5000, &Garage::select2},
-    {8000, &Garage::select3},
-    {10000, &Garage::select4},
-    {13000, &Garage::select5},
-};
-
 void Garage::describe(TypeBuilder<Garage>& t) {
   t.field("loading", &Garage::loading)
       .field("cash", &Garage::cash)
@@ -26,27 +18,17 @@ void Garage::describe(TypeBuilder<Garage>& t) {
       .field("spec", &Garage::spec)
       .field("left", &Garage::left)
       .field("right", &Garage::right)
-      .field("buy", &Garage::buy)
-      .field("select2", &Garage::select2)
-      .field("select3", &Garage::select3)
-      .field("select4", &Garage::select4)
-      .field("select5", &Garage::select5)
-      .field("price", &Garage::price)
-      .field("equipped", &Garage::equipped)
-      .field("freeCash", &Garage::freeCash);
-  t.method("right1", &Garage::right1)
-      .method("right2", &Garage::right2)
-      .method("right3", &Garage::right3)
-      .method("right4", &Garage::right4)
-      .method("left1", &Garage::left1)
-      .method("left2", &Garage::left2)
-      .method("left3", &Garage::left3)
-      .method("left4", &Garage::left4)
-      .method("purchase1", &Garage::purchase1)
-      .method("purchase2", &Garage::purchase2)
-      .method("purchase3", &Garage::purchase3)
-      .method("purchase4", &Garage::purchase4)
-      .method("popupclose", &Garage::popupclose)
+      .field("buy", &Garage::buy);
+  for (int k = keys::kFirstBoughtGun; k < kWeaponCount; ++k) t.element(kWeapons[k].select, &Garage::select, k);
+  t.field("price", &Garage::price).field("equipped", &Garage::equipped).field("freeCash", &Garage::freeCash);
+  // Page k - 1 to page k and back.
+  for (int k = 1; k < kWeaponCount; ++k) {
+    t.action("right" + std::to_string(k), [k](Garage& g) { g.pageForward(k); });
+    t.action("left" + std::to_string(k), [k](Garage& g) { g.pageBack(k); });
+  }
+  for (int k = keys::kFirstBoughtGun; k < kWeaponCount; ++k)
+    t.action(kWeapons[k].purchase, [k](Garage& g) { g.purchase(k); });
+  t.method("popupclose", &Garage::popupclose)
       .method("btn_start", &Garage::btn_start)
       .method("level_start", &Garage::level_start)
       .method("back", &Garage::back)
@@ -58,7 +40,7 @@ void Garage::start() {
   cash->text = std::to_string(store().readInt(keys::kGrandTotal));
   for (int k = keys::kFirstBoughtGun; k <= keys::kLastGun; ++k) {
     if (!gunOwned(store(), k)) continue;
-    (this->*kSlots[k].select)->interactable = true;
+    select[k]->interactable = true;
     buy[k - 1]->setActive(false);
   }
   // What the pages add to that: no price on a weapon already owned, and a mark on the one the missions use.
@@ -72,7 +54,7 @@ void Garage::start() {
 }
 
 std::string Garage::priceLine(int k, bool owned) {
-  return owned ? "OWNED" : "PRICE " + std::to_string(kSlots[k].price);
+  return owned ? "OWNED" : "PRICE " + std::to_string(kWeapons[k].price);
 }
 
 void Garage::showPrice(int k) { price[k]->text = priceLine(k, gunOwned(store(), k)); }
@@ -101,14 +83,14 @@ void Garage::pageBack(int k) {
 // Only the stored cash decides; the hidden buy button of an owned slot is what keeps it from being bought twice.
 // The ownership is written first and the price taken last.
 void Garage::purchase(int k) {
-  int32_t cost = kSlots[k].price;
+  int32_t cost = kWeapons[k].price;
   if (store().readInt(keys::kGrandTotal) < cost) {
     showWeapons(false);
     info->setActive(true);
     return;
   }
   markGunBought(store(), k);
-  (this->*kSlots[k].select)->interactable = true;
+  select[k]->interactable = true;
   buy[k - 1]->setActive(false);
   store().writeInt(keys::kGrandTotal, saturatingSub(store().readInt(keys::kGrandTotal), cost));
   showPrice(k);
@@ -120,7 +102,7 @@ void Garage::popupclose() {
 }
 
 void Garage::showWeapons(bool shown) {
-  for (int i = 0; i < 5; ++i) gun[i]->setActive(shown);
+  for (int i = 0; i < kWeaponCount; ++i) gun[i]->setActive(shown);
 }
 
 // The select button calls this before level_start: the gameplay scene reads both when it starts.

@@ -25,9 +25,11 @@ int missionOfButton(const Button& button) {
 
 }  // namespace
 
-std::string bestLine(const ShownBest& best) {
-  return fmt::format("BEST {}  {} S", best.score, static_cast<int>(std::floor(std::max(best.timeLeft, 0.0f))));
+std::string secondsLeftLine(float timeLeft) {
+  return fmt::format("{} S", static_cast<int>(std::floor(std::max(timeLeft, 0.0f))));
 }
+
+std::string bestLine(const ShownBest& best) { return fmt::format("BEST {}  {}", best.score, secondsLeftLine(best.timeLeft)); }
 
 void MissionBests::start() {
   PersonalBests* bests = personalBests();

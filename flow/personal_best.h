@@ -15,6 +15,8 @@ namespace bs {
 
 // "BEST 600  30 S": the score and the whole seconds left.
 std::string bestLine(const ShownBest& best);
+// "30 S": the whole seconds left, never below 0.
+std::string secondsLeftLine(float timeLeft);
 
 class MissionBests : public Component {
  public:

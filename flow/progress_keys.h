@@ -2,10 +2,13 @@
 // The names of everything the game remembers between runs. Each is a key of the settings store holding a 32-bit
 // integer; a key never written reads 0. The spelling (capital L of "Levelnumber", the rest lower case) is what
 // players' stores already hold, so it never changes.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "combat/weapons.h"
 
 namespace bs::keys {
 
@@ -27,13 +30,13 @@ inline constexpr char kCont[] = "cont";
 // Missions 2 to 30 have unlock keys; mission 1 is always playable.
 inline constexpr int kFirstLockedLevel = 2;
 inline constexpr int kLastLevel = 30;
-// Weapon slots 1 to 4 are bought; slot 0 is owned from the start.
+// Weapon slots 1 and up are bought, one a row of the weapon table; slot 0 is owned from the start.
 inline constexpr int kFirstBoughtGun = 1;
-inline constexpr int kLastGun = 4;
+inline constexpr int kLastGun = kWeaponCount - 1;
 
 // Unlock flag of mission n (2 to 30): "lev" and the decimal digits of n; unlocked when it holds n.
 inline std::string levelKey(int n) { return "lev" + std::to_string(n); }
-// Ownership flag of weapon slot k (1 to 4): "gun" and the digit k; bought when it holds k.
+// Ownership flag of weapon slot k (1 and up): "gun" and the digit k; bought when it holds k.
 inline std::string gunKey(int k) { return "gun" + std::to_string(k); }
 
 // The gameplay scenes and the missions their groups hold, in "Levelnumber" order: GamePlay holds missions 1 to 7
@@ -68,8 +71,12 @@ inline std::vector<std::string> all() {
   std::vector<std::string> names{kLevelNumber, kGunNumber, kBtn};
   for (int n = kFirstLockedLevel; n <= kLastLevel; ++n) names.push_back(levelKey(n));
   names.insert(names.end(), {kTotalScore, kGrandTotal});
-  for (int k = kFirstBoughtGun; k <= kLastGun; ++k) names.push_back(gunKey(k));
+  // "gun1" .. "gun4" keep the places recorded runs have them in; a weapon added to the table later has its key
+  // at the end.
+  constexpr int kRecordedLastGun = 4;
+  for (int k = kFirstBoughtGun; k <= std::min(kLastGun, kRecordedLastGun); ++k) names.push_back(gunKey(k));
   names.insert(names.end(), {kRateUs, kCont});
+  for (int k = kRecordedLastGun + 1; k <= kLastGun; ++k) names.push_back(gunKey(k));
   return names;
 }
 

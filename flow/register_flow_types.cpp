@@ -1,9 +1,11 @@
 #include "flow/register_flow_types.h"
 
 #include "flow/garage.h"
+#include "flow/intro_flight.h"
 #include "flow/jump_scene.h"
 #include "flow/level.h"
 #include "flow/main_menu.h"
+#include "flow/mission_report.h"
 #include "flow/mission_setup.h"
 #include "flow/options.h"
 #include "flow/page_notice.h"
@@ -26,6 +28,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<Ingamegarage>("Ingamegarage");
   types.add<allevel>("allevel");
   types.add<lev1>("lev1");
+  types.add<IntroFlight>("IntroFlight");
 
   // The screens, in the order a player meets them, then the pieces that any screen may hold.
   types.add<splash>("splash");
@@ -43,6 +46,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<PanelSwitch>("PanelSwitch");
   types.add<MissionBests>("MissionBests");
   types.add<CompletionBest>("CompletionBest");
+  types.add<MissionReport>("MissionReport");
   types.add<PageNotice>("PageNotice");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; },

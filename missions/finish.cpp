@@ -3,6 +3,7 @@
 #include "flow/progress.h"
 #include "flow/progress_keys.h"
 #include "missions/kills.h"
+#include "missions/mission_tally.h"
 
 namespace bs {
 
@@ -11,6 +12,7 @@ void Finish::onTriggerEnter(Collider& other) {
   // Written again on every completion, whatever the key held before.
   if (row_->unlocks != 0) unlockLevel(store(), row_->unlocks);
   store().writeInt(keys::kTotalScore, kills::score);
+  MissionTally::win();
   loadScene("GameComplete");
 }
 

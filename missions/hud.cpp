@@ -6,8 +6,9 @@
 #include <cmath>
 
 #include "combat/feedback.h"
-#include "missions/finish.h"
 #include "missions/kills.h"
+#include "missions/objective.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/time/clock.h"
 
@@ -42,7 +43,6 @@ void Hud::update() {
   for (int e = 0; e < kEdges; ++e) flash[e]->setActive(e == flashEdge_ && flashLeft_ > 0);
   flashLeft_ = std::max(flashLeft_ - dt, 0.0f);
   lowHealth->setActive(health->Playerhealth <= kLowHealth);
-  showGoal();
 }
 
 void Hud::countDown(float& left, float dt, GameObject& shown) {
@@ -92,22 +92,42 @@ Hud::Edge Hud::edgeOf(const Transform& view, Vec3 at) {
   return ahead < 0 ? kBehind : kFront;
 }
 
-std::string Hud::goalLabel(float metres) { return fmt::format("GOAL {:.0f} m", std::floor(metres)); }
-
-// The marker slides along the top of the view by the goal's bearing, and waits at the edge on the side to turn to
-// while the goal is more than 90 degrees off.
-void Hud::showGoal() {
-  if (!goal_) {
-    if (Finish* goal = scene().firstComponent<Finish>([](Finish& f) { return f.gameObject().activeInHierarchy(); }))
-      goal_ = goal->gameObject();
-    goalMarker->gameObject().setActive(static_cast<bool>(goal_));
-    if (!goal_) return;
+Vec2 Hud::markAt(const Transform& eye, Vec3 point, float fieldOfView, float aspect, bool& inView) {
+  Vec3 to = point - eye.position();
+  float ahead = dot(to, eye.forward()), aside = dot(to, eye.right()), above = dot(to, eye.up());
+  float tanHalf = std::tan(fieldOfView * 0.5f / kDegrees);
+  Vec2 half = kReference * 0.5f, room = half - kMarkInset;
+  if (ahead > 0.05f) {
+    // Hung a little above the place, so that it leaves the place itself and the crosshair in sight.
+    Vec2 onScreen{aside / ahead / (tanHalf * aspect) * half.x, above / ahead / tanHalf * half.y + kMarkLift};
+    inView = std::fabs(onScreen.x) <= room.x && std::fabs(onScreen.y) <= room.y;
+    if (inView) return onScreen;
   }
+  inView = false;
+  // Off the view: at the edge, on the line from the middle towards the point. Behind the eye: at the side edge of
+  // the side to turn to (straight behind counts as to the right).
+  Vec2 way{aside / (tanHalf * aspect) * half.x, above / tanHalf * half.y};
+  if (ahead <= 0.05f) way = {aside < -0.01f * length(to) ? -1.0f : 1.0f, 0.0f};
+  float stretch = std::min(way.x != 0 ? room.x / std::fabs(way.x) : 1e9f, way.y != 0 ? room.y / std::fabs(way.y) : 1e9f);
+  // At a side edge it stands at one height, under the corners' labels and over the fire buttons.
+  Vec2 at = way * stretch;
+  if (std::fabs(at.x) >= room.x - 0.5f) at.y = kEdgeHeight;
+  return at;
+}
+
+void Hud::showObjective(const Objective& objective) {
+  goalMarker->gameObject().setActive(objective.shown());
+  if (!objective.shown()) return;
   const Transform& eye = view->transform();
-  Vec3 to = goal_->transform().position() - eye.position();
-  float bearing = std::atan2(dot(to, eye.right()), dot(to, eye.forward())) * kDegrees;
-  goalMarker->anchoredPosition.x = std::clamp(bearing / 90.0f, -1.0f, 1.0f) * kGoalSpan;
-  goalText->text = goalLabel(std::sqrt(to.x * to.x + to.z * to.z));
+  const Camera& camera = *view->get<Camera>();
+  Vec3 point = objective.target();
+  bool inView = false;
+  goalMarker->anchoredPosition = markAt(eye, point, camera.fieldOfView, camera.aspect, inView);
+  Vec3 at = eye.position();
+  std::string words = Objective::label(objective.kind(), std::hypot(point.x - at.x, point.z - at.z));
+  // Off the view the words carry an arrow on the side to turn to.
+  if (!inView) words = goalMarker->anchoredPosition.x < 0 ? "< " + words : words + " >";
+  goalText->text = words;
 }
 
 }  // namespace bs

@@ -5,7 +5,8 @@
 //    and the kill's points beside the score on a kill;
 //  - a red flash at the edge of the view on the side an enemy shot struck from, with a pain sound;
 //  - a red frame around the view while health is low;
-//  - the goal's bearing and distance, along the top of the view.
+//  - the objective mark (missions/objective.h): over the place the mission leads to next while it is in view, at
+//    the view's edge towards it while it is not, with what it is and how far.
 #include <cstdint>
 
 #include "combat/player_health.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/ui.h"
 
 namespace bs {
+
+class Objective;
 
 class Hud : public Component {
  public:
@@ -26,7 +29,11 @@ class Hud : public Component {
   static constexpr float kKillPointsSeconds = 1.2f;
   static constexpr float kFlashSeconds = 0.45f;
   static constexpr int32_t kLowHealth = 30;         // at or below, the frame shows
-  static constexpr float kGoalSpan = 480.0f;        // reference pixels from the middle to the marker at 90 degrees
+  // The mark keeps this far (reference pixels) inside the view's edges, so its words stay whole on screen.
+  static constexpr Vec2 kMarkInset{130.0f, 60.0f};
+  static constexpr Vec2 kReference{1280.0f, 720.0f};  // the HUD canvas's reference size
+  static constexpr float kMarkLift = 44.0f;            // reference pixels the mark hangs above the place it marks
+  static constexpr float kEdgeHeight = 150.0f;         // reference pixels above the middle, at a side edge
 
   // The edges of the view, in the order of `flash`.
   enum Edge { kLeft, kRight, kFront, kBehind, kEdges };
@@ -37,8 +44,8 @@ class Hud : public Component {
   Ref<Text> killPoints;            // beside the score: "+50"
   Array<Ref<GameObject>> flash;    // left, right, top (a shot from the front), bottom (from behind)
   Ref<GameObject> lowHealth;
-  Ref<RectTransform> goalMarker;   // its text says how far the goal is
-  Ref<Text> goalText;
+  Ref<RectTransform> goalMarker;   // the objective mark, anchored at the middle of the view
+  Ref<Text> goalText;              // its words: what it points at and how far
   Ref<GameObject> view;            // the player's head: where the player looks from
   Ref<PlayerHealth> health;
   Ref<AudioSource> tick, killTick, pain;
@@ -48,8 +55,13 @@ class Hud : public Component {
 
   // Where a shot that struck at `at` came from, seen from `view` (its position and its forward and right axes).
   static Edge edgeOf(const Transform& view, Vec3 at);
-  // The marker's text: the goal's distance in whole metres.
-  static std::string goalLabel(float metres);
+  // Where the mark stands for a point at `to` from the eye (the view's axes, its vertical field of view in degrees
+  // and its width over height), in reference pixels from the middle of the view; `inView` says whether the point
+  // itself is in the picture (else the mark waits at the edge on its side).
+  static Vec2 markAt(const Transform& eye, Vec3 to, float fieldOfView, float aspect, bool& inView);
+  // Draws the objective mark for the mission's objective, which calls it once a frame after the player's body has
+  // moved and turned, so that the mark stands where the place is in this frame's picture.
+  void showObjective(const Objective& objective);
 
   static void describe(TypeBuilder<Hud>& t) {
     t.field("arms", &Hud::arms)
@@ -72,14 +84,12 @@ class Hud : public Component {
   void showShots(float dt);
   void showHits();
   void showWounds();
-  void showGoal();
   static void countDown(float& left, float dt, GameObject& shown);
 
   int32_t shotsSeen_ = 0, hitsSeen_ = 0, killsSeen_ = 0, woundsSeen_ = 0;
   float spread_ = 0;
   float hitLeft_ = 0, killLeft_ = 0, pointsLeft_ = 0, flashLeft_ = 0;
   Edge flashEdge_ = kFront;
-  Ref<GameObject> goal_;  // the active mission's goal, found once it is there
 };
 
 }  // namespace bs

@@ -1,6 +1,7 @@
 #include "missions/kills.h"
 
 #include "flow/progress.h"
+#include "missions/mission_tally.h"
 
 namespace bs {
 
@@ -9,9 +10,16 @@ void kills::countKill() {
   killcount = saturatingAdd(killcount, 1);
 }
 
+void kills::start() {
+  score = 0;
+  killcount = 0;
+  MissionTally::begin();
+}
+
 void kills::reset() {
   score = 0;
   killcount = 0;
+  MissionTally::reset();
 }
 
 }  // namespace bs

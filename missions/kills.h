@@ -10,7 +10,7 @@ namespace bs {
 class kills : public Component {
  public:
   inline static int32_t score = 0;      // cleared when a gameplay scene starts, +50 per kill
-  inline static int32_t killcount = 0;  // cleared only by the first shooter class, counts on otherwise
+  inline static int32_t killcount = 0;  // cleared when a gameplay scene starts, +1 per kill
 
   // A kill: 50 points and one more on the count. Sums stop at the int32 limit instead of wrapping.
   static constexpr int32_t kPointsPerKill = 50;
@@ -18,8 +18,9 @@ class kills : public Component {
   // Back to the state of a fresh process (tests).
   static void reset();
 
-  // Each load of a gameplay scene starts the score from 0; the kill count is left alone.
-  void start() override { score = 0; }
+  // Each load of a gameplay scene is a new mission: its score and its kills start from 0 and only rise from there,
+  // whichever squads wake on the way (a continue stays in the scene and keeps them).
+  void start() override;
 };
 
 }  // namespace bs

@@ -6,8 +6,10 @@
 #include "missions/finish.h"
 #include "missions/hud.h"
 #include "missions/kills.h"
+#include "missions/objective.h"
 #include "missions/position.h"
 #include "missions/soldier_active.h"
+#include "missions/start_facing.h"
 #include "missions/timescript.h"
 #include "platform/content/statics.h"
 #include "platform/scene/type_registry.h"
@@ -22,6 +24,7 @@ void registerMissionTypes(TypeRegistry& types) {
     TypeBuilder<Position> fields(info);
     Position::describe(fields, row);
   }
+  types.add<StartFacing>("StartFacing");
   for (const GoalRow& row : kGoals)
     types.add<Finish>("Finish" + std::to_string(row.mission), [&row] { return std::make_unique<Finish>(row); });
   types.add<FinishDoor>("FinishDoor");
@@ -32,6 +35,7 @@ void registerMissionTypes(TypeRegistry& types) {
   registerStatic("kills.killcount", [] { return kills::killcount; },
                  [](int64_t v) { kills::killcount = static_cast<int32_t>(v); });
   types.add<timescript>("timescript");
+  types.add<Objective>("Objective");
   types.add<Hud>("Hud");
   // Encounter zones: the zone's object name picks its row of the zone table.
   types.add<SoldierActive>("SoldierActive");

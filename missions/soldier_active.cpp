@@ -1,6 +1,7 @@
 #include "missions/soldier_active.h"
 
 #include "combat/tags.h"
+#include "combat/weapons.h"
 #include "effects/animators.h"
 
 namespace bs {
@@ -19,7 +20,7 @@ Component& shooterOn(const GameObject& object, std::string_view name) {
 
 bool wakes(WakesOn set, std::string_view tag) {
   const bool player = tag == tags::kPlayer;
-  const bool projectile = tags::isPlayerProjectile(tag);
+  const bool projectile = isPlayerProjectile(tag);
   switch (set) {
     case WakesOn::Everyone: return player || projectile;
     case WakesOn::PlayerOnly: return player;

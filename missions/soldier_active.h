@@ -13,9 +13,9 @@
 namespace bs {
 
 enum class WakesOn : uint8_t {
-  Everyone,     // "Player" and the five projectile tags
+  Everyone,     // "Player" and the player's projectile tags
   PlayerOnly,   // "Player"
-  Projectiles,  // "Bullet" .. "Bullet5"
+  Projectiles,  // the player's projectile tags, one a weapon ("Bullet" .. "Bullet5")
 };
 bool wakes(WakesOn set, std::string_view tag);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "flow/result_screens.h"
+#include "missions/mission_tally.h"
 #include "platform/engine.h"
 
 namespace bs {
@@ -17,6 +18,7 @@ std::string timescript::label(float secondsLeft) {
 
 void timescript::update() {
   timeLeft -= time().deltaTime;
+  MissionTally::countdown(timeLeft);
   text->text = label(timeLeft);
   // Below 0, not at 0: the label of the last frame is written first, and the load repeats every frame until the
   // scene changes. The continue offer may have muted the game, so the game-over scene gets its sound back.

@@ -145,12 +145,20 @@ e, b = seconds("BM_SceneLoad_Build"), seconds("BM_Baseline_BuildInCode")
 row("scene load: build", shown(e), shown(b) + " built in code", "", None)
 e = seconds("BM_SceneLoad_FileToFirstFrame")
 row("scene load: file to first frame", shown(e), "", "≤ 250 ms", e and e <= 0.25)
+for scene in ("GamePlay", "GamePlay2"):
+    first, later = seconds(f"BM_SceneLoad_{scene}/first_visit:1"), seconds(f"BM_SceneLoad_{scene}/first_visit:0")
+    row(f"loading \"{scene}\" from its mission button to its first frame, the work (first visit / later)",
+        first and later and f"{shown(first)} / {shown(later)}", "", "≤ 100 ms", first and first <= 0.1)
 fps = counter("BM_Frame_MissionHeaviestMoment", "items_per_second")
 floor = counter("BM_Frame_SkyAndHudOnly", "items_per_second")
 row("render 1280×720, a mission's heaviest moment (software GL, 2 cores)", fps and f"{fps:.0f} frames/s",
     floor and f"{floor:.0f} frames/s sky and HUD only", "≥ 60 frames/s", fps and fps >= 60)
 fps = counter("BM_Frame_MissionHeaviestMoment_NoShadows", "items_per_second")
 row("the same without the sun's shadows", fps and f"{fps:.0f} frames/s", "", "≥ 60 frames/s", fps and fps >= 60)
+for shadows, what in ((1, "render 1280×720, the heaviest fight as played (software GL, 2 cores)"),
+                     (0, "the same without the sun's shadows")):
+    ms = counter(f"BM_Frame_PlayedHeaviestMoment/shadows:{shadows}", "median_ms")
+    row(what, ms and f"{1e3 / ms:.0f} frames/s ({ms:.1f} ms)", "", "≥ 60 frames/s", ms and 1e3 / ms >= 60)
 fps = counter("BM_Frame_HeavyScene", "items_per_second")
 row("render 1280×720, a denser made-up battle (software GL, 2 cores)", fps and f"{fps:.0f} frames/s", "",
     "≥ 60 frames/s", fps and fps >= 60)
@@ -162,6 +170,10 @@ physics = counter("BM_HeaviestFrame_PhysicsOnly", "median_us")
 within = f"; {w:.2f}× within a window" if w else ""
 row("heaviest frame of a mission", m and p and f"median {m:.0f} µs, p99 {p:.0f} µs ({p / m:.2f}×{within})",
     physics and f"{physics:.0f} µs physics alone", "median ≤ 500 µs, p99 ≤ 1.5× median",
+    m and p and m <= 500 and p <= 1.5 * m)
+m, p = counter("BM_HeaviestFrame_Played", "median_us"), counter("BM_HeaviestFrame_Played", "p99_us")
+row("heaviest frame as played (the mission with the most soldiers, every squad firing, ultra beam, fire held)",
+    m and p and f"median {m:.0f} µs, p99 {p:.0f} µs ({p / m:.2f}×)", "", "median ≤ 500 µs, p99 ≤ 1.5× median",
     m and p and m <= 500 and p <= 1.5 * m)
 walls = [float(x) for x in open(os.path.join(out, "autoplay.txt")).read().split()] \
     if os.path.exists(os.path.join(out, "autoplay.txt")) else []
@@ -196,6 +208,10 @@ w, h = web_median("heaviest", "width"), web_median("heaviest", "height")
 row("phone build: a mission's heaviest moment at 844×390 × 3, Chromium, SwiftShader on 2 cores",
     fps and f"{fps:.1f} frames/s at the scale it picked, {scale:.3f} ({w:.0f}×{h:.0f})", "",
     "≥ 60 frames/s: every refresh of the 60 Hz display", fps and fps >= 59.95)  # one missed in 5 s reads 59.8
+for scene in ("GamePlay", "GamePlay2"):
+    ms, drawn = web_median("load", f"{scene}Ms"), web_median("load", f"{scene}FirstFrameMs")
+    row(f"phone build: loading \"{scene}\", the work / to its first frame drawn",
+        ms and drawn and f"{ms:.0f} ms / {drawn:.0f} ms", "", "≤ 300 ms", drawn and drawn <= 300)
 browser, native, r = (web_median("autoplay", k) for k in ("browser", "native", "ratio"))
 won = all(run.get("allWon") for run in web.get("autoplay", {}).get("runs", [])) if "autoplay" in web else None
 row("phone build: the bot's 30 missions in the browser (its 2 cores) against the native program (1 core)",

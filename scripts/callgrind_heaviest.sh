@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Counts the instructions of the heaviest frame of a mission (bench_heaviest_frame's scene: the ultra beam's
-# stream and eight soldiers firing at once) under valgrind's callgrind: the instructions of every frame the
-# benchmark times, divided by their number. A count, unlike a time, does not move with the machine's load, so it
-# is the figure to keep and compare: the count kept in bench/heaviest_frame_instructions.txt is printed beside it,
-# with the change (update that file when a change of the frame's cost is meant). The file keeps one figure per
-# build: the release build's and the CI build's. The profile stays in <build>/callgrind/ for callgrind_annotate.
+# Counts the instructions of the heaviest frame that is played (bench_heaviest_frame's BM_HeaviestFrame_Played: the
+# mission with the most soldiers, every squad firing, the ultra beam and the held fire button) under valgrind's
+# callgrind: the instructions of every frame the benchmark times, divided by their number. A count, unlike a time,
+# does not move with the machine's load, so it is the figure to keep and compare: the count kept in
+# bench/heaviest_frame_instructions.txt is printed beside it, with the change (update that file when a change of the
+# frame's cost is meant). The file keeps one figure per build: the release build's and the CI build's. The profile
+# stays in <build>/callgrind/ for callgrind_annotate.
 #   scripts/callgrind_heaviest.sh             the release build (BENCH_BUILD_DIR picks another folder for it)
 #   scripts/callgrind_heaviest.sh --ci        the CI build as scripts/test.sh left it (build/ci)
 #   ... --check                               fails when the count is more than 10% over the kept figure (CI)
@@ -30,7 +31,8 @@ cmake --build "$build" --target bench_heaviest_frame >/dev/null
 mkdir -p "$build/callgrind"
 profile=$build/callgrind/heaviest_frame.out
 valgrind --tool=callgrind --callgrind-out-file="$profile" \
-  "$build/bench_heaviest_frame" --benchmark_filter=BM_HeaviestFrame_Engine >"$build/callgrind/bench.txt" 2>"$build/callgrind/valgrind.txt"
+  "$build/bench_heaviest_frame" --benchmark_filter=BM_HeaviestFrame_Played >"$build/callgrind/bench.txt" \
+  2>"$build/callgrind/valgrind.txt"
 
 # The frames the benchmark times are the engine's frames called from its loop; the warm-up frames are called from
 # the scene's set-up and are left out.
@@ -57,7 +59,7 @@ for i, line in enumerate(lines):
     elif line.startswith("cfn="):
         callee = name(line[4:])
     elif line.startswith("calls=") and callee is not None:
-        if callee.startswith("bs::Engine::frame(") and "BM_HeaviestFrame_Engine" in caller:
+        if callee.startswith("bs::Engine::frame(") and "BM_HeaviestFrame_Played" in caller:
             frames += int(line[6:].split()[0])
             instructions += int(lines[i + 1].split()[1])
         callee = None

@@ -330,6 +330,15 @@ class Layout:
         corner_side = 1 if last.door_in < self.xc else -1
         self.goal = (self.xc + corner_side * (self.width / 2 - 3.0), last.floor + 1.02, last.z1 - 3.0)
         self.route_points = self._route()
+        self.squad_x = {}  # area -> x of the middle of its first squad, as the areas are built
+
+    def start_yaw(self):
+        """Degrees about the vertical from +z to the middle of the first doorway, seen from the start."""
+        return math.degrees(math.atan2(self.areas[1].door_in - self.sx, self.areas[1].z0 - self.sz))
+
+    def squad_centre(self, i):
+        """x of the middle of area i's first squad (as area() places it; recorded there)."""
+        return self.squad_x[i]
 
     def door_out(self, i):
         return self.areas[i + 1].door_in
@@ -488,6 +497,7 @@ def area(lay, i, beacon):
                                           (1.5, h, 0.35), p.cover, "crate"))
                 blocked.append((sx, a.z1 - steps * 0.35 / 2, 1.5, steps * 0.35))
                 blocked.append((centre, cz, cw[0], cw[2]))
+        lay.squad_x.setdefault(i, centre)
         xs = [centre - span / 2 + SOLDIER_SPACING * j for j in range(n)]
         squad = [soldier(f"Soldier{j + 1}", shooter, (x, a.floor + height, row_z), facing, beacon)
                  for j, x in enumerate(xs)]
@@ -669,23 +679,30 @@ def mission_group(m):
     start_fields = {"Fps": "/Player"}
     if n == 20:
         start_fields = {"door": "../Door", "Fps": "/Player"}
+    # The player comes in facing the first doorway, the way on.
+    facing = comp("StartFacing", Fps="/Player", yaw=num(lay.start_yaw()))
     if n not in (11, 15):
-        children.append(obj("Start", components=[comp(f"Position{n}", **start_fields)]))
+        children.append(obj("Start", components=[comp(f"Position{n}", **start_fields), facing]))
+    else:
+        children.append(obj("Start", components=[facing]))
     if n == 1:
         # The countdown starts with the player's control, when the intro ends.
         children.append(obj("Rig", components=[comp("lev1", canv="/Canvas", control="/Canvas/Controls", fps="/Player",
                                                     anim="../Intro", countdown="../Countdown")]))
-        children.append(intro(lay))
+        intro_at = len(children)  # the intro goes here once the areas have placed the squad it flies to
     else:
         children.append(obj("Rig", components=[comp("allevel", canv="/Canvas", control="/Canvas/Controls",
                                                      fps="/Player")]))
     children.append(obj("Countdown", active=(False if n == 1 else None),
                         components=[comp("timescript", timeLeft=countdown_seconds(lay), text="/Canvas/TimeLabel")]))
     children.append(obj("Route", children=[obj(f"WP{k}", pt) for k, pt in enumerate(lay.route())]))
+    children.append(objective(lay))
     children.append(shell(lay))
     beacon = group_path(m, "Beacon")
     for i in range(len(lay.areas)):
         children.append(area(lay, i, beacon))
+    if n == 1:
+        children[intro_at:intro_at] = intro(lay)
     if n == 20:
         # Closes the start area until the mission places the player; the placement takes it away.
         children.append(solid("Door", (lay.sx, lay.base_floor + 1.5, lay.areas[0].z0 + 0.6), (4.0, 3.0, 0.2),
@@ -704,9 +721,26 @@ def mission_group(m):
     return obj(f"Mission{n}", active=False, children=children), lay
 
 
+def objective(lay):
+    """The legs the HUD's objective mark leads along: each doorway's near and far side, then the squads of the area
+    behind it, and at last the way out. The points of the walk are the route's, each in straight reach of the one
+    before."""
+    route = lay.route()
+    ways, legs = [], []
+    for i in range(1, len(lay.areas)):
+        for side in (0, 1):
+            k = 2 * (i - 1) + 1 + side
+            ways.append(obj(f"Way{k}", route[k]))
+            legs.append(f"./Way{k}")
+        legs.extend(f"../Area{i}/Squad{q + 1}" for q in range(len(lay.areas[i].zones)))
+    legs.append("../Beacon/Goal")
+    return obj("Objective", components=[comp("Objective", player="/Player", view="/Player/Head", hud="/Canvas/Hud", legs=legs)],
+               children=ways)
+
+
 def intro(lay):
-    """Mission 1's opening: a camera over the ground and the briefing, shown for 30 s before the player comes in, or
-    until a tap skips it."""
+    """Mission 1's opening: a camera that flies the way in to the first fight, and the briefing, shown for 30 s before
+    the player comes in, or until a tap skips it."""
     # Above the mission's information panel, which shows for the intro's first seconds.
     briefing = obj("Text", layer="UI", components=[
         comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 0), pivot=vec(0.5, 0), anchoredPosition=vec(0, 130),
@@ -725,13 +759,28 @@ def intro(lay):
         comp("Image", color=[0, 0, 0, 0.45], raycastTarget=False),
         comp("Text", text="TAP TO SKIP", fontSize=24),
     ])])
-    return obj("Intro", (lay.xc, lay.base_floor + 22, lay.areas[0].z0 - 12), rotation=(48, 0, 0),
-               components=[comp("Camera")], children=[
+    # From high behind the start, over the start and the first doorway, to a hover before the first squad.
+    first, fight = lay.areas[0], lay.areas[1]
+    door_x = fight.door_in
+    squad_x = lay.squad_centre(1)
+    squad = (squad_x, fight.floor + 1.4, fight.z1 - ROW_INSET)
+    path = [(lay.sx, lay.base_floor + 16, first.z0 - 8), (lay.sx, lay.base_floor + 7, lay.sz + 1),
+            (door_x, fight.floor + 4.5, fight.z0 - 3), (door_x + (squad_x - door_x) * 0.4, fight.floor + 5,
+                                                         fight.z0 + (fight.z1 - fight.z0) * 0.35)]
+    flight = obj("IntroPath", children=[obj(f"Point{k}", pt) for k, pt in enumerate(path)] + [obj("Squad", squad)])
+    camera = obj("Intro", path[0], components=[
+        comp("Camera"),
+        comp("IntroFlight", path=[f"../IntroPath/Point{k}" for k in range(len(path))], lookAt="../IntroPath/Squad",
+             seconds=INTRO_FLIGHT_SECONDS)], children=[
         obj("Briefing", layer="UI", components=[
             comp("Canvas", referenceResolution=vec(1280, 720)),
             comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 1), sizeDelta=vec(0, 0)),
         ], children=[briefing, skip]),
     ])
+    return [flight, camera]
+
+
+INTRO_FLIGHT_SECONDS = 12.0
 
 
 # ---- object builders -----------------------------------------------------------------------------------------------

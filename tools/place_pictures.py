@@ -19,13 +19,21 @@ FIRST_MISSIONS = {"compound": 2, "streets": 7, "warehouse": 13, "trench": 19, "b
 
 def script(number, picture):
     lay = make_levels.Layout(next(m for m in make_levels.MISSIONS if m.number == number))
-    x, y, z = lay.route()[2]  # the route's point just through the first doorway
+    through = lay.route()[2]  # the route's point just through the first doorway
+    x, y, z = through
     x += 0.3 * (lay.xc - x)  # a step in from the side wall the doorway stands by, to see the area across
     scene = make_levels.scene_of(number)
     return "\n".join([
         f"setkey Levelnumber {make_levels.SCENE_ORDER[scene].index(number)}",
         f"load {scene}",
         "run 6",  # the mission's information panel has gone by then
+        # The mission starts facing its first doorway; turned back to look along the areas, into the fight.
+        f"look {-make_levels.num(lay.start_yaw())} 0",
+        "step 1",
+        "look 0 0",
+        # Through the doorway as a player walks it (so the objective mark has passed it), then the step in.
+        f"teleport {through[0]:.4f} {through[1]:.4f} {through[2]:.4f}",
+        "step 1",
         f"teleport {x:.4f} {y:.4f} {z:.4f}",
         "run 1",
         f"screenshot {picture}",

@@ -9,8 +9,9 @@
 #include <unistd.h>
 
 #include "app/autoplay/buttons.h"
-#include "flow/garage.h"
 #include "app/autoplay/route.h"
+#include "combat/weapons.h"
+#include "flow/progress.h"
 #include "flow/progress_keys.h"
 #include "missions/timescript.h"
 #include "platform/scene/scene.h"
@@ -208,10 +209,17 @@ void Autoplay::mainMenu(Scene& scene) { tapOnce(scene, "play"); }
 int Autoplay::bestAffordableSlot() const {
   int32_t cash = engine_.store().readInt(keys::kGrandTotal);
   int best = 0;
-  for (int k = keys::kFirstBoughtGun; k <= keys::kLastGun; ++k) {
-    bool owned = engine_.store().readInt(keys::gunKey(k)) == k;
-    if (owned || Garage::kSlots[k].price <= cash) best = k;
-  }
+  for (int k = keys::kFirstBoughtGun; k <= keys::kLastGun; ++k)
+    if ((gunOwned(engine_.store(), k) || kWeapons[k].price <= cash) &&
+        kWeapons[k].botPreference > kWeapons[best].botPreference)
+      best = k;
+  return best;
+}
+
+int Autoplay::bestOwnedSlot() const {
+  int best = 0;
+  for (int k = keys::kFirstBoughtGun; k <= keys::kLastGun; ++k)
+    if (gunOwned(engine_.store(), k) && kWeapons[k].botPreference > kWeapons[best].botPreference) best = k;
   return best;
 }
 
@@ -219,14 +227,14 @@ void Autoplay::garage(Scene& scene) {
   if (tapped_ || engine_.clock().unscaledTime < nextActionAt_) return;
   int slot = bestAffordableSlot();
   // A purchase is seen in the next frames: the slot owned, the cash lower by what it cost.
-  if (buying_ != 0 && engine_.store().readInt(keys::gunKey(buying_)) == buying_) {
+  if (buying_ != 0 && gunOwned(engine_.store(), buying_)) {
     spent_ += cashBeforeBuy_ - engine_.store().readInt(keys::kGrandTotal);
     buying_ = 0;
   }
-  bool owned = slot == 0 || engine_.store().readInt(keys::gunKey(slot)) == slot;
+  bool owned = gunOwned(engine_.store(), slot);
   // The slot's page first: the select button of the page showing tells where the garage is.
   Button* select = pressableCalling(scene, "level_start", slot);
-  Button* buy = owned ? nullptr : pressableCalling(scene, fmt::format("purchase{}", slot));
+  Button* buy = owned ? nullptr : pressableCalling(scene, kWeapons[slot].purchase);
   if (!(owned ? select : buy)) {
     int page = -1;
     for (int k = 0; k <= keys::kLastGun && page < 0; ++k)
@@ -286,10 +294,7 @@ void Autoplay::complete(Scene& scene) {
     if (round_ > options_.rounds) return finish("");
     next_ = options_.firstMission;
   }
-  int32_t owned = 0;
-  for (int k = keys::kFirstBoughtGun; k <= keys::kLastGun; ++k)
-    if (engine_.store().readInt(keys::gunKey(k)) == k) owned = k;
-  tapOnce(scene, bestAffordableSlot() > owned ? "gunshop" : "missions");
+  tapOnce(scene, bestAffordableSlot() != bestOwnedSlot() ? "gunshop" : "missions");
 }
 
 void Autoplay::gameOver(Scene& scene) {

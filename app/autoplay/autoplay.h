@@ -94,7 +94,10 @@ class Autoplay {
 
   // A tap on the pressable button bound to `method`, at most one per screen visit unless `again`; true if sent.
   bool tapOnce(Scene& scene, std::string_view method, std::optional<int32_t> arg = {});
+  // Of the weapons owned or affordable, the one the bot likes best (its row's preference).
   int bestAffordableSlot() const;
+  // Of the weapons owned, the one the bot likes best.
+  int bestOwnedSlot() const;
   void finish(std::string why);
   void endRound();
   void countPilot();  // adds the pilot's continues and pauses to the totals

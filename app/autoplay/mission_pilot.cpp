@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/autoplay/buttons.h"
 #include "app/autoplay/door.h"
 #include "app/autoplay/fight.h"
 #include "combat/shooting.h"
+#include "missions/hud.h"
 #include "platform/input/input.h"
 #include "platform/physics/scene/first_person.h"
 #include "platform/scene/scene.h"
@@ -15,9 +17,6 @@ namespace bs::autoplay {
 
 namespace {
 
-// The handlers of the fire buttons, whatever the weapon.
-constexpr std::string_view kFireHandlers[] = {"Fire", "fire2", "fire3", "fire4", "fire5", "beamshot"};
-
 GameObject* playerBody(const Scene& scene) {
   FirstPersonBody* body = scene.firstComponent<FirstPersonBody>([](FirstPersonBody&) { return true; });
   return body ? &body->gameObject() : nullptr;
@@ -25,8 +24,8 @@ GameObject* playerBody(const Scene& scene) {
 
 // The fire button of the chosen weapon, and the muzzle its shot leaves from.
 Button* fireButton(const Scene& scene, GameObject*& muzzle) {
-  for (std::string_view handler : kFireHandlers)
-    for (Button* b : buttonsCalling(scene, handler))
+  for (const WeaponRow& w : kWeapons)
+    for (Button* b : buttonsCalling(scene, w.fire))
       for (const HandlerBinding& binding : b->onClick)
         if (Component* target = binding.target.get(); target && dynamic_cast<Shooting*>(target)) {
           muzzle = &target->gameObject();
@@ -45,6 +44,8 @@ struct StyleRow {
 const StyleRow kStyles[] = {
     {"perfect", {}},
     {"human", {.shotInterval = 0.6f, .maxTurnPerSecond = 120.0f, .reactionSeconds = 0.3f, .aimErrorDegrees = 1.0f}},
+    {"casual",
+     {.shotInterval = 0.8f, .maxTurnPerSecond = 90.0f, .reactionSeconds = 0.5f, .aimErrorDegrees = 2.0f, .byMark = true}},
     {"pacifist", {.fight = false}},
 };
 
@@ -88,7 +89,16 @@ bool MissionPilot::begin(Scene& scene) {
   GameObject* muzzle = nullptr;
   Button* fire = fireButton(scene, muzzle);
   body_ = body;
-  walker_ = RouteWalker(routeOf(*group));
+  if (options_.byMark) {
+    // What the player sees: the mark on the HUD and the view it is drawn over; no route.
+    Ref<GameObject> hud = scene.find("/Canvas/Hud");
+    if (!hud || !hud->get<Hud>() || !body->transform().find("Head")) return false;
+    mark_ = hud->get<Hud>()->goalMarker;
+    markWords_ = hud->get<Hud>()->goalText;
+    view_ = body->transform().find("Head")->get<Camera>();
+  } else {
+    walker_ = RouteWalker(routeOf(*group));
+  }
   soldiers_ = soldiersIn(*group);
   doors_ = codePanelsIn(*group);
   signs_ = codeSignsIn(*group);
@@ -231,17 +241,53 @@ void MissionPilot::tick(Engine& engine) {
   askedContinue_ = false;
   if (engine.timeScale() == 0.0f) return;
   if (options_.dieFirst) {
-    if (!underFire(*scene) && options_.walk) in = walker_.steer(body->transform(), turnLimit(engine));
+    if (!underFire(*scene) && options_.walk) in = walkOn(engine);
     return;
   }
-  if (fight(engine, *scene, in)) return;
+  // Once the mark shows the way out, the mark's follower makes for it and leaves the fight behind, as a newcomer
+  // told "GOAL" does.
+  bool makingForTheWayOut = options_.byMark && markSays("GOAL ");
+  if (!makingForTheWayOut && fight(engine, *scene, in)) return;
+  if (options_.walk) in = walkOn(engine);
+}
+
+bool MissionPilot::markSays(std::string_view word) const {
+  const RectTransform* mark = mark_.get();
+  const Text* words = markWords_.get();
+  return mark && words && mark->gameObject().activeInHierarchy() && words->text.find(word) != std::string::npos;
+}
+
+PlayerInput MissionPilot::walkOn(const Engine& engine) {
+  if (options_.byMark) return followMark(engine);
   // At the route's end with the way out not shown yet, soldiers still stand somewhere: back along the route to
   // find them, and on again.
   if (walker_.arrived() && walker_.waypoints().size() > 1) {
     const std::vector<Vec3>& way = walker_.waypoints();
     walker_ = RouteWalker(std::vector<Vec3>(way.rbegin(), way.rend()));
   }
-  if (options_.walk) in = walker_.steer(body->transform(), turnLimit(engine));
+  return walker_.steer(body_->transform(), turnLimit(engine));
+}
+
+// Turns the view until the mark stands in its middle, and walks on while it is near there. A mark at the view's
+// edge says only which way to turn; one inside the view says how far, by where it stands.
+PlayerInput MissionPilot::followMark(const Engine& engine) const {
+  PlayerInput in;
+  RectTransform* mark = mark_.get();
+  Camera* view = view_.get();
+  if (!mark || !view || !mark->gameObject().activeInHierarchy()) return in;  // nothing shown: wait
+  float x = mark->anchoredPosition.x;
+  float edge = Hud::kReference.x / 2 - Hud::kMarkInset.x;
+  float tanHalf = std::tan(view->fieldOfView * 0.5f * kDegToRad) * view->aspect;
+  float turn = std::fabs(x) >= edge - 0.5f ? (x < 0 ? -180.0f : 180.0f)
+                                           : std::atan(x / (Hud::kReference.x / 2) * tanHalf) * kRadToDeg;
+  float limit = turnLimit(engine);
+  in.look.x = turnOrNone(std::clamp(turn, -limit, limit));
+  if (std::fabs(turn) < RouteWalker::kWalkWithin) in.move.y = std::fabs(turn) < 10.0f ? 1.0f : 0.5f;
+  // Fight is not called for here: no soldier is in sight. Right under a squad, back off until one is.
+  const std::string& words = markWords_->text;
+  std::size_t squad = words.find("SQUAD ");
+  if (squad != std::string::npos && std::atof(words.c_str() + squad + 6) < kSquadStandOff) in.move.y = -0.6f;
+  return in;
 }
 
 }  // namespace bs::autoplay

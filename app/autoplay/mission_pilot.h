@@ -12,6 +12,7 @@
 #include "combat/enemy_shooter.h"
 #include "missions/door_code.h"
 #include "platform/engine.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 
 namespace bs::autoplay {
@@ -28,18 +29,25 @@ class MissionPilot {
     float reactionSeconds = 0.0f;   // from a soldier coming into sight to the first turn towards it
     float aimErrorDegrees = 0.0f;   // above 0: each shot goes where a hand puts it, up to this far off the soldier,
                                     // fired when the gun looks at that spot rather than when a hit is certain
+    bool byMark = false;          // find the way by the HUD's objective mark alone, as a newcomer does, instead
+                                  // of walking the route the mission's content gives the bot
+    uint32_t handSeed = 21;       // the aim errors' seed (`--seed` picks another)
     bool pauseOnce = false;       // open the pause screen once, a few seconds in, and resume
     bool dieFirst = false;        // hold fire and stand still once soldiers shoot, until the health runs out
   };
 
   // The ways the bot plays, by the name `--bot` takes: "perfect" (quick and sure), "human" (a player's reaction,
-  // rate of fire, turning speed and aim) and "pacifist" (walks the route and never fires).
+  // rate of fire, turning speed and aim), "casual" (a newcomer's slower pace, finding the way by the objective
+  // mark alone) and "pacifist" (walks the route and never fires).
   static std::optional<Options> style(std::string_view name);
 
   static constexpr float kReadingDistance = 14.0f;  // metres within which the painted letters can be read
+  // Closer than this to a squad it cannot see (up on a catwalk, behind its cover), the mark's follower steps back
+  // to where it can.
+  static constexpr float kSquadStandOff = 6.0f;
 
   MissionPilot() = default;
-  explicit MissionPilot(Options options) : options_(options) {}
+  explicit MissionPilot(Options options) : options_(options), hand_(options.handSeed) {}
 
   // This frame's decisions; run in the frame's input step, before the player's body moves.
   void tick(Engine& engine);
@@ -62,6 +70,10 @@ class MissionPilot {
   void readSigns(Scene& scene);
   // Whether a woken soldier stands in sight of the player, so that standing still gets the player shot.
   bool underFire(Scene& scene) const;
+  // This frame's walk: along the route, or towards the objective mark where the player reads it on the screen.
+  PlayerInput walkOn(const Engine& engine);
+  PlayerInput followMark(const Engine& engine) const;
+  bool markSays(std::string_view word) const;  // the objective mark is shown and its words hold `word`
 
   Options options_;
   bool ready_ = false;
@@ -71,6 +83,9 @@ class MissionPilot {
   std::vector<Ref<Code>> doors_;
   std::vector<Ref<GameObject>> signs_;
   std::string code_;  // read off a code sign once it was in view
+  Ref<RectTransform> mark_;  // the HUD's objective mark, where the player sees it
+  Ref<Text> markWords_;      // and what it says: what it points at, how far
+  Ref<Camera> view_;         // the player's view, to tell how far to turn for a mark off the middle
   Ref<Button> fireButton_;
   Ref<GameObject> muzzle_;
   static constexpr double kGiveUpSeconds = 3.0;    // aiming this long without a clean shot ...
@@ -85,7 +100,7 @@ class MissionPilot {
   Vec3 handAim(const Transform& muzzle, Vec3 point);  // where the hand puts the shot, for this target and shot
 
   Ref<EnemyMultiShooter> target_;
-  std::mt19937 hand_{21};  // the aim's wobble; seeded, so that a run plays the same every time
+  std::mt19937 hand_{21};  // the aim's wobble; seeded (Options::handSeed), so that a run plays the same every time
   Vec2 wobble_{};          // this shot's error: degrees off, and the direction of it
 
   double targetSince_ = 0;

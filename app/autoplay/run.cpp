@@ -17,6 +17,7 @@ int run(Engine& engine, const RunOptions& options) {
   botOptions.soak = options.soak;
   botOptions.carryOn = options.carryOn;
   if (auto style = MissionPilot::style(options.bot)) botOptions.pilot = *style;
+  if (options.seed) botOptions.pilot.handSeed = static_cast<uint32_t>(*options.seed ^ (*options.seed >> 32));
   Autoplay bot(engine, botOptions);
   bot.start();
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");

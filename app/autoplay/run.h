@@ -1,6 +1,9 @@
 #pragma once
 // `beamstrike --autoplay`: the bot plays the game from the running scene (the splash), headless as fast as the
 // frames go, or in the window in real time, and prints one line per mission and a summary.
+#include <cstdint>
+#include <optional>
+
 namespace bs {
 class Engine;
 namespace autoplay {
@@ -13,6 +16,7 @@ struct RunOptions {
   bool soak = false;  // pausing, dying and continuing on the way
   const char* bot = "perfect";  // the bot's style (MissionPilot::style)
   bool carryOn = false;  // a mission lost for good is unlocked past and the run goes on, to measure every one
+  std::optional<uint64_t> seed;  // `--seed`: the bot's aim errors follow it too
 };
 
 // Returns the exit status: 0 when every mission was won.

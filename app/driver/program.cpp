@@ -57,6 +57,7 @@ struct Options {
   std::string ads = "none";
   std::string record;
   std::string replay;
+  bool verbose = false;
 };
 
 // The window keeps this many of its newest runs beside the store when no --record folder is named.
@@ -151,6 +152,9 @@ int runProgram(int argc, char** argv) {
   cli.add_option("--content", o.content, "Content folder (default: the content shipped with the program)")
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--strict", o.strict, "Stop with a non-zero exit status at the first malformed command line");
+  cli.add_flag("--verbose", o.verbose,
+               "Also copy the game's own log lines (\"Active\", \"Hit\", \"health\", ...) to standard error; the driver's "
+               "`log` reads them either way");
   cli.add_option("--script", o.script, "Read commands from this file instead of standard input")->check(CLI::ExistingFile);
   cli.add_flag("--check", o.check, "Check the content (every template and scene) and exit");
   cli.add_flag("--fullscreen", o.fullscreen, "Start the window fullscreen (F11 or Alt+Enter toggles it)");
@@ -161,9 +165,10 @@ int runProgram(int argc, char** argv) {
                  "Let the bot play the thirty missions this many times in a row, pausing, dying and continuing on the "
                  "way, and print the resident memory after each round")
       ->check(CLI::Range(1, 1000));
-  cli.add_option("--bot", o.bot, "How the bot plays: perfect, human (a player's reaction, fire rate, turning and aim) or "
-                                 "pacifist (never fires) (default perfect)")
-      ->check(CLI::IsMember({"perfect", "human", "pacifist"}));
+  cli.add_option("--bot", o.bot, "How the bot plays: perfect, human (a player's reaction, fire rate, turning and aim), "
+                                 "casual (a newcomer's pace, finding the way by the objective mark alone; --seed "
+                                 "changes its aim errors) or pacifist (never fires) (default perfect)")
+      ->check(CLI::IsMember({"perfect", "human", "casual", "pacifist"}));
   cli.add_flag("--carry-on", o.carryOn,
                "After a mission lost three times, unlock the next one and go on, so that every mission is measured");
   cli.add_option("--record", o.record,
@@ -192,7 +197,7 @@ int runProgram(int argc, char** argv) {
     return 1;
   }
 
-  bs::log().echoToStderr(true);
+  bs::log().echoToStderr(o.verbose ? LogLevel::Debug : LogLevel::Notice);
   // A replay brings its own starting state and store keys; the player's store is never opened for it.
   if (!o.replay.empty())
     return o.headless || !haveDisplay() ? replay::playFile(o.replay, folder) : watchInWindow(o, folder);
@@ -243,7 +248,7 @@ int runProgram(int argc, char** argv) {
   if (!o.headless) setBrowser(std::make_unique<SystemBrowser>());
   if (o.autoplay || o.soakRounds > 0)
     return autoplay::run(engine, {o.headless, o.dt, o.fullscreen, std::max(o.soakRounds, 1), o.soakRounds > 0,
-                                  o.bot.c_str(), o.carryOn});
+                                  o.bot.c_str(), o.carryOn, o.seedGiven ? std::optional<uint64_t>(o.seed) : std::nullopt});
 
   // The driver's game keeps the player's controls as the window does, when told where they live.
   std::unique_ptr<ControlsKeeper> controls;

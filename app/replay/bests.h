@@ -24,10 +24,11 @@ bool beats(const Outcome& run, const std::optional<Best>& best);
 
 class Bests {
  public:
-  // Added to the name of a best's file that does not read when a new best takes its place (one set aside before
-  // is replaced only by another that does not read).
+  // Added to the name of a best's file that does not read when a new best takes its place; one set aside before is
+  // never written over: the next is "<file>.unread-2", then "-3", and so on.
   static constexpr char kSetAside[] = ".unread";
 
+  // Removes the part files of bests a killed run was writing.
   explicit Bests(std::string dir);
   const std::string& dir() const { return dir_; }
   // The best of mission m so far; none when there is none or its file does not read (logged; the next won run

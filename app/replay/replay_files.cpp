@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/files/durable_file.h"
 #include "app/replay/player.h"
 #include "app/type_list.h"
 #include "platform/ads/local_ads.h"
@@ -34,16 +35,8 @@ std::string readBytes(const std::string& file) {
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
-  std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) throw ReplayError(part, "cannot be written");
-  }
-  std::error_code e;
-  fs::rename(part, path, e);
-  if (e) throw ReplayError(path, "cannot be written: " + e.message());
+  std::string failed = files::replaceWhole(path, bytes);
+  if (!failed.empty()) throw ReplayError(path, "cannot be written: " + failed);
 }
 
 Replay load(const std::string& file) {
@@ -55,7 +48,9 @@ Replay load(const std::string& file) {
   return decode(readBytes(file), file, beside);
 }
 
-ReplayFolder::ReplayFolder(std::string dir, std::size_t keep) : dir_(std::move(dir)), keep_(keep) {}
+ReplayFolder::ReplayFolder(std::string dir, std::size_t keep) : dir_(std::move(dir)), keep_(keep) {
+  files::removeStaleParts(dir_, kExtension);
+}
 
 std::string runFileName(const Replay& replay, int count) {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

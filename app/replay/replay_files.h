@@ -15,8 +15,9 @@ inline constexpr char kUnpackedBeside[] = ".unpacked";
 
 // The whole of `file`; a ReplayError when it cannot be read.
 std::string readBytes(const std::string& file);
-// Writes `bytes` to `path` through a file beside it renamed over it, so that nobody reads half a replay. Throws a
-// ReplayError when it cannot.
+// Writes `bytes` to `path` through a file beside it, synced and renamed over it, so that nobody reads half a replay
+// and a kill or a power cut leaves the old file or the new one. Throws a ReplayError when it cannot (a full disk, a
+// file size limit), and the old file is as it was.
 void writeBytes(const std::string& path, const std::string& bytes);
 // Reads and decodes `file`; where the build has no zlib, its packed data is read inflated beside it.
 Replay load(const std::string& file);
@@ -26,7 +27,7 @@ Replay load(const std::string& file);
 std::string runFileName(const Replay& replay, int count);
 
 // A folder replays go into, one file per run, named by runFileName. With `keep` above 0 only the newest `keep`
-// files stay.
+// files stay. Opening it removes the part files of writes that a killed run left unfinished.
 class ReplayFolder {
  public:
   explicit ReplayFolder(std::string dir, std::size_t keep = 0);

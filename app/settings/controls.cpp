@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/files/durable_file.h"
 #include "platform/log/log.h"
 
 namespace bs {
@@ -30,20 +31,30 @@ std::string homeFolder() {
   return user ? user->pw_dir : ".";
 }
 
-bool writeAll(int fd, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+// What a controls file must not be: anything but a plain file (a pipe would hold the start until someone writes to
+// it, a device would never end). Empty for a plain file.
+std::string notAFile(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return "";
+  if (S_ISFIFO(info.st_mode)) return "a named pipe";
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  return "not a plain file";
 }
 
-// The whole file, or false with errno set.
-bool readAll(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The whole file, or false with errno set; `kind` says what it is when it is not a plain file (nothing is read).
+bool readAll(const std::string& path, std::string& out, std::string& kind) {
+  // Not blocking, so that opening a pipe returns at once and is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat info {};
+  bool plain = ::fstat(fd, &info) == 0 && (kind = notAFile(info)).empty();
+  if (!plain) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return false;
+  }
   char chunk[4096];
   bool ok = true;
   while (true) {
@@ -74,8 +85,13 @@ std::string defaultControlsPath() {
 }
 
 ControlSettings loadControls(const std::string& path) {
-  std::string text;
-  if (readAll(path, text)) return parseControls(text, path);
+  std::string text, kind;
+  if (readAll(path, text, kind)) return parseControls(text, path);
+  if (!kind.empty()) {
+    log().write(fmt::format("{}: cannot read the controls (it is {}, not a plain file); playing with the defaults",
+                            path, kind));
+    return {};
+  }
   if (errno != ENOENT) {
     log().write(fmt::format("{}: cannot read the controls ({}); playing with the defaults", path, std::strerror(errno)));
     return {};
@@ -91,6 +107,11 @@ bool saveControls(const std::string& path, const ControlSettings& settings) {
     log().write(fmt::format("{}: cannot save the controls ({})", path, why));
     return false;
   };
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !notAFile(info).empty()) {
+    log().write(fmt::format("{}: cannot save the controls (it is {}, not a plain file)", path, notAFile(info)));
+    return false;
+  }
   fs::path folder = fs::path(path).parent_path();
   std::error_code ec;
   if (!folder.empty()) fs::create_directories(folder, ec);  // a failure shows in the open below
@@ -98,7 +119,7 @@ bool saveControls(const std::string& path, const ControlSettings& settings) {
   std::string temp = path + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return fail("");
-  bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, formatControls(settings)) && ::fsync(fd) == 0;
+  bool written = ::fchmod(fd, 0644) == 0 && files::writeAll(fd, formatControls(settings)) && ::fsync(fd) == 0;
   int saved = errno;
   if (::close(fd) != 0 && written) {
     written = false;
@@ -106,12 +127,7 @@ bool saveControls(const std::string& path, const ControlSettings& settings) {
   }
   errno = saved;
   if (!written || ::rename(temp.c_str(), path.c_str()) != 0) return fail(temp);
-  // The rename itself is kept only once the folder is synced.
-  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  files::syncFolderOf(path);  // the rename itself is kept only once the folder is synced
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/files/durable_file.h"
 #include "platform/log/log.h"
 
 namespace bs {
@@ -56,17 +58,33 @@ std::string columnText(sqlite3_stmt* statement, int column) {
   return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
 }
 
-bool syncFile(const std::string& path, bool directory = false) {
-  int fd = ::open(path.c_str(), O_RDONLY | (directory ? O_DIRECTORY : 0));
-  if (fd < 0) return false;
-  bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
+using files::syncFolderOf;
+bool syncFile(const std::string& path) { return files::sync(path); }
+
+// What the game says whenever the store goes on in memory.
+constexpr char kNotKept[] = "the game plays on, but progress from now on will not be kept";
+
+// SQLite may not write a file whose header asks for a write format newer than it knows (the 19th byte, above 2):
+// that is the file's doing, every other read-only store the disk's or the permissions'.
+bool asksForUnknownWriteFormat(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[19] = {};
+  return in.read(header, sizeof header) && static_cast<unsigned char>(header[18]) > 2;
 }
 
-bool syncFolderOf(const std::string& path) {
+// SQLite's own words, and for a write the disk refused, what that most likely means for the player.
+std::string errorText(sqlite3* db, int rc) {
+  std::string said = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if ((rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE)
+    return "the disk refused a write: it is full, or a file size limit is reached (" + said + ")";
+  return said;
+}
+
+bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+std::string folderOf(const std::string& path) {
   fs::path parent = fs::path(path).parent_path();
-  return syncFile(parent.empty() ? "." : parent.string(), true);
+  return parent.empty() ? "." : parent.string();
 }
 
 // A settings file is a few pages; anything far larger is not worth holding in memory to keep it as found.
@@ -101,6 +119,13 @@ std::string utcStamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
   return text;
+}
+
+// `base`, or "<base>-2", "-3"... : the first name free for a file and its log.
+std::string uniqueName(const std::string& base) {
+  std::string name = base;
+  for (int n = 2; fs::exists(name) || fs::exists(name + "-wal"); ++n) name = fmt::format("{}-{}", base, n);
+  return name;
 }
 
 // A read-only URI that ignores a log left by a writer: used only to salvage values from a store nobody can write.
@@ -142,7 +167,7 @@ void SqliteStore::writeInt(const std::string& key, int32_t value) {
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(upsert_, 2, value);
   int rc = sqlite3_step(upsert_);
-  std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+  std::string error = rc == SQLITE_DONE ? "" : errorText(db_, sqlite3_extended_errcode(db_));
   sqlite3_reset(upsert_);
   if (rc != SQLITE_DONE) fallBackToMemory(error);
 }
@@ -155,23 +180,41 @@ void SqliteStore::openFile() {
   if (!folder.empty()) fs::create_directories(folder, ec);
   if (ec) return fallBackToMemory(fmt::format("its folder cannot be created: {}", ec.message()));
 
+  mendReadOnlyLogs();
+  const bool hadLog = fs::exists(path_ + "-wal", ec), hadIndex = fs::exists(path_ + "-shm", ec);
+  std::optional<std::vector<std::string>> backedUp = keysOf(path_ + ".backup");
   // Opening may write to the file before a later step finds it damaged (the switch to write-ahead logging
   // rewrites the header), and a damaged file is kept exactly as it was found.
   std::optional<std::string> found = readAsFound(path_);
   Outcome first = openReadWrite();
-  if (first.status == Status::Ok) first = refreshBackup();
+  if (first.status == Status::Ok && values_.empty() && backedUp && !backedUp->empty())
+    return restoreOverEmpty(backedUp->size());
+  if (first.status == Status::Ok) first = refreshBackup(backedUp && lacksAnyOf(*backedUp));
   if (first.status == Status::Ok) return;
   close();
   values_.clear();
-  if (first.status == Status::Unwritable) return loadReadOnly(first.reason);
+  if (first.status == Status::Unwritable) {
+    loadReadOnly(first.reason);
+    return removeLogsMadeWhileReading(hadLog, hadIndex);
+  }
+  replaceDamaged(first.reason, found);
+}
 
+void SqliteStore::removeLogsMadeWhileReading(bool hadLog, bool hadIndex) const {
+  std::error_code ec;
+  std::string log = path_ + "-wal";
+  if (!hadLog && fs::exists(log, ec) && fs::file_size(log, ec) == 0) fs::remove(log, ec);
+  if (!hadIndex && !fs::exists(log, ec)) fs::remove(path_ + "-shm", ec);
+}
+
+void SqliteStore::replaceDamaged(const std::string& reason, const std::optional<std::string>& found) {
   std::string error;
   std::string kept = setAside(path_, error);
   if (!kept.empty() && found) putBack(kept, *found);
   if (kept.empty()) {
     log().write(fmt::format("settings store {} is damaged ({}) and could not be set aside ({}); left it untouched, "
-                            "progress is kept in memory for this run",
-                            path_, first.reason, error));
+                            "{}",
+                            path_, reason, error, kNotKept));
     return;
   }
   std::string backup = path_ + ".backup";
@@ -187,7 +230,7 @@ void SqliteStore::openFile() {
                        second.reason, keptCopy.empty() ? "(failed: " + error + ")" : keptCopy);
     second = keptCopy.empty() ? Outcome{Status::Unwritable, error} : openReadWrite();
   }
-  log().write(fmt::format("settings store {} is damaged ({}); kept it as {} and {}", path_, first.reason, kept, done));
+  log().write(fmt::format("settings store {} is damaged ({}); kept it as {} and {}", path_, reason, kept, done));
   if (second.status != Status::Ok) {
     close();
     values_.clear();
@@ -228,11 +271,16 @@ SqliteStore::Outcome SqliteStore::openReadWrite() {
 SqliteStore::Outcome SqliteStore::failure(int rc) const {
   // SQLite treats a file as read-only when it may not write it, or when the file's header asks for a write format
   // it does not know; only the first is the disk's doing.
-  if (rc == SQLITE_READONLY) {
-    if (::access(path_.c_str(), W_OK) == 0) return {Status::Damaged, "its header asks for an unknown write format"};
-    return {Status::Unwritable, "the file is read-only"};
+  if ((rc & 0xff) == SQLITE_READONLY) {
+    if (asksForUnknownWriteFormat(path_)) return {Status::Damaged, "its header asks for an unknown write format"};
+    if (!writable(path_)) return {Status::Unwritable, "the file is read-only"};
+    if (!writable(folderOf(path_))) return {Status::Unwritable, "its folder is read-only"};
+    for (const char* log : {"-wal", "-shm"})
+      if (std::error_code ec; fs::exists(path_ + log, ec) && !writable(path_ + log))
+        return {Status::Unwritable, fmt::format("its file {}{} is read-only", path_, log)};
+    return {Status::Unwritable, errorText(db_, rc)};
   }
-  return {isDamage(rc) ? Status::Damaged : Status::Unwritable, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+  return {isDamage(rc) ? Status::Damaged : Status::Unwritable, errorText(db_, rc)};
 }
 
 SqliteStore::Outcome SqliteStore::readFailure(int rc) const {
@@ -314,20 +362,16 @@ void SqliteStore::loadReadOnly(const std::string& why) {
       break;
     }
   }
-  log().write(fmt::format("settings store {} cannot be written ({}){}; progress is kept in memory for this run",
-                          path_, why, found));
+  log().write(fmt::format("settings store {} cannot be written ({}){}; {}", path_, why, found, kNotKept));
 }
 
 void SqliteStore::fallBackToMemory(const std::string& why) {
   close();
-  log().write(fmt::format("settings store {} cannot be written ({}); progress is kept in memory for this run", path_,
-                          why));
+  log().write(fmt::format("settings store {} cannot be written ({}); {}", path_, why, kNotKept));
 }
 
 std::string SqliteStore::setAside(const std::string& file, std::string& error) const {
-  std::string base = file + ".damaged-" + utcStamp();
-  std::string kept = base;
-  for (int n = 2; fs::exists(kept) || fs::exists(kept + "-wal"); ++n) kept = fmt::format("{}-{}", base, n);
+  std::string kept = uniqueName(file + ".damaged-" + utcStamp());
   std::error_code ec;
   fs::rename(file, kept, ec);
   if (ec) {
@@ -342,6 +386,61 @@ std::string SqliteStore::setAside(const std::string& file, std::string& error) c
   fs::remove(file + "-shm", ec);
   syncFolderOf(file);
   return kept;
+}
+
+void SqliteStore::mendReadOnlyLogs() {
+  if (!writable(path_)) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::string file = path_ + suffix;
+    std::error_code ec;
+    if (!fs::exists(file, ec) || writable(file)) continue;
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+    // Not the player's to change: the index is rebuilt from the log, and an empty log holds nothing.
+    if (!writable(file) && (suffix == std::string("-shm") || fs::file_size(file, ec) == 0)) fs::remove(file, ec);
+  }
+}
+
+std::optional<std::vector<std::string>> SqliteStore::keysOf(const std::string& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  sqlite3* db = nullptr;
+  std::optional<std::vector<std::string>> keys;
+  if (sqlite3_open_v2(immutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    Statement check(db, "PRAGMA integrity_check");
+    bool whole = check.prepared == SQLITE_OK && sqlite3_step(check.handle) == SQLITE_ROW &&
+                 columnText(check.handle, 0) == "ok";
+    Statement rows(db, "SELECT key FROM settings");
+    int rc = whole ? rows.prepared : SQLITE_CORRUPT;
+    if (rc == SQLITE_OK) {
+      keys.emplace();
+      while ((rc = sqlite3_step(rows.handle)) == SQLITE_ROW) keys->push_back(columnText(rows.handle, 0));
+      if (rc != SQLITE_DONE) keys.reset();
+    }
+  }
+  sqlite3_close(db);
+  return keys;
+}
+
+bool SqliteStore::lacksAnyOf(const std::vector<std::string>& keys) const {
+  return std::any_of(keys.begin(), keys.end(), [this](const std::string& key) { return !values_.contains(key); });
+}
+
+void SqliteStore::restoreOverEmpty(std::size_t backedUpKeys) {
+  close();
+  // The empty store's own log must not be replayed onto the backup put in its place.
+  std::error_code ec;
+  fs::remove(path_ + "-wal", ec);
+  fs::remove(path_ + "-shm", ec);
+  std::string backup = path_ + ".backup";
+  bool restored = restoreBackup();
+  Outcome reopened = openReadWrite();
+  log().write(fmt::format("settings store {} holds no progress (emptied, deleted or replaced); {}", path_,
+                          restored ? fmt::format("restored the backup {} ({} keys)", backup, backedUpKeys)
+                                   : fmt::format("could not restore the backup {}, which is kept as it is", backup)));
+  if (reopened.status == Status::Ok) return;
+  close();
+  values_.clear();
+  loadReadOnly(reopened.reason);
 }
 
 bool SqliteStore::restoreBackup() {
@@ -360,7 +459,7 @@ bool SqliteStore::restoreBackup() {
   return true;
 }
 
-SqliteStore::Outcome SqliteStore::refreshBackup() {
+SqliteStore::Outcome SqliteStore::refreshBackup(bool keepTheOld) {
   std::string backup = path_ + ".backup";
   std::string fresh = path_ + ".backup-new";
   std::error_code ec;
@@ -380,6 +479,13 @@ SqliteStore::Outcome SqliteStore::refreshBackup() {
     return probe;
   }
   if (error.empty() && !syncFile(fresh)) error = "cannot sync it";
+  if (error.empty() && keepTheOld) {
+    std::string kept = uniqueName(backup + "-" + utcStamp());
+    fs::rename(backup, kept, ec);
+    if (ec) error = fmt::format("cannot keep the old one as {}: {}", kept, ec.message());
+    else
+      log().write(fmt::format("settings store {} lacks keys its backup holds; kept that backup as {}", path_, kept));
+  }
   if (error.empty()) fs::rename(fresh, backup, ec);
   if (ec) error = ec.message();
   if (error.empty()) {

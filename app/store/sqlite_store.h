@@ -4,8 +4,10 @@
 // writeInt returns, so a crash or a power cut never loses a write that returned.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/store/store.h"
 
@@ -18,8 +20,10 @@ class SqliteStore final : public Store {
  public:
   // Opens the store at `path`, creating its folders; ":memory:" gives a store that ends with the object. Never
   // fails and never wipes progress silently: a damaged store is kept beside it as "<path>.damaged-<time>" and
-  // replaced by the backup "<path>.backup" (or a fresh store when there is none); a store that cannot be written
-  // leaves the game on the values in memory. Each of these leaves one line in the log naming the file.
+  // replaced by the backup "<path>.backup" (or a fresh store when there is none); an empty or missing store beside
+  // a backup with progress is replaced by the backup; a store that cannot be written (a read-only file or folder, a
+  // full disk) is read, and leaves the game on the values in memory. Each of these leaves one line in the log
+  // naming the file.
   explicit SqliteStore(std::string path);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -43,6 +47,11 @@ class SqliteStore final : public Store {
   };
 
   void openFile();
+  // Keeps a damaged store aside, exactly as `found`, and puts the backup (or a fresh store) in its place.
+  void replaceDamaged(const std::string& reason, const std::optional<std::string>& found);
+  // Reading a store that cannot be written makes SQLite create its log and index, as read-only as the store: they
+  // hold nothing, and left there they would keep the next run from writing.
+  void removeLogsMadeWhileReading(bool hadLog, bool hadIndex) const;
   Outcome openReadWrite();
   // Checks the whole file and reads every value; `hasTable` is false for a brand-new store.
   Outcome load(bool& hasTable);
@@ -51,8 +60,20 @@ class SqliteStore final : public Store {
   void loadReadOnly(const std::string& why);
   std::string setAside(const std::string& file, std::string& error) const;
   bool restoreBackup();
-  // Copies the store to "<path>.backup" once it has taken a write (rolled back: nothing reaches the disk).
-  Outcome refreshBackup();
+  // A store holding no key beside a backup that holds some (the file emptied, deleted or replaced) is the backup's
+  // progress lost: the backup is put in its place, never the empty store in the backup's.
+  void restoreOverEmpty(std::size_t backedUpKeys);
+  // The keys of a store file, read without writing anything; none when it does not read.
+  static std::optional<std::vector<std::string>> keysOf(const std::string& file);
+  bool lacksAnyOf(const std::vector<std::string>& keys) const;
+  // A run on a read-only store by an older build of the game left its log and index read-only beside it, which
+  // would keep every later run from writing: once the store is writable again, so are they (or they go when they
+  // hold nothing).
+  void mendReadOnlyLogs();
+  // Copies the store to "<path>.backup" once it has taken a write (rolled back: nothing reaches the disk). A backup
+  // holding keys the store lacks is kept under a name of its own first (`keepTheOld`): keys are never deleted, so
+  // it holds progress the store has lost.
+  Outcome refreshBackup(bool keepTheOld);
   Outcome probeWrite();
   void fallBackToMemory(const std::string& why);
   void close();

@@ -131,11 +131,13 @@ bool GamePage::animationFrame(double nowMs) {
   if (mode_ == PageMode::Play && bs_turn_notice_shown() && router_.inPlay()) focusLost();
   float dt = static_cast<float>(std::clamp(seconds, 0.0, kLongestFrame));
   input_.frame(dt);
+  router_.tick();
   covered_ = engine_.clock().deltaTime;
   if (mode_ == PageMode::Play) covered_ = runShownFrame(engine_, watch_, dt);
   if (mode_ == PageMode::Heaviest) engine_.frame(covered_ = dt_);
   if (afterFrame_ && (mode_ == PageMode::Play || mode_ == PageMode::Heaviest)) afterFrame_();
   pageAudio().update(engine_);
+  echoLog();
   if (pictureDue(nowMs)) {
     draw();
     lastPictureMs_ = nowMs;
@@ -186,15 +188,20 @@ void GamePage::botSlice() {
 
 void GamePage::echoLog() {
   const std::vector<std::string>& lines = log().lines();
+  const std::vector<LogLevel>& levels = log().levels();
   std::size_t written = log().dropped() + lines.size();
   if (written < echoed_) echoed_ = 0;  // the log was cleared
   std::size_t fresh = std::min(written - echoed_, lines.size());
   echoed_ = written;
-  if (fresh == 0) return;
-  std::string text;
-  for (auto line = lines.end() - static_cast<std::ptrdiff_t>(fresh); line != lines.end(); ++line) text += *line + '\n';
-  text.pop_back();
-  EM_ASM({ err(UTF8ToString($0)); }, text.c_str());
+  // One message for each run of lines of one level, in order: the game's own lines as debug messages (the console
+  // shows them at its verbose level), notices as warnings.
+  for (std::size_t i = lines.size() - fresh; i < lines.size();) {
+    LogLevel level = levels[i];
+    std::string text = lines[i];
+    for (++i; i < lines.size() && levels[i] == level; ++i) text += '\n' + lines[i];
+    if (level == LogLevel::Debug) EM_ASM({ console.debug(UTF8ToString($0)); }, text.c_str());
+    else EM_ASM({ console.warn(UTF8ToString($0)); }, text.c_str());
+  }
 }
 
 void GamePage::draw() {

@@ -8,7 +8,7 @@
 //   "?driver"           frames run only when window.beamstrike.command asks, as with `beamstrike --headless`;
 //                       the loop only draws, and only a picture that changed;
 //   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then;
-//   "?heaviest"         the heaviest moment of a mission (bench/heaviest_moment.h), one fixed step of the game a
+//   "?heaviest"         the heaviest moment of a mission (app/moments/heaviest_moment.h), one fixed step of the game a
 //                       frame as at 60 frames a second, drawn as fast as the browser gives frames: its benchmark.
 #include <cstddef>
 #include <cstdint>
@@ -68,8 +68,8 @@ class GamePage {
   void resize();
   void draw();
   bool pictureDue(double nowMs) const;
-  // The bot's page writes the log's new lines to the console a slice at a time, in one message: a message a line
-  // would cost the bot's run a tenth of its time.
+  // The page writes the log's new lines to the console once a frame (the bot's page once a slice), a message for
+  // each run of lines of one level: a message a line would cost the bot's run a tenth of its time.
   void echoLog();
 
   Engine& engine_;

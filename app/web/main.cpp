@@ -25,7 +25,7 @@
 #include "app/web/page_options.h"
 #include "app/web/page_store.h"
 #include "app/web/tab_browser.h"
-#include "bench/heaviest_moment.h"
+#include "app/moments/heaviest_moment.h"
 #include "platform/ads/local_ads.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -103,7 +103,7 @@ bool startHeaviest() {
 }
 
 bool start(const web::PageOptions& o) {
-  log().echoToStderr(!o.autoplay);  // the bot's lines go to the console a slice at a time (GamePage)
+  log().echoNothing();  // the page writes the log to the console a frame at a time (GamePage)
   // As `beamstrike --headless`, the driver's page plays on seed 1 unless told another.
   bs::random().reseed(o.seedGiven || o.driver ? o.seed : static_cast<uint64_t>(emscripten_get_now() * 1000.0));
   setAds(makeAds(o.ads));

@@ -127,12 +127,20 @@ void PageInput::pointerLockChanged(bool locked) {
 bool PageInput::key(int type, const EmscriptenKeyboardEvent& e) {
   bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   const char* code = e.code;
+  // Space, Enter and Escape skip the first mission's intro, as a tap does.
+  bool skips = is(code, "Space") || is(code, "Enter") || is(code, "NumpadEnter") || is(code, "Escape");
+  if (down && !e.repeat && skips && router_.skipIntro()) return true;
   bool known = true;
   if (is(code, "KeyW") || is(code, "ArrowUp")) forward_ = down;
   else if (is(code, "KeyS") || is(code, "ArrowDown")) back_ = down;
   else if (is(code, "KeyA") || is(code, "ArrowLeft")) left_ = down;
   else if (is(code, "KeyD") || is(code, "ArrowRight")) right_ = down;
   else if (is(code, "Space")) router_.jump(down);
+  // F fires and E fires the ultra beam, held as the desktop's keys are; a key's own repeats add nothing.
+  else if (is(code, "KeyF") || is(code, "KeyE")) {
+    bool fire = is(code, "KeyF");
+    if (!e.repeat && (!down || router_.inPlay())) fire ? router_.fire(down) : router_.ultra(down);
+  }
   else if (is(code, "Escape")) {
     if (down && !e.repeat && engine_.timeScale() > 0) requestPause(engine_);
   } else known = false;

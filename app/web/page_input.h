@@ -2,7 +2,8 @@
 // The page's touches, mouse, keys and gamepads into the same input router as the desktop window's (through
 // <emscripten/html5.h>): every finger is a pointer of its own, so one thumb walks, the other looks and a third
 // finger fires at once; the mouse clicks the buttons and, once the pointer is locked in a mission, looks; WASD or
-// the arrows walk, Escape pauses (as does leaving the pointer lock while playing), Space jumps; a pad plays as it
+// the arrows walk, F fires and E fires the ultra beam (held, F fires at the weapon's cadence), Escape pauses (as
+// does leaving the pointer lock while playing), Space jumps; a pad plays as it
 // does on the desktop (app/window/gamepad.h).
 #include <emscripten/html5.h>
 

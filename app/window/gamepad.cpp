@@ -116,6 +116,7 @@ void Gamepad::pressed(PadButton which, bool down) {
   bool play = router_.inPlay();
   switch (which) {
     case PadButton::A:
+      if (down && router_.skipIntro()) break;  // the first mission's intro, wherever the cursor is
       if (!down) {
         router_.lift(InputRouter::kPadFire);
         tapAtCursor(false);

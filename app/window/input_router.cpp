@@ -5,6 +5,7 @@
 
 #include "app/render/watch_bar.h"
 #include "app/replay/watch_pace.h"
+#include "combat/shooting.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/scene/first_person.h"
@@ -66,6 +67,20 @@ void InputRouter::press(Button& button) {
   });
 }
 
+bool InputRouter::skipIntro() {
+  Scene* scene = engine_.scene();
+  if (!scene) return false;
+  Button* skip = nullptr;
+  scene->forEachObject([&](GameObject& o) {
+    if (skip || !o.activeInHierarchy()) return;
+    if (Ref<Button> b = o.get<Button>(); b && b->enabled() && b->interactable)
+      for (const HandlerBinding& binding : b->onClick)
+        if (binding.method && binding.method->name == "skip") skip = b.get();
+  });
+  if (skip) press(*skip);
+  return skip != nullptr;
+}
+
 void InputRouter::setPointer(int64_t id, Vec2 pixel) {
   if (id <= kPadCursor) return;  // the pad aims through the middle of the picture
   pointerPosition() = {pixel.x / std::max(screen_.x, 1.0f), 1.0f - pixel.y / std::max(screen_.y, 1.0f)};
@@ -93,7 +108,11 @@ void InputRouter::land(int64_t id, Vec2 pixel) {
     p.role = Role::Ui;
     p.button = keyOf(*button);
     p.pressedOnDown = play;
-    if (play) press(*button);  // fire buttons act as the finger lands
+    if (play) {
+      press(*button);  // fire buttons act as the finger lands
+      p.repeatEvery = heldCadence(*button);
+      p.nextPress = engine_.clock().time + p.repeatEvery;
+    }
   } else if (caught || !play || id < 0) {
     p.role = Role::Swallowed;
   } else if ((pixel.x < screen_.x * 0.5f) != controls.leftHanded && joystickFinger_ == kNone) {
@@ -134,9 +153,8 @@ void InputRouter::pointerUp(int64_t id, Vec2 pixel) {
   Pointer p = it->second;
   pointers_.erase(it);
   if (p.role == Role::Ui && !p.pressedOnDown) {
-    bool caught = false;
-    Button* under = buttonAt(pixel, &caught);
-    if (under && keyOf(*under) == p.button) press(*under);  // a finger that slid off cancels the tap
+    p.last = pixel;
+    if (Button* under = stillOn(p)) press(*under);  // a finger that slid off cancels the tap
   } else if (p.role == Role::Joystick) {
     joystickFinger_ = kNone;
     joystickMove_ = {};
@@ -174,6 +192,25 @@ bool InputRouter::holdButton(int64_t id, std::string_view name) {
     return true;
   }
   return false;
+}
+
+Button* InputRouter::stillOn(const Pointer& p) const {
+  bool caught = false;
+  Button* under = buttonAt(p.last, &caught);
+  return under && keyOf(*under) == p.button ? under : nullptr;
+}
+
+void InputRouter::tick() {
+  if (!inPlay() || watchingReplay()) return;
+  double now = engine_.clock().time;
+  for (auto& [id, p] : pointers_) {
+    if (p.role != Role::Ui || p.repeatEvery <= 0 || now < p.nextPress) continue;
+    Button* under = stillOn(p);
+    if (!under) continue;  // slid off the button: it fires again once the finger is back on it
+    press(*under);
+    // Due by the cadence from the first press, so that frames of any length keep the same rate.
+    p.nextPress = std::max(p.nextPress + p.repeatEvery, now);
+  }
 }
 
 void InputRouter::lift(int64_t id) {
@@ -219,12 +256,9 @@ void InputRouter::releaseAll() {
 }
 
 const Button* InputRouter::pressedButton() const {
-  for (const auto& [id, p] : pointers_) {
-    if (p.role != Role::Ui || !p.button) continue;
-    bool caught = false;
-    Button* under = buttonAt(p.last, &caught);
-    if (under && keyOf(*under) == p.button) return under;
-  }
+  for (const auto& [id, p] : pointers_)
+    if (p.role == Role::Ui && p.button)
+      if (Button* under = stillOn(p)) return under;
   return nullptr;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Turns pointers, fingers and keys into the game's input, without knowing SDL (the window feeds it events):
 //  - a touch or click on the UI goes to the button under it (through the layout): in menus and on the pause
-//    screen a tap acts when the finger lifts over the same button; in play it acts at once, so fire buttons fire;
+//    screen a tap acts when the finger lifts over the same button; in play it acts at once, so fire buttons fire,
+//    and a weapon's fire button held down fires again at the weapon's cadence (combat/weapons.h), whatever holds it:
+//    a finger, the mouse, the fire key or a pad;
 //  - in play, a finger elsewhere on the left half holds a floating joystick where it landed (movement), one on the
 //    right half drags the view (look); keys WASD or the arrows move, the mouse looks while it is captured;
 //  - the pointer position the effects aim by follows the mouse or the finger that moved last;
@@ -86,8 +88,14 @@ class InputRouter {
   // Lands pointer `id` on the middle of the top-most active button called `name`, as a finger would; false when
   // there is none. The aim stays in the middle of the picture, where the pad looks.
   bool holdButton(int64_t id, std::string_view name);
+  // Once a frame, before the game's: every fire button held down in play whose weapon's next shot is due (in game
+  // time, so a pause holds it back) is pressed again, as a new tap would.
+  void tick();
   // Lifts pointer `id` where it is, if it is down.
   void lift(int64_t id);
+  // Space, Enter, Escape and the pad's A over a skippable screen (the first mission's intro): presses its button
+  // bound to a "skip" handler, as a tap on it would. False when no such button is showing.
+  bool skipIntro();
   // Holds pointer `id` on the button called `name` while `down`, and lifts it after.
   void holdWhile(int64_t id, std::string_view name, bool down);
   bool isDown(int64_t id) const { return pointers_.count(id) != 0; }
@@ -112,8 +120,12 @@ class InputRouter {
     Vec2 last;
     uint64_t button = 0;  // the UI button's handle
     bool pressedOnDown = false;
+    float repeatEvery = 0;  // held in play: seconds of game time between its presses; 0 presses once
+    double nextPress = 0;   // the game time its next press is due
   };
   Button* buttonAt(Vec2 pixel, bool* caught) const;
+  // The button under pointer `p` if it is still the one it landed on.
+  Button* stillOn(const Pointer& p) const;
   void land(int64_t id, Vec2 pixel);
   void setPointer(int64_t id, Vec2 pixel);
   // Turns the view by the player's sensitivity, upside down for inverted look.

@@ -86,6 +86,11 @@ Vec2 toPixels(SDL_Window* window, int x, int y) {
           static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
 }
 
+bool skipsIntro(const SDL_Keysym& key) {
+  bool enter = (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && !(key.mod & KMOD_ALT);  // Alt+Enter: fullscreen
+  return enter || key.sym == SDLK_SPACE || key.sym == SDLK_ESCAPE;
+}
+
 KeyMove heldKeys() {
   const Uint8* k = SDL_GetKeyboardState(nullptr);
   return {k[SDL_SCANCODE_W] || k[SDL_SCANCODE_UP], k[SDL_SCANCODE_S] || k[SDL_SCANCODE_DOWN],
@@ -117,6 +122,8 @@ class Loop {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
+        // Space, Enter and Escape skip the first mission's intro, as a tap does.
+        if (skipsIntro(e.key.keysym) && router_.skipIntro()) break;
         // Escape pauses a running game; pausing the pause screen again would only stack it up.
         if (e.key.keysym.sym == SDLK_ESCAPE && engine_.timeScale() > 0) requestPause(engine_);
         if (e.key.keysym.sym == SDLK_F11 ||
@@ -224,6 +231,7 @@ class Loop {
       float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);
       last = now;
       pad_.tick(dt);
+      router_.tick();
       float covered = runShownFrame(engine_, options.watch, dt);
       keeper_.keep();
       if (engine_.quitRequested()) return 0;

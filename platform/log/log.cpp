@@ -7,17 +7,19 @@
 
 namespace bs {
 
-void Log::write(std::string_view line) {
+void Log::write(std::string_view line, LogLevel level) {
   if (lines_.size() == kCapacity) {
     // Dropping half at once keeps a write O(1) on average.
     constexpr std::size_t kDrop = kCapacity / 2;
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(kDrop));
+    levels_.erase(levels_.begin(), levels_.begin() + static_cast<std::ptrdiff_t>(kDrop));
     dropped_ += kDrop;
     if (taken_ < kDrop) droppedUntaken_ += kDrop - taken_;
     taken_ = taken_ > kDrop ? taken_ - kDrop : 0;
   }
   lines_.emplace_back(line);
-  if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  levels_.push_back(level);
+  if (echo_ && level >= echoFrom_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 std::vector<std::string> Log::take() {
@@ -35,6 +37,7 @@ bool Log::contains(std::string_view line) const {
 
 void Log::clear() {
   lines_.clear();
+  levels_.clear();
   taken_ = 0;
   dropped_ = 0;
   droppedUntaken_ = 0;

@@ -23,7 +23,7 @@ std::optional<RayHit> World::raycast(Vec3 origin, Vec3 direction, float maxDista
   internal::RayContact bestContact;
   w.forEachAlongRay(origin, dir, maxDistance, best, [&](uint32_t j) {
     const internal::Slot& o = w.slots[j];
-    if (!o.enabled || !inMask(mask, o.layer)) return;
+    if (!o.enabled || o.walkersOnly || !inMask(mask, o.layer)) return;
     internal::RayContact c;
     if (internal::raycast(o.placed, 0, origin, dir, best, c) != internal::RayOutcome::Hit) return;
     if (found && (c.t > best || (c.t == best && j > bestSlot))) return;
@@ -43,7 +43,7 @@ std::vector<RayHit> World::raycastAll(Vec3 origin, Vec3 direction, float maxDist
   if (dir == Vec3{} || !(maxDistance >= 0)) return hits;
   w.forEachAlongRay(origin, dir, maxDistance, maxDistance, [&](uint32_t j) {
     const internal::Slot& o = w.slots[j];
-    if (!o.enabled || !inMask(mask, o.layer)) return;
+    if (!o.enabled || o.walkersOnly || !inMask(mask, o.layer)) return;
     internal::RayContact c;
     if (internal::raycast(o.placed, 0, origin, dir, maxDistance, c) == internal::RayOutcome::Hit)
       hits.push_back(makeHit(w, j, origin, dir, c));

@@ -38,6 +38,9 @@ struct ColliderDesc {
   Vec3 center;  // the shape's centre in the object's local axes
   Pose pose;
   bool trigger = false;  // a trigger reports entries and blocks nothing
+  // A solid to character controllers only: bodies, rays and triggers pass through it as if it were not there (a
+  // soldier's body stops the player walking into it, while shots still reach its hit zone).
+  bool walkersOnly = false;
   int layer = 0;         // 0..31
   bool enabled = true;
   uint64_t user = 0;  // the owner's value, handed back with every hit and event (the scene keeps its object there)

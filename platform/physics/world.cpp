@@ -92,6 +92,7 @@ ColliderId World::add(const ColliderDesc& desc) {
   Slot& s = impl_->slots[index];
   s.enabled = desc.enabled;
   s.trigger = desc.trigger;
+  s.walkersOnly = desc.walkersOnly && !desc.trigger;
   s.layer = desc.layer & 31;
   s.user = desc.user;
   s.shape = desc.shape;

@@ -104,7 +104,7 @@ class World {
   void dispatchEvents(EventListener& listener);
 
   // Ray casts hit every enabled collider whose layer is in `mask`, triggers included: a trigger is kept out of a
-  // ray only by its layer. A collider that contains the origin is not hit. `direction` need not be unit length.
+  // ray only by its layer. Solids for walkers only are never hit. A collider that contains the origin is not hit. `direction` need not be unit length.
   std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
                                 LayerMask mask = kAllLayers) const;
   // Every hit along the ray, nearest first (ties by collider index).

@@ -20,7 +20,7 @@ Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
 Clock& Component::time() const { return engine().clock(); }
 Store& Component::store() const { return engine().store(); }
-void Component::log(std::string_view line) const { bs::log().write(line); }
+void Component::log(std::string_view line) const { bs::log().write(line, LogLevel::Debug); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 

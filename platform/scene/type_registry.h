@@ -6,6 +6,7 @@
 //     t.field("loading", &Level::loading);
 //     t.method("level_start", &Level::level_start);
 //   }
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -180,6 +181,21 @@ class TypeBuilder {
     requires std::is_base_of_v<C, T>
   TypeBuilder& method(const char* name, void (C::*fn)(int32_t)) {
     info_.methods.push_back({name, true, [fn](Component& c, int32_t arg) { (static_cast<T&>(c).*fn)(arg); }});
+    return *this;
+  }
+
+  // A field or a handler named by a table row rather than by a member of its own: element `i` of an array member,
+  // and a handler that calls `fn` with the component (the garage's purchase2 buys the slot its row says).
+  template <class M, std::size_t N, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& element(const std::string& name, std::array<M, N> C::*member, std::size_t i) {
+    info_.fields.push_back({name, &FieldTraits<M>::type(), [member, i](Component& c) -> void* {
+                              return &(static_cast<T&>(c).*member)[i];
+                            }});
+    return *this;
+  }
+  TypeBuilder& action(const std::string& name, std::function<void(T&)> fn) {
+    info_.methods.push_back({name, false, [fn = std::move(fn)](Component& c, int32_t) { fn(static_cast<T&>(c)); }});
     return *this;
   }
 

@@ -131,13 +131,14 @@ TEST_F(EncounterTest, EveryEntryWakesTheSameSoldiersAgainAndLogsEachTime) {
   EXPECT_EQ(spawnsOf("enebullet"), 4) << "each woken soldier started once";
 }
 
-TEST_F(EncounterTest, TheFirstZoneClearsTheKillCountAsItsSoldiersWake) {
+TEST_F(EncounterTest, TheFirstZoneWakesItsSoldiersWithoutTouchingTheCounts) {
   encounter("SoldierActive", "EnemyMultiShooter", 4);
   play();
   kills::killcount = 9;
   kills::score = 250;
   walkIn();
-  EXPECT_EQ(kills::killcount, 0);
+  ASSERT_EQ(shootersOn(), firstOf(4, 4));
+  EXPECT_EQ(kills::killcount, 9);
   EXPECT_EQ(kills::score, 250);
 }
 

@@ -133,8 +133,9 @@ TEST_F(EnemyShooterTest, WhatIsNotAPlayerProjectilePassesThroughUnharmedAndDoesN
   play();
   s.shooter->setEnabled(true);
   step();
-  for (const char* tag : {"enebullet", "Untagged", "Player", "bullet", "Bullet6"}) {
+  for (const char* tag : {"enebullet", "Untagged", "Player", "bullet", "Bullet0", "BulletX"}) {
     SCOPED_TRACE(tag);
+    ASSERT_FALSE(isPlayerProjectile(tag)) << "no weapon fires it";
     Ref<GameObject> projectile = shoot(tag);
     run(0.4f);
     EXPECT_TRUE(projectile.alive());
@@ -233,9 +234,9 @@ std::vector<RevealCase> revealCases() {
 
 INSTANTIATE_TEST_SUITE_P(Classes, Reveal, ::testing::ValuesIn(revealCases()));
 
-class KillCountReset : public CombatTest, public ::testing::WithParamInterface<ShooterRow> {};
+class KillCountKept : public CombatTest, public ::testing::WithParamInterface<ShooterRow> {};
 
-TEST_P(KillCountReset, OnlyTheFirstClassClearsTheKillCountWhenItWakes) {
+TEST_P(KillCountKept, NoClassTouchesTheCountsWhenItWakes) {
   const ShooterRow& row = GetParam();
   Soldier s = soldier(std::string(row.name));
   play();
@@ -243,14 +244,14 @@ TEST_P(KillCountReset, OnlyTheFirstClassClearsTheKillCountWhenItWakes) {
   kills::score = 300;
   s.shooter->setEnabled(true);
   step();
-  EXPECT_EQ(kills::killcount, row.clearsKillCount ? 0 : 7);
-  EXPECT_EQ(kills::score, 300) << "no class touches the score at start-up";
+  EXPECT_EQ(kills::killcount, 7);
+  EXPECT_EQ(kills::score, 300);
   hit("Bullet5");
-  EXPECT_EQ(killLabel->text, row.clearsKillCount ? "1" : "8");
+  EXPECT_EQ(killLabel->text, "8");
   EXPECT_EQ(scoreLabel->text, "350");
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, KillCountReset, ::testing::ValuesIn(kShooters),
+INSTANTIATE_TEST_SUITE_P(Classes, KillCountKept, ::testing::ValuesIn(kShooters),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyShooterTest, ASoldierWithoutItsBodyStillStopsFiringButItsKillIsNotCounted) {

@@ -85,27 +85,25 @@ class ShippedCombat : public CombatTest {
   physics::LayerNames savedLayers;
 };
 
+// A weapon's row, with the hits its damage takes to down a soldier.
 struct Slot {
   int slot;
-  const char* weapon;
-  const char* tag;
-  int hitsToKill;
+  int hitsToKill() const { return EnemyMultiShooter::kHitPoints / kWeapons[slot].damage; }
   friend std::ostream& operator<<(std::ostream& os, const Slot& s) { return os << "slot " << s.slot; }
 };
-const Slot kSlots[] = {
-    {0, "weapon_pistol", "Bullet", 5},   {1, "weapon_rifle", "Bullet2", 4},     {2, "weapon_shotgun", "Bullet3", 2},
-    {3, "weapon_sniper", "Bullet4", 2},  {4, "weapon_beam_smg", "Bullet5", 1},
-};
+std::vector<Slot> everySlot() {
+  std::vector<Slot> out;
+  for (int k = 0; k < kWeaponCount; ++k) out.push_back({k});
+  return out;
+}
 
-TEST_F(ShippedCombat, EachWeaponFiresOneTagWhoseDamageLandsAHundredOnZero) {
-  for (const Slot& s : kSlots) {
-    SCOPED_TRACE(s.weapon);
-    std::set<std::string> tags = projectileTags(templateRoot(s.weapon));
-    ASSERT_EQ(tags, std::set<std::string>{s.tag});
-    std::optional<int32_t> damage = damageOf(s.tag);
-    ASSERT_TRUE(damage.has_value());
-    EXPECT_EQ(EnemyMultiShooter::kHitPoints % *damage, 0);
-    EXPECT_EQ(EnemyMultiShooter::kHitPoints / *damage, s.hitsToKill);
+TEST_F(ShippedCombat, EachWeaponFiresItsRowsTagWhoseDamageLandsAHundredOnZero) {
+  for (const WeaponRow& w : kWeapons) {
+    SCOPED_TRACE(std::string(w.weaponTemplate));
+    std::set<std::string> tags = projectileTags(templateRoot(std::string(w.weaponTemplate)));
+    ASSERT_EQ(tags, std::set<std::string>{std::string(w.tag)});
+    ASSERT_EQ(damageOf(w.tag), w.damage) << "one damage a tag";
+    EXPECT_EQ(EnemyMultiShooter::kHitPoints % w.damage, 0);
   }
 }
 
@@ -137,11 +135,12 @@ TEST_P(SceneSlot, TheSlotsFireButtonShootsItsWeaponsProjectilesAndKillsASoldierI
   GameObject& muzzle = at(fmt::format("/Player/Head/Weapons/Weapon{}/Muzzle", s.slot));
   ASSERT_TRUE(muzzle.activeInHierarchy());
   Button& fire = *at(fmt::format("/Canvas/FireControls/Set{}/Fire", s.slot)).get<Button>();
+  EXPECT_EQ(heldCadence(fire), kWeapons[s.slot].cadence) << "held, it fires at its row's cadence";
   EnemyMultiShooter& shooter = soldierAhead("soldier3", muzzle, 12);
   shooter.setEnabled(true);
   step();
 
-  for (int i = 0; i < s.hitsToKill; ++i) {
+  for (int i = 0; i < s.hitsToKill(); ++i) {
     ASSERT_NE(shooter.Enemy, 0) << "before hit " << i;
     press(fire);
     run(0.4f);
@@ -152,7 +151,7 @@ TEST_P(SceneSlot, TheSlotsFireButtonShootsItsWeaponsProjectilesAndKillsASoldierI
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, SceneSlot,
-                         ::testing::Combine(::testing::Values("GamePlay", "GamePlay2"), ::testing::ValuesIn(kSlots)),
+                         ::testing::Combine(::testing::Values("GamePlay", "GamePlay2"), ::testing::ValuesIn(everySlot())),
                          [](const auto& info) {
                            return fmt::format("{}_slot{}", std::get<0>(info.param), std::get<1>(info.param).slot);
                          });

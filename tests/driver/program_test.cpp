@@ -2,6 +2,8 @@
 // replayed by hand with the same script:
 //   build/dev/beamstrike --headless --store /tmp/s.db [--content tests/driver/content] --script FILE
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/progress_keys.h"
 #include "platform/content/document.h"
 
 namespace bs::test {
@@ -93,6 +96,27 @@ TEST_F(ProgramTest, StartsOnTheSplashSceneAndStepsFrames) {
   EXPECT_NEAR(o.answers[2]["time"].get<double>(), 40.0 / 60.0, 1e-4);
 }
 
+// Mission 2's first zone woken and its soldiers' shots taken, then a scene that is not there. The game's own lines
+// stay in the log that `log` reads; standard error gets them only with --verbose, and the error line either way.
+TEST_F(ProgramTest, TheGamesOwnLogLinesReachStandardErrorOnlyWhenVerbose) {
+  const std::string script =
+      "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 400.9723 -279.49 345.9525\nrun 0.2\n"
+      "teleport 401.5 -279.49 353.1\nrun 2.5\nload Nowhere\nlog\n";
+  const std::string error = "error: scene \"Nowhere\" is not in the build list";
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    Outcome o = run(script, verbose ? "--verbose" : "");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    std::vector<std::string> logged = o.answers.back()["log"].get<std::vector<std::string>>();
+    ASSERT_GE(std::count(logged.begin(), logged.end(), "health"), 1) << "the soldiers' shots struck";
+    ASSERT_EQ(std::count(logged.begin(), logged.end(), "Active"), 1);
+    std::vector<std::string> printed;
+    std::stringstream lines(o.errors);
+    for (std::string line; std::getline(lines, line);) printed.push_back(line);
+    EXPECT_EQ(printed, verbose ? logged : std::vector<std::string>{error});
+  }
+}
+
 TEST_F(ProgramTest, GetAndSetReadAndWriteRegisteredFields) {
   Outcome o = run(
       "get /Canvas/Title Text.text\n"
@@ -130,7 +154,8 @@ TEST_F(ProgramTest, StoreKeysPersistInTheStoreFileBetweenRuns) {
   const Json& keys = second.answers[1]["keys"];
   EXPECT_EQ(keys["lev7"], 7);
   EXPECT_EQ(keys["Levelnumber"], 0);
-  EXPECT_EQ(keys.size(), 40u) << "Levelnumber, gunnumber, btn, lev2..lev30, totalscore, grandtotal, gun1..gun4, rateus, cont";
+  EXPECT_EQ(keys.size(), bs::keys::all().size())
+      << "Levelnumber, gunnumber, btn, lev2..lev30, totalscore, grandtotal, gun1..gun4, rateus, cont, later guns";
 }
 
 TEST_F(ProgramTest, AMalformedLineIsAnsweredWithItsLineNumberAndTheRunGoesOn) {

@@ -1,5 +1,6 @@
-// The garage: cash on show, weapon pages to flip, weapons 1 to 4 for their price, free cash, and the weapon choice
-// that leads on to the mission selection.
+// The garage: cash on show, weapon pages to flip, every weapon but the first for its price, free cash, and the
+// weapon choice that leads on to the mission selection. The garage built here has a page for every weapon of the
+// table; the cases are the shipped weapons' (slots 1 to 4 at 5000, 8000, 10000 and 13000).
 #include <optional>
 
 #include "flow/garage.h"
@@ -22,37 +23,34 @@ class GarageTest : public FlowTest {
     garage->loading = objectRef("Loading", false);
     garage->cash = &label("Cash");
     garage->info = objectRef("NotEnoughCash", false);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kWeaponCount; ++i) {
       garage->gun.push_back(objectRef("Gun" + std::to_string(i)));
       garage->spec.push_back(objectRef("Page" + std::to_string(i), i == 0));
       garage->left.push_back(objectRef("Left" + std::to_string(i), i == 0));
       garage->right.push_back(objectRef("Right" + std::to_string(i), i == 0));
     }
-    for (int k = 1; k <= 4; ++k) garage->buy.push_back(objectRef("Buy" + std::to_string(k)));
-    for (int k = 0; k <= 4; ++k) {
+    for (int k = 1; k < kWeaponCount; ++k) garage->buy.push_back(objectRef("Buy" + std::to_string(k)));
+    for (int k = 0; k < kWeaponCount; ++k) {
       garage->price.push_back(&label("Price" + std::to_string(k)));
       garage->equipped.push_back(objectRef("Equipped" + std::to_string(k), false));
     }
-    garage->select2 = &button("Select1", false);
-    garage->select3 = &button("Select2", false);
-    garage->select4 = &button("Select3", false);
-    garage->select5 = &button("Select4", false);
+    for (int k = 1; k < kWeaponCount; ++k) garage->select[k] = &button("Select" + std::to_string(k), false);
     garage->freeCash = objectRef("FreeCash");
   }
   void open() {
     play();
     step();
   }
-  // Slots 1 to 4 whose select button is interactable, and those whose buy button still shows.
+  // The slots for sale whose select button is interactable, and those whose buy button still shows.
   std::vector<int> selectable() const {
     std::vector<int> out;
-    for (int k = 1; k <= 4; ++k)
-      if ((garage->*Garage::kSlots[k].select)->interactable) out.push_back(k);
+    for (int k = 1; k < kWeaponCount; ++k)
+      if (garage->select[k]->interactable) out.push_back(k);
     return out;
   }
   std::vector<int> forSale() const {
     std::vector<int> out;
-    for (int k = 1; k <= 4; ++k)
+    for (int k = 1; k < kWeaponCount; ++k)
       if (garage->buy[k - 1]->activeSelf()) out.push_back(k);
     return out;
   }
@@ -66,23 +64,35 @@ class GarageTest : public FlowTest {
     for (const Ref<Text>& t : garage->price) out.push_back(t->text);
     return out;
   }
-  // The price lines of a garage where exactly `owned` of slots 1 to 4 are bought: the page of an owned weapon says
-  // so, the others their price.
+  // The price lines of a garage where exactly `owned` of the slots for sale are bought: the page of an owned weapon
+  // says so, the others their price.
   static std::vector<std::string> pricesWhenOwned(const std::vector<int>& owned) {
-    std::vector<std::string> out{"OWNED", "PRICE 5000", "PRICE 8000", "PRICE 10000", "PRICE 13000"};
+    std::vector<std::string> out{"OWNED"};
+    for (int k = 1; k < kWeaponCount; ++k) out.push_back("PRICE " + std::to_string(kWeapons[k].price));
     for (int k : owned) out[k] = "OWNED";
+    return out;
+  }
+  // Of the pages (or their displays, arrows, marks), only page `k` shown.
+  static std::vector<bool> only(int k) {
+    std::vector<bool> out(kWeaponCount, false);
+    if (k >= 0 && k < kWeaponCount) out[k] = true;
+    return out;
+  }
+  static std::vector<int> allForSale() {
+    std::vector<int> out;
+    for (int k = 1; k < kWeaponCount; ++k) out.push_back(k);
     return out;
   }
   Garage* garage = nullptr;
 };
 
-const std::vector<bool> kAllShown(5, true), kNoneShown(5, false);
+const std::vector<bool> kAllShown(kWeaponCount, true), kNoneShown(kWeaponCount, false);
 
 TEST_F(GarageTest, AFreshStoreShowsNoCashAndOnlyTheFreeWeapon) {
   open();
   EXPECT_EQ(garage->cash->text, "0");
   EXPECT_EQ(selectable(), std::vector<int>{});
-  EXPECT_EQ(forSale(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(forSale(), allForSale());
   EXPECT_TRUE(store.values().empty());
 }
 
@@ -94,14 +104,16 @@ TEST_F(GarageTest, SlotsOwnedAtTheStartAreSelectableAndNoLongerForSale) {
   open();
   EXPECT_EQ(garage->cash->text, "321");
   EXPECT_EQ(selectable(), (std::vector<int>{2, 4}));
-  EXPECT_EQ(forSale(), (std::vector<int>{1, 3}));
+  std::vector<int> rest = allForSale();
+  std::erase_if(rest, [](int k) { return k == 2 || k == 4; });
+  EXPECT_EQ(forSale(), rest);
   EXPECT_EQ(prices(), pricesWhenOwned({2, 4})) << "no price on a weapon owned on entry";
 }
 
 // The price a page shows is the one a purchase takes: with exactly that much cash the weapon is bought and
 // nothing is left, with one less it is not.
 TEST_F(GarageTest, EachPageShowsThePriceAPurchaseTakes) {
-  for (int k = 1; k <= 4; ++k) {
+  for (int k = 1; k < kWeaponCount; ++k) {
     SCOPED_TRACE("slot " + std::to_string(k));
     store = MemoryStore();
     build();
@@ -111,7 +123,7 @@ TEST_F(GarageTest, EachPageShowsThePriceAPurchaseTakes) {
     int32_t shownPrice = std::stoi(line.substr(6));
     store.writeInt(keys::kGrandTotal, shownPrice - 1);
     press(*garage, "purchase" + std::to_string(k));
-    EXPECT_EQ(forSale().size(), 4u) << "one short of the price buys nothing";
+    EXPECT_EQ(forSale(), allForSale()) << "one short of the price buys nothing";
     press(*garage, "popupclose");
     store.writeInt(keys::kGrandTotal, shownPrice);
     press(*garage, "purchase" + std::to_string(k));
@@ -122,11 +134,11 @@ TEST_F(GarageTest, EachPageShowsThePriceAPurchaseTakes) {
 
 TEST_F(GarageTest, TheWeaponTheMissionsUseIsMarked) {
   const std::pair<std::optional<int32_t>, std::vector<bool>> cases[] = {
-      {std::nullopt, {true, false, false, false, false}},  // never chosen: the missions use weapon 0
-      {0, {true, false, false, false, false}},
-      {3, {false, false, false, true, false}},
-      {4, {false, false, false, false, true}},
-      {7, {false, false, false, false, false}},  // no such weapon: nothing is marked
+      {std::nullopt, only(0)},  // never chosen: the missions use weapon 0
+      {0, only(0)},
+      {3, only(3)},
+      {4, only(4)},
+      {kWeaponCount, only(-1)},  // no such weapon: nothing is marked
   };
   for (const auto& [gunnumber, marked] : cases) {
     SCOPED_TRACE(gunnumber ? std::to_string(*gunnumber) : "absent");
@@ -167,7 +179,7 @@ TEST_F(GarageTest, PurchasesPayTheirPriceOrShowTheNotEnoughCashPopup) {
     for (int k : c.purchases) press(*garage, "purchase" + std::to_string(k));
     EXPECT_EQ(store.readInt(keys::kGrandTotal), c.cashAfter);
     EXPECT_EQ(selectable(), c.selectableAfter);
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k < kWeaponCount; ++k) {
       bool owned = std::find(c.selectableAfter.begin(), c.selectableAfter.end(), k) != c.selectableAfter.end();
       EXPECT_EQ(store.readInt(keys::gunKey(k)), owned ? k : 0) << "gun" << k;
       EXPECT_EQ(garage->buy[k - 1]->activeSelf(), !owned) << "buy button of slot " << k;
@@ -226,17 +238,15 @@ TEST_F(GarageTest, PagingShowsOnePageWithItsArrows) {
   press(*garage, "right1");
   press(*garage, "right2");
   press(*garage, "left2");
-  const std::vector<bool> pageOne{false, true, false, false, false};
-  EXPECT_EQ(shown(garage->spec), pageOne);
-  EXPECT_EQ(shown(garage->left), pageOne);
-  EXPECT_EQ(shown(garage->right), pageOne);
-  for (int k = 2; k <= 4; ++k) press(*garage, "right" + std::to_string(k));
-  const std::vector<bool> lastPage{false, false, false, false, true};
-  EXPECT_EQ(shown(garage->spec), lastPage);
-  for (int k = 4; k >= 1; --k) press(*garage, "left" + std::to_string(k));
-  const std::vector<bool> firstPage{true, false, false, false, false};
-  EXPECT_EQ(shown(garage->spec), firstPage);
-  EXPECT_EQ(shown(garage->right), firstPage);
+  EXPECT_EQ(shown(garage->spec), only(1));
+  EXPECT_EQ(shown(garage->left), only(1));
+  EXPECT_EQ(shown(garage->right), only(1));
+  const int last = kWeaponCount - 1;
+  for (int k = 2; k <= last; ++k) press(*garage, "right" + std::to_string(k));
+  EXPECT_EQ(shown(garage->spec), only(last));
+  for (int k = last; k >= 1; --k) press(*garage, "left" + std::to_string(k));
+  EXPECT_EQ(shown(garage->spec), only(0));
+  EXPECT_EQ(shown(garage->right), only(0));
   EXPECT_EQ(shown(garage->gun), kAllShown) << "paging leaves the weapon displays alone";
 }
 

@@ -1,6 +1,7 @@
 // The completion screen banks the mission's score once per visit, however long it stays up; both result screens
 // lead back to the mission selection, the garage or the menu.
 #include "flow/garage.h"
+#include "flow/mission_report.h"
 #include "flow/progress_keys.h"
 #include "flow/result_screens.h"
 #include "flow_fixture.h"
@@ -47,6 +48,43 @@ TEST_F(CompleteTest, BanksScorePlusBonusOnceAndHoldsItOverManyFrames) {
     }
     EXPECT_EQ(Complete::totalsum, c.grandtotal);
   }
+}
+
+struct ReportCase {
+  const char* what;
+  MissionTally tally;
+  std::string accuracy, timeLeft, health;
+};
+
+// The figures beside the cash, as the player reads them; the score is the one the goal kept, without the bonus.
+TEST_F(CompleteTest, TheReportTellsTheMissionsKillsAccuracyTimeAndHealth) {
+  const ReportCase cases[] = {
+      {"two of three shots hit, rounded down", {4, 3, 2, 29.9f, 88}, "66 %", "29 S", "88"},
+      {"every shot hit, the clock nearly out", {1, 1, 1, 0.4f, 2}, "100 %", "0 S", "2"},
+      {"no shot fired, no countdown, no health", {0, 0, 0, std::nullopt, std::nullopt}, "-", "-", "-"},
+      {"health below 0 is none left", {8, 400, 37, 12.0f, -6}, "9 %", "12 S", "0"},
+  };
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    store = MemoryStore();
+    store.writeInt(keys::kTotalScore, 250);
+    freshScene();
+    MissionReport& report = object("Report").add<MissionReport>();
+    report.score = &label("Score", "");
+    report.kills = &label("Kills", "");
+    report.accuracy = &label("Accuracy", "");
+    report.timeLeft = &label("TimeLeft", "");
+    report.health = &label("Health", "");
+    MissionTally::won = c.tally;
+    play();
+    step();
+    EXPECT_EQ(report.score->text, "250");
+    EXPECT_EQ(report.kills->text, std::to_string(c.tally.kills));
+    EXPECT_EQ(report.accuracy->text, c.accuracy);
+    EXPECT_EQ(report.timeLeft->text, c.timeLeft);
+    EXPECT_EQ(report.health->text, c.health);
+  }
+  MissionTally::reset();
 }
 
 TEST_F(CompleteTest, EachVisitBanksTheScoreTheGoalHasJustStored) {

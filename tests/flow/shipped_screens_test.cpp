@@ -17,6 +17,7 @@
 #include "flow/options.h"
 #include "flow/pause.h"
 #include "flow/progress_keys.h"
+#include "flow/weapon_stats.h"
 #include "platform/browser/browser.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -100,11 +101,11 @@ TEST_F(ShippedScreens, EveryButtonOnShowCanBeTouched) {
   }
   // Every weapon page, with its own arrows.
   Garage& shown = component<Garage>("/Garage");
-  for (int k = 1; k <= 4; ++k) {
+  for (int k = 1; k < kWeaponCount; ++k) {
     SCOPED_TRACE("garage page " + std::to_string(k));
     shown.type().method("right" + std::to_string(k))->call(shown, 0);
     EXPECT_EQ(untouchableButtons(), std::vector<std::string>{});
-    EXPECT_EQ(buttonsOnShow(), k == 4 ? 4u : 5u) << "back, buy, select and the arrows (no free cash without ads)";
+    EXPECT_EQ(buttonsOnShow(), k == kWeaponCount - 1 ? 4u : 5u) << "back, buy, select and the arrows (no free cash without ads)";
   }
 }
 
@@ -156,7 +157,7 @@ TEST_F(ShippedScreens, EachSelectButtonPicksItsWeaponAndItsFireControls) {
   for (const Ref<GameObject>& c : setup.btn) controls.push_back(c->name());
   open("Garage");
   Garage& garage = component<Garage>("/Garage");
-  for (int k = 0; k <= 4; ++k) {
+  for (int k = 0; k < kWeaponCount; ++k) {
     SCOPED_TRACE("slot " + std::to_string(k));
     Button& select = component<Button>("/Canvas/Page" + std::to_string(k) + "/Select" + std::to_string(k));
     ASSERT_EQ(select.onClick.size(), 2u);
@@ -166,7 +167,7 @@ TEST_F(ShippedScreens, EachSelectButtonPicksItsWeaponAndItsFireControls) {
     EXPECT_EQ(controls.at(select.onClick[0].argument), "Set" + std::to_string(k));
     EXPECT_EQ(select.interactable, k == 0);
     if (k >= 1) {
-      EXPECT_EQ((garage.*Garage::kSlots[k].select).get(), &select);
+      EXPECT_EQ(garage.select[k].get(), &select);
       Button& buy = *garage.buy[k - 1]->get<Button>();
       EXPECT_EQ(buy.onClick[0].method->name, "purchase" + std::to_string(k));
     }
@@ -179,7 +180,10 @@ std::vector<std::string> shapesOf(const GameObject& model) {
   Vec3 origin = model.transform().position();
   std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
     for (const PrimitiveRenderer* p : o.getAll<PrimitiveRenderer>()) {
-      Vec3 at = inverse(model.transform().rotation()) * (o.transform().position() - origin);
+      // In millimetres, so that a model held in a turned hand reads as the one on the garage's stand.
+      auto mm = [](float v) { return std::round(v * 1000.0f) / 1000.0f + 0.0f; };
+      Vec3 exact = inverse(model.transform().rotation()) * (o.transform().position() - origin);
+      Vec3 at{mm(exact.x), mm(exact.y), mm(exact.z)};
       out.push_back(fmt::format("{} {:.3f} {:.3f} {:.3f} ({:.2f} {:.2f} {:.2f}) @ {:.3f} {:.3f} {:.3f}", p->shape,
                                 p->size.x, p->size.y, p->size.z, p->color.r, p->color.g, p->color.b, at.x, at.y, at.z));
     }
@@ -197,7 +201,7 @@ TEST_F(ShippedScreens, EachGaragePageShowsTheModelOfTheWeaponItSells) {
   for (const Ref<GameObject>& w : component<Ingamegarage>("/Setup").levels)
     held.push_back(shapesOf(*w->transform().find("Model")));
   open("Garage");
-  for (int k = 0; k <= 4; ++k) {
+  for (int k = 0; k < kWeaponCount; ++k) {
     SCOPED_TRACE("page " + std::to_string(k));
     GameObject& view = *engine.scene()->find("/Canvas/Page" + std::to_string(k) + "/Gun" + std::to_string(k));
     ASSERT_TRUE(view.get<ModelView>());
@@ -208,27 +212,48 @@ TEST_F(ShippedScreens, EachGaragePageShowsTheModelOfTheWeaponItSells) {
   }
 }
 
-// Each garage page says how many hits of its weapon down a soldier: the number the damage table gives for the
-// projectile that weapon fires in a mission, not one typed into the page.
-TEST_F(ShippedScreens, TheGaragePagesSayTheHitsTheDamageTableGives) {
+// Each garage page says what its weapon does in a mission, in words made from the weapon's row: its name, the hits
+// its projectile takes to down a soldier (counted from the damage that projectile's tag does there), the shots a
+// second a held fire button gives where the words speak of a rate (held as the mission's fire button is), and the
+// price a purchase charges.
+TEST_F(ShippedScreens, TheGaragePagesSayWhatTheirWeaponsDoInAMission) {
   open("Garage");
   Garage& garage = component<Garage>("/Garage");
-  std::vector<std::string> said;
-  for (int slot = 0; slot <= 3; ++slot) {
+  std::vector<std::string> names, said, prices;
+  for (int slot = 0; slot < kWeaponCount; ++slot) {
     if (slot > 0) garage.type().method("right" + std::to_string(slot))->call(garage, 0);
-    engine.frame(1.0f / 60.0f);  // the page shown writes its line
-    said.push_back(component<Text>("/Canvas/Page" + std::to_string(slot) + "/Stats").text);
+    engine.frame(1.0f / 60.0f);  // the page shown writes its lines
+    std::string page = "/Canvas/Page" + std::to_string(slot);
+    names.push_back(component<Text>(page + "/Name").text);
+    said.push_back(component<Text>(page + "/Stats").text);
+    prices.push_back(component<Text>(page + "/Price").text);
   }
   open("GamePlay");
-  for (int slot = 0; slot <= 3; ++slot) {
+  for (int slot = 0; slot < kWeaponCount; ++slot) {
     SCOPED_TRACE("weapon " + std::to_string(slot));
+    const WeaponRow& row = kWeapons[slot];
+    EXPECT_EQ(names[slot], row.label);
+    EXPECT_EQ(said[slot], WeaponStats::line(slot));
+    EXPECT_EQ(prices[slot], slot == 0 ? "OWNED" : "PRICE " + std::to_string(row.price));
     Shooting& gun = component<Shooting>("/Player/Head/Weapons/Weapon" + std::to_string(slot) + "/Muzzle");
     std::optional<int32_t> damage = damageOf(gun.bullet.root().tag());
     ASSERT_TRUE(damage);
     int hits = 0;
     for (int32_t left = EnemyMultiShooter::kHitPoints; left > 0; left -= *damage) ++hits;
     EXPECT_EQ(said[slot].substr(0, said[slot].find(' ')), std::to_string(hits)) << said[slot];
+    float cadence = heldCadence(component<Button>("/Canvas/FireControls/Set" + std::to_string(slot) + "/Fire"));
+    ASSERT_GT(cadence, 0.0f);
+    if (std::size_t rate = said[slot].find(" a second"); rate != std::string::npos) {
+      std::size_t number = said[slot].rfind(' ', rate - 1) + 1;
+      EXPECT_EQ(std::stoi(said[slot].substr(number, rate - number)), std::lround(1 / cadence)) << said[slot];
+    }
   }
+  // "Fast bursts" is what the weapon of the quickest held fire says, and none other.
+  int quickest = 0;
+  for (int slot = 1; slot < kWeaponCount; ++slot)
+    if (kWeapons[slot].cadence < kWeapons[quickest].cadence) quickest = slot;
+  for (int slot = 0; slot < kWeaponCount; ++slot)
+    EXPECT_EQ(said[slot].find("fast bursts") != std::string::npos, slot == quickest) << said[slot];
 }
 
 // Where the letters of every label on show are, as the renderer lays them out at 1280 by 720 (top-left origin).
@@ -305,22 +330,22 @@ TEST_F(ShippedScreens, TheGaragesLabelsNeverRunIntoEachOther) {
 TEST_F(ShippedScreens, TheGarageOffersOnlyWhatIsNotOwnedAndMarksTheEquippedWeapon) {
   store.writeInt(keys::gunKey(2), 2);
   store.writeInt(keys::kGunNumber, 2);
-  store.writeInt(keys::kGrandTotal, Garage::kSlots[1].price);
+  store.writeInt(keys::kGrandTotal, kWeapons[1].price);
   open("Garage");
   Garage& garage = component<Garage>("/Garage");
   auto onPage = [&](int k, const std::string& child) {
     return engine.scene()->find("/Canvas/Page" + std::to_string(k) + "/" + child);
   };
-  const std::string lines[5] = {"OWNED", "PRICE 5000", "OWNED", "PRICE 10000", "PRICE 13000"};
-  for (int k = 0; k <= 4; ++k) {
+  for (int k = 0; k < kWeaponCount; ++k) {
     SCOPED_TRACE("page " + std::to_string(k));
-    EXPECT_EQ(onPage(k, "Price")->get<Text>()->text, lines[k]);
+    bool owned = k == 0 || k == 2;
+    EXPECT_EQ(onPage(k, "Price")->get<Text>()->text, owned ? "OWNED" : "PRICE " + std::to_string(kWeapons[k].price));
     Ref<GameObject> buy = onPage(k, "Buy" + std::to_string(k));  // page 0 has none
-    EXPECT_EQ(buy && buy->activeSelf(), k == 1 || k >= 3);
+    EXPECT_EQ(buy && buy->activeSelf(), !owned);
     EXPECT_EQ(onPage(k, "Equipped")->activeSelf(), k == 2);
   }
   // The page's own buy button, pressed as a finger would.
-  garage.right1();
+  garage.type().method("right1")->call(garage, 0);
   engine.frame(1.0f / 60.0f);
   EXPECT_EQ(onPage(1, "Buy1")->get<Button>()->press(), PressResult::Ran);
   engine.frame(1.0f / 60.0f);

@@ -95,6 +95,37 @@ INSTANTIATE_TEST_SUITE_P(Styles, CampaignByStyle,
                          ::testing::Values(StyleOverTheCampaign{"human", 30, 30, true},
                                            StyleOverTheCampaign{"pacifist", 0, 10, false}));
 
+// The newcomer's pace, through the real screens, with nothing to go by but the objective mark: every mission's
+// route (what the other styles walk) is taken out of the scene as it loads.
+TEST_F(FullGame, TheCasualBotWinsTheFirstFiveMissionsByTheObjectiveMarkAlone) {
+  ASSERT_TRUE(engine.loadNow("Splash"));
+  autoplay::Autoplay::Options options;
+  options.pilot = *autoplay::MissionPilot::style("casual");
+  options.lastMission = 5;
+  options.print = [this](std::string_view line) { printed.emplace_back(line); };
+  bot = std::make_unique<autoplay::Autoplay>(engine, options);
+  bot->start();
+  int routesTaken = 0;
+  for (int frame = 0; !bot->finished() && frame < 600000; ++frame) {
+    if (Ref<GameObject> missions = engine.scene()->find("/Missions"))
+      for (GameObject* group : missions->transform().children())
+        if (Ref<GameObject> route = group->transform().find("Route"); route && !route->destroyed()) {
+          engine.scene()->destroy(*route);
+          ++routesTaken;
+        }
+    engine.frame(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(bot->finished());
+  EXPECT_GE(routesTaken, 5 * 17) << "every gameplay scene load lost its routes";
+  ASSERT_EQ(bot->results().size(), 5u) << testing::PrintToString(printed);
+  for (const autoplay::MissionResult& r : bot->results()) {
+    SCOPED_TRACE("mission " + std::to_string(r.mission));
+    EXPECT_TRUE(r.won);
+    EXPECT_EQ(r.tries, 1);
+    EXPECT_LT(r.seconds, r.countdown);
+  }
+}
+
 TEST_F(FullGame, AMissionLostOnTimeIsTriedTwiceMoreThenTheRunStopsWithTheRestLocked) {
   autoplay::Autoplay::Options options;
   options.lastMission = 2;

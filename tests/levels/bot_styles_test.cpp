@@ -1,6 +1,7 @@
 // The bot's styles, each playing the same fight of a shipped mission with the real content: the human-speed bot
 // turns no faster than a thumb, fires no faster than a finger, and waits a reaction time before its first shot;
-// the pacifist never fires; the perfect one is the quickest.
+// the casual one (a newcomer) is slower still at all three; the pacifist never fires; the perfect one is the
+// quickest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,7 +65,40 @@ TEST_P(BotStyle, PlaysTheFirstFightOfMissionTwoAtItsOwnPace) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, BotStyle,
                          ::testing::Values(StyleCase{"perfect", true, 0, 0.15f, 0}, StyleCase{"human", true, 120, 0.6f, 0.3f},
+                                           StyleCase{"casual", true, 90, 0.8f, 0.5f},
                                            StyleCase{"pacifist", false, 0, 0, 0}));
+
+// The casual bot's hand: the same seed puts every shot in the same place, another seed elsewhere.
+class CasualHand : public ::testing::Test, public ShippedGame {
+ protected:
+  // The player's view after each of the first shots at mission 2's first squad, with the hand seeded `seed`.
+  std::vector<Vec3> shotsWith(uint32_t seed) {
+    startMission({2, "GamePlay", 1});
+    scene().forEachObject([](GameObject& o) {
+      if (Ref<PlayerHealth> h = o.get<PlayerHealth>()) h->Playerhealth = 100001;
+    });
+    autoplay::MissionPilot::Options options = *autoplay::MissionPilot::style("casual");
+    options.handSeed = seed;
+    autoplay::MissionPilot pilot(options);
+    std::vector<Vec3> aims;
+    for (int frame = 0; frame < static_cast<int>(30.0f / kDt) && aims.size() < 6; ++frame) {
+      int shots = pilot.shotsFired();
+      pilot.tick(engine);
+      engine.frame(kDt);
+      if (pilot.shotsFired() > shots) aims.push_back(at("/Player/Head").transform().forward());
+    }
+    return aims;
+  }
+};
+
+TEST_F(CasualHand, TheSeedPicksTheAimErrors) {
+  EXPECT_EQ(autoplay::MissionPilot::style("casual")->aimErrorDegrees, 2.0f);
+  std::vector<Vec3> first = shotsWith(7), again = shotsWith(7), other = shotsWith(8);
+  ASSERT_EQ(first.size(), 6u);
+  ASSERT_EQ(other.size(), 6u);
+  EXPECT_EQ(first, again);
+  EXPECT_NE(first, other);
+}
 
 TEST(BotStyles, AnUnknownStyleIsRefused) { EXPECT_FALSE(autoplay::MissionPilot::style("berserk")); }
 

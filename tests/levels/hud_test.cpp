@@ -1,12 +1,12 @@
 // The HUD over a shipped mission tells the player what happened: hits, kills and wounds, with real projectiles in
-// the real content. The player stands eight metres before mission 2's first squad, looking at it; the goal marker
-// waits for the goal to show.
+// the real content. The player stands eight metres before mission 2's first squad, looking at it.
 #include <gtest/gtest.h>
 
 #include "combat/enemy_shooter.h"
 #include "levels_fixture.h"
 #include "missions/hud.h"
 #include "missions/kills.h"
+#include "missions/objective.h"
 #include "platform/physics/scene/colliders.h"
 
 namespace bs::test {
@@ -90,13 +90,11 @@ TEST_F(HudOverAMission, LowHealthFramesTheView) {
   EXPECT_TRUE(shown("LowHealth"));
 }
 
-TEST_F(HudOverAMission, TheGoalMarkerWaitsForTheBeaconThenSaysHowFarTheGoalIs) {
-  EXPECT_FALSE(shown("GoalMarker")) << "the goal is hidden in the beacon until the soldiers fall";
-  at("/Missions/Mission2/Beacon").setActive(true);  // as the squad's last kill shows it
-  run(0.1f);
-  EXPECT_TRUE(shown("GoalMarker"));
-  EXPECT_EQ(at("/Canvas/Hud/GoalMarker").get<Text>()->text.rfind("GOAL ", 0), 0u);
-  EXPECT_EQ(Hud::goalLabel(14.7f), "GOAL 14 m");
+TEST_F(HudOverAMission, TheObjectiveMarkSaysWhatItPointsAtAndHowFarInWholeMetres) {
+  EXPECT_TRUE(shown("GoalMarker")) << "from the first frame of control";
+  EXPECT_EQ(Objective::label(Objective::Kind::WayOut, 14.7f), "GOAL 14 m");
+  EXPECT_EQ(Objective::label(Objective::Kind::Walk, 3.2f), "DOOR 3 m");
+  EXPECT_EQ(Objective::label(Objective::Kind::Squad, 20.0f), "SQUAD 20 m");
 }
 
 // The side of the view a shot that struck at a point came from, for a view at the origin looking along +z.

@@ -160,3 +160,85 @@ INSTANTIATE_TEST_SUITE_P(Moments, ShotDeadWhileDormant, ::testing::Values(Dorman
 
 }  // namespace
 }  // namespace bs::test
+
+namespace bs::test {
+namespace {
+
+// Mission 2's two squads are of the first shooter class. KILLS counts the mission from 0, whatever the run before
+// it left (here a lost run's 7), and never drops as the second squad wakes.
+TEST_F(ShippedFights, KillsCountTheMissionFromZeroAndNeverDropWhenTheNextSquadWakes) {
+  kills::killcount = 7;
+  startMission(kMissionTwo);
+  EXPECT_EQ(kills::killcount, 0);
+  std::vector<int32_t> seen{kills::killcount};
+  auto runWatching = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) {
+      engine.frame(kDt);
+      seen.push_back(kills::killcount);
+    }
+  };
+  auto shootDown = [&](EnemyMultiShooter& soldier) {
+    Vec3 target = autoplay::aimPoint(soldier);
+    shoot("bullet5", target + soldier.transform().forward() * 3.0f, target, 2000.0f);
+    runWatching(0.2f);
+  };
+  std::vector<Ref<EnemyMultiShooter>> first = autoplay::soldiersIn(at("/Missions/Mission2/Area1"));
+  for (const Ref<EnemyMultiShooter>& s : first) shootDown(*s);
+  EXPECT_EQ(kills::killcount, 4);
+
+  GameObject& zone = at("/Missions/Mission2/Area2/SoldierActive");
+  at("/Player").transform().setPosition(zone.transform().position());
+  runWatching(0.5f);
+  std::vector<Ref<EnemyMultiShooter>> second = autoplay::soldiersIn(at("/Missions/Mission2/Area2"));
+  ASSERT_TRUE(second.front()->enabled()) << "the second squad woke";
+  EXPECT_EQ(kills::killcount, 4);
+  shootDown(*second.front());
+  EXPECT_EQ(kills::killcount, 5);
+  EXPECT_EQ(second.front()->Killcount->text, "5");
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the count dropped on the way";
+}
+
+}  // namespace
+}  // namespace bs::test
+
+namespace bs::test {
+namespace {
+
+// A soldier's body is solid to the player's: walking straight at one of mission 2's first squad stops at it, from
+// ahead and from its side, while the shots at it still reach its hit zone (the tests above).
+struct WalkAt {
+  const char* from;
+  const char* soldier;
+  Vec3 offset;  // from the soldier's feet, on the ground; the player walks back along it
+  friend std::ostream& operator<<(std::ostream& os, const WalkAt& c) { return os << c.from; }
+};
+
+class WalkingIntoASoldier : public ShippedFights, public ::testing::WithParamInterface<WalkAt> {};
+
+TEST_P(WalkingIntoASoldier, StopsAtItsBody) {
+  startMission(kMissionTwo);
+  GameObject& soldier = at(std::string("/Missions/Mission2/Area1/Squad1/") + GetParam().soldier);
+  Vec3 feet = soldier.transform().position();
+  GameObject& player = at("/Player");
+  float reach = 0.4f + player.get<CharacterController>()->radius;  // the two capsules' radii
+  Vec3 start = feet + GetParam().offset;
+  player.transform().setPosition({start.x, player.transform().position().y, start.z});
+  Vec3 towards = normalized(Vec3{-GetParam().offset.x, 0, -GetParam().offset.z});
+  float yaw = std::atan2(towards.x, towards.z) * 57.2957795f;
+  player.transform().setRotation(Quat::euler({0, yaw, 0}));
+  input().move = {0, 1};
+  run(2.0f);
+  input().move = {};
+  Vec3 at = player.transform().position() - feet;
+  float apart = length(Vec3{at.x, 0, at.z});
+  EXPECT_GE(apart, reach - 0.05f) << "walked into the soldier";
+  EXPECT_LE(apart, reach + 0.1f) << "stopped short of it";
+  EXPECT_GT(dot(Vec3{at.x, 0, at.z}, GetParam().offset), 0.0f) << "walked through it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, WalkingIntoASoldier,
+                         ::testing::Values(WalkAt{"ahead", "Soldier2", {0, 0, -3}},
+                                           WalkAt{"the end of the row", "Soldier4", {2, 0, 0}}));
+
+}  // namespace
+}  // namespace bs::test

@@ -99,14 +99,14 @@ TEST_F(CountdownTest, HugeRemaindersStillShowTheirWholeNumber) {
 
 class ScoreTest : public MissionTest {};
 
-TEST_F(ScoreTest, AGameplaySceneStartsTheScoreFromZeroAndKeepsTheKillCount) {
+TEST_F(ScoreTest, AGameplaySceneStartsTheScoreAndTheKillCountFromZero) {
   kills::score = 350;
-  kills::killcount = 5;
+  kills::killcount = 5;  // a mission before, won or lost
   add(object("Score"), "kills");
   play();
   step();
   EXPECT_EQ(kills::score, 0);
-  EXPECT_EQ(kills::killcount, 5);
+  EXPECT_EQ(kills::killcount, 0);
 }
 
 TEST_F(ScoreTest, EachKillIsFiftyPointsAndOneOnTheCount) {

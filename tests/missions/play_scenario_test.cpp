@@ -62,7 +62,9 @@ TEST(PlayScenario, TheUltraBeamAddsNoProjectilesOrStreaksWhilePausedAndFiresOnAf
 TEST(PlayScenario, TheUltraBeamReachesDownTheLaneThroughItsOwnStream) {
   Conversation game;
   startMissionTwoWithTheBeamGun(game);
-  game.say("look -90 0");  // down the first lane, its far end some twenty metres off
+  // Down the first lane, its far end some twenty metres off: a quarter turn left of +z, from the start's facing of
+  // 66.0681 degrees left of it (towards the first doorway).
+  game.say("look -23.9319 0");
   game.say("step 1");
   game.say("look 0 0");
   ASSERT_EQ(game.say("press /Canvas/FireControls/Set4/Ultra")["result"], "ran");

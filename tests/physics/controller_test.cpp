@@ -150,3 +150,47 @@ TEST_F(ControllerWorld, IsPushedOutOfAColliderPlacedOverIt) {
 
 }  // namespace
 }  // namespace bs::physics
+
+namespace bs::physics {
+namespace {
+
+// A post for walkers only (a soldier's body): it stops the player and nothing else. A ball flies through it and on
+// into a trigger behind it, a ray passes it, and nothing is reported of it.
+struct WalkersOnlyPost : ControllerWorld {
+  ColliderId post;
+  void SetUp() override {
+    ControllerWorld::SetUp();
+    ColliderDesc d;
+    d.shape = Capsule{0.4f, 1.8f};
+    d.center = {0, 0.9f, 0};
+    d.pose.position = {0, 0, 3};
+    d.walkersOnly = true;
+    post = w.add(d);
+  }
+};
+
+TEST_F(WalkersOnlyPost, StopsThePlayerWalkingIntoIt) {
+  walk({0, 0, 5}, 100);
+  EXPECT_NEAR(feet().z, 3 - 0.4f - 0.5f, 0.05f) << "the two radii apart, before it";
+}
+
+TEST_F(WalkersOnlyPost, BallsRaysAndTriggersPassThrough) {
+  ColliderId zone = test::addBox(w, {0, 1, 6}, {1, 1, 0.5f}, true);
+  ColliderId ball = test::addBall(w, {0, 1, 1}, 0.1f, {0, 0, 40});
+  std::vector<Event> events;
+  for (int i = 0; i < 10; ++i) {
+    w.step();
+    for (Event& e : w.takeEvents()) events.push_back(e);
+  }
+  EXPECT_GT(w.pose(ball).position.z, 6.0f) << "the ball flew on";
+  std::vector<TriggerEntry> entries = test::eventsOf<TriggerEntry>(events);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].trigger, zone);
+  EXPECT_TRUE(test::eventsOf<Collision>(events).empty());
+  std::optional<RayHit> ray = w.raycast({0, 1, 1}, {0, 0, 1});
+  ASSERT_TRUE(ray);
+  EXPECT_EQ(ray->collider, zone);
+}
+
+}  // namespace
+}  // namespace bs::physics

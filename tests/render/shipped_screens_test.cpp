@@ -23,10 +23,17 @@ namespace fs = std::filesystem;
 
 const fs::path kReferences = fs::path(BS_CONTENT_DIR) / ".." / "tests" / "render" / "reference";
 
-#define kBeamGunMission "setkey gunnumber 4\nsetkey btn 4\nsetkey gun4 4\nsetkey Levelnumber 1\nload GamePlay\nrun 1\n"
+// Missions start facing their first doorway; these turn the player back to look along +z (into the areas, at
+// the squads), as the pictures were framed: mission 2 starts 66.0681 degrees to the left of it, mission 13 70.7584.
+#define kMissionTwoAlongZ "look 66.0681 0\nstep 1\nlook 0 0\n"
+#define kMissionThirteenAlongZ "look 70.7584 0\nstep 1\nlook 0 0\n"
+
+#define kBeamGunMission \
+  "setkey gunnumber 4\nsetkey btn 4\nsetkey gun4 4\nsetkey Levelnumber 1\nload GamePlay\nrun 1\n" kMissionTwoAlongZ
 
 #define kMaterialsScreen "materials_and_shadows"
-#define kMaterialsCommands "setkey Levelnumber 5\nload GamePlay2\nrun 6\nteleport 20.5 -19 12\nrun 1\n"
+#define kMaterialsCommands \
+  "setkey Levelnumber 5\nload GamePlay2\nrun 6\n" kMissionThirteenAlongZ "teleport 20.5 -19 12\nrun 1\n"
 
 struct Screen {
   const char* name;
@@ -43,7 +50,14 @@ const Screen kScreens[] = {
     // Mission 1's intro, with the hint that a tap skips it.
     {"mission_intro", "setkey Levelnumber 0\nload GamePlay\nrun 1\n"},
     {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
-    {"completion", "setkey totalscore 250\nsetkey grandtotal 1000\nload GameComplete\nrun 0.5\n"},
+    // Mission 2 won with the beam SMG: a shot into the air, then one at each soldier of the first squad, then the
+    // walk into the goal.
+    {"completion", "setkey grandtotal 1000\n" kBeamGunMission "press /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 396.4488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 398.8488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 401.2488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 403.6488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 393.9603 -279.49 375.2721\nrun 0.5\n"},
     // The pause screen's options panel, opened from its OPTIONS button in mission 2, one of each kind of row changed.
     {"options", "setkey Levelnumber 1\nload GamePlay\nrun 1\ncall Pause.pause\npress /PauseMenu/PauseScreen/Options\n"
                 "press /PauseMenu/Options/Panel/LookSpeed/Raise\npress /PauseMenu/Options/Panel/InvertLook/Switch\n"
@@ -57,7 +71,7 @@ const Screen kScreens[] = {
     {"ultra_beam", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 4\n"},
     // Mission 2, eight metres before its first squad: one pistol shot strikes the soldier at the crosshair, and
     // the frames after it show the hit marker and the crosshair opened by the shot.
-    {"hit_marker", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 396.4488 -279.49 350.6362\nrun 0.1\n"
+    {"hit_marker", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\n" kMissionTwoAlongZ "teleport 396.4488 -279.49 350.6362\nrun 0.1\n"
                    "press /Canvas/FireControls/Set0/Fire\nstep 3\n"},
     // The three ways a run ends, each said on the game-over screen: the countdown below 0; the second death of
     // the installation (no continue), in the middle of the first squad's zone; the continue declined.

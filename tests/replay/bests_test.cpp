@@ -2,6 +2,10 @@
 // abandoned run never counts; the best run's replay is the one kept, and a best whose file is damaged gives way.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -81,11 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, PersonalBests, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST_F(PersonalBests, ABestThatDoesNotReadCountsAsNoneAndIsSetAsideForTheNextWonRun) {
-  fs::create_directories(dir + "/bests");
   replay::Replay older = run({"GameComplete", 900, 60, true});
   older.version = "0.0.9";  // a best of the version before
   for (const std::string& bytes : {std::string("BSREPLAY and then nothing that reads"), replay::encode(older)}) {
     SCOPED_TRACE(bytes.substr(0, 20));
+    fs::remove_all(dir + "/bests");  // each case on a folder of its own
+    fs::create_directories(dir + "/bests");
     replay::writeBytes(dir + "/bests/mission07.bsreplay", bytes);
     replay::Bests bests(dir + "/bests");
     EXPECT_FALSE(bests.best(7));
@@ -100,6 +105,49 @@ TEST_F(PersonalBests, ABestThatDoesNotReadCountsAsNoneAndIsSetAsideForTheNextWon
     }
     EXPECT_EQ(replay::load(dir + "/bests/mission07.bsreplay").outcome.score, 70);
     EXPECT_EQ(replay::readBytes(dir + "/bests/mission07.bsreplay" + replay::Bests::kSetAside), bytes);
+  }
+}
+
+TEST_F(PersonalBests, EachBestThatDoesNotReadIsSetAsideUnderANameOfItsOwn) {
+  fs::create_directories(dir + "/bests");
+  const std::string best = dir + "/bests/mission07.bsreplay";
+  const std::vector<std::string> unread = {"BSREPLAY first damage", "BSREPLAY second damage", "BSREPLAY third"};
+  for (std::size_t i = 0; i < unread.size(); ++i) {
+    replay::writeBytes(best, unread[i]);
+    replay::Bests bests(dir + "/bests");
+    replay::Replay r = run({"GameComplete", 10 + static_cast<int64_t>(i), 3, true});
+    EXPECT_TRUE(bests.consider(r, replay::encode(r)));
+  }
+  EXPECT_EQ(replay::load(best).outcome.score, 12);
+  EXPECT_EQ(replay::readBytes(best + replay::Bests::kSetAside), unread[0]);
+  EXPECT_EQ(replay::readBytes(best + replay::Bests::kSetAside + std::string("-2")), unread[1]);
+  EXPECT_EQ(replay::readBytes(best + replay::Bests::kSetAside + std::string("-3")), unread[2]);
+}
+
+// The part files a killed write left are removed when the folder is next opened; those of a write still going on
+// (this process's), and files that are not the game's, stay.
+TEST_F(PersonalBests, OpeningTheirFolderRemovesOnlyThePartFilesOfKilledWrites) {
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string folder = dir + "/bests";
+  fs::create_directories(folder);
+  const std::vector<std::pair<std::string, bool>> files = {
+      {"mission07.bsreplay.part", false},                                          // an older build's
+      {fmt::format("mission07.bsreplay.{}.part", ended), false},                    // a process that has ended
+      {fmt::format("mission08.bsreplay.{}.part", getpid()), true},                  // a write going on
+      {"mission07.bsreplay", true},
+      {"notes.part", true},
+      {"mission07.bsreplay.unread", true},
+  };
+  for (bool asBests : {true, false}) {
+    SCOPED_TRACE(asBests ? "the bests" : "a folder of runs");
+    for (const auto& [name, kept] : files) std::ofstream(folder + "/" + name) << "x";
+    if (asBests)
+      replay::Bests bests(folder);
+    else
+      replay::ReplayFolder runs(folder);
+    for (const auto& [name, kept] : files) EXPECT_EQ(fs::exists(folder + "/" + name), kept) << name;
   }
 }
 

@@ -175,12 +175,67 @@ TEST_P(DamagedStoreTest, WithoutABackupIsKeptAsideAndTheGameStartsFresh) {
   EXPECT_EQ(reopened.readInt("lev2"), 2);
 }
 
+// A case's description as the name of its test.
+std::string testName(const char* description) {
+  std::string name;
+  for (char c : std::string(description)) name += std::isalnum(c) ? c : '_';
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, DamagedStoreTest, ::testing::ValuesIn(damages()),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.name)) name += std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& info) { return testName(info.param.name); });
+
+// What leaves a store holding nothing beside a good backup: the backup is its progress.
+struct Emptying {
+  const char* name;
+  std::function<void(const std::string& path)> apply;
+};
+
+void PrintTo(const Emptying& emptying, std::ostream* out) { *out << emptying.name; }
+
+const Emptying kEmptyings[] = {
+    {"emptied to 0 bytes", [](const std::string& path) { test::writeBytes(path, ""); }},
+    {"deleted", [](const std::string& path) { test::fs::remove(path); }},
+    {"replaced by a store of no keys", [](const std::string& path) { test::rawSql(path, "DELETE FROM settings"); }},
+};
+
+class EmptiedStoreTest : public ::testing::TestWithParam<Emptying> {
+ protected:
+  void SetUp() override {
+    {
+      SqliteStore store(path);
+      writeProgress(store);
+    }
+    { SqliteStore cleanOpen(path); }  // leaves the backup
+    log().clear();
+  }
+  TempDir dir;
+  std::string path = dir.file("settings.db");
+};
+
+TEST_P(EmptiedStoreTest, IsPutBackFromTheBackupWhichIsNeverOverwrittenWithNothing) {
+  GetParam().apply(path);
+  {
+    SqliteStore store(path);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.readInt("grandtotal"), 2550);
+    EXPECT_EQ(store.readInt("key_199_padding_padding_padding_padding"), 199);
+    auto lines = test::storeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path + " holds no progress"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("restored the backup " + path + ".backup"), std::string::npos) << lines[0];
+    store.writeInt("lev6", 6);
+  }
+  EXPECT_EQ(test::rawSql(path + ".backup", "SELECT value FROM settings WHERE key = 'grandtotal'"), "2550");
+  SqliteStore reopened(path);
+  EXPECT_EQ(reopened.readInt("lev6"), 6);
+  EXPECT_EQ(reopened.readInt("grandtotal"), 2550);
+  EXPECT_TRUE(test::storeLogLines().empty()) << "the restored store opens cleanly";
+  EXPECT_TRUE(test::filesStartingWith(dir.path(), "settings.db.damaged").empty()) << "nothing was damaged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, EmptiedStoreTest, ::testing::ValuesIn(kEmptyings),
+                         [](const auto& info) { return testName(info.param.name); });
 
 class StoreRecoveryTest : public ::testing::Test {
  protected:
@@ -188,6 +243,31 @@ class StoreRecoveryTest : public ::testing::Test {
   TempDir dir;
   std::string path = dir.file("settings.db");
 };
+
+TEST_F(StoreRecoveryTest, AStoreThatLostKeysNeverReplacesTheBackupThatHoldsThem) {
+  {
+    SqliteStore store(path);
+    writeProgress(store);
+  }
+  { SqliteStore cleanOpen(path); }
+  std::string backup = test::readBytes(path + ".backup");
+  test::rawSql(path, "DELETE FROM settings WHERE key = 'lev5'");  // keys are never deleted: this is progress lost
+  {
+    SqliteStore store(path);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.readInt("grandtotal"), 2550) << "the store itself is kept";
+  }
+  auto kept = test::filesStartingWith(dir.path(), "settings.db.backup-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(test::readBytes(kept[0]) == backup) << "the backup that holds the lost key, as it was";
+  auto lines = test::storeLogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(path + " lacks keys its backup holds; kept that backup as " + kept[0]), std::string::npos)
+      << lines[0];
+  { SqliteStore again(path); }
+  EXPECT_TRUE(test::storeLogLines().empty()) << "said once: the new backup holds what the store does";
+  EXPECT_EQ(test::filesStartingWith(dir.path(), "settings.db.backup-").size(), 1u);
+}
 
 TEST_F(StoreRecoveryTest, ASecondDamageNeverOverwritesTheFirstDamagedCopy) {
   test::writeBytes(path, std::string(4096, 'a'));

@@ -1,11 +1,15 @@
 #pragma once
 // Small helpers for the store tests: a private folder per test, raw SQLite access to build damaged stores, and
 // the store's lines in the log.
+#include <pwd.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -81,6 +85,43 @@ inline std::vector<std::string> storeLogLines() {
   for (std::string& line : log().take())
     if (line.find("settings store") != std::string::npos) lines.push_back(std::move(line));
   return lines;
+}
+
+// Runs `body` in a process of its own as a player would (root's right to write any file dropped: the user
+// "nobody" when run as root), so that a file's or a folder's permissions hold; returns what the body returned, or
+// "process failed" when it did not end by itself.
+inline std::string asPlayer(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    if (geteuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(9);
+    }
+    std::string said = body();
+    for (std::size_t done = 0; done < said.size();) {
+      ssize_t n = write(fds[1], said.data() + done, said.size() - done);
+      if (n <= 0) _exit(8);
+      done += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string said;
+  char chunk[4096];
+  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "process failed";
+}
+
+// Gives a file or folder to the user asPlayer runs as, as the player owns their own files.
+inline void giveToPlayer(const fs::path& file) {
+  if (geteuid() != 0) return;
+  if (const passwd* nobody = getpwnam("nobody")) (void)chown(file.c_str(), nobody->pw_uid, nobody->pw_gid);
 }
 
 }  // namespace bs::test

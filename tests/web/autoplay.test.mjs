@@ -8,7 +8,8 @@ import { runNative, runWeb, firstDifference } from './lib/drivers.mjs';
 const WALL = /^autoplay: \d+\.\d+ s of wall time$/;
 
 test('the bot wins all thirty missions in the browser with the native results', { timeout: 300000 }, async () => {
-  const [native, web] = [await runNative(['--autoplay', '--store', ':memory:']), await runWeb(['--autoplay'])];
+  const [native, web] = [await runNative(['--autoplay', '--store', ':memory:', '--verbose']),
+    await runWeb(['--autoplay', '--verbose'])];
   assert.equal(native.status, 0, native.stderr.slice(-2000));
   // One line a mission, the summary, the seconds to spare per ten missions, and the wall time last.
   assert.equal(native.lines.length, 33, native.lines.join('\n'));

@@ -1,7 +1,7 @@
 // The phone build's benchmarks, in headless Chromium on the phone's profile (844×390 at a pixel ratio of 3, touch),
 // the site served by the tests' local server with gzip. scripts/bench.sh runs it for the web rows of its table.
 //
-//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,autoplay,replays] [--cores 0,1]
+//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,load,autoplay,replays] [--cores 0,1]
 //                  [--native-core 0] [--native PATH] [--out FILE]
 //
 // transfer    the bytes the server sends (bodies, gzip) on a first visit, for everything the page and its service
@@ -11,6 +11,9 @@
 //             after its fixed 3.2 s, beside it;
 // heaviest    "?heaviest": the heaviest moment of a mission drawn by the page's own loop at the render scale the
 //             page picks, frames a second once that scale has settled, over 5 s between two animation frames;
+// load        from the main menu of a first visit, each gameplay scene loaded as a mission's launch loads it (the
+//             frame that applies the load, timed around the driver's `load`), and to the first frame the page
+//             draws of it; the level-selection screen's 5 s before the launch are its own wait and left out;
 // autoplay    "?autoplay": the bot's thirty missions in the browser, and the native program's (`--headless
 //             --autoplay --store :memory:`) in the same run, turn about: the wall time of each from the bot's
 //             start to its end, as each reports it;
@@ -37,7 +40,7 @@ import { unpackedLength } from './lib/replays.mjs';
 const { values: args } = parseArgs({
   options: {
     repetitions: { type: 'string', default: '5' },
-    only: { type: 'string', default: 'transfer,navigation,heaviest,autoplay,replays' },
+    only: { type: 'string', default: 'transfer,navigation,heaviest,load,autoplay,replays' },
     cores: { type: 'string', default: '0,1' },
     'native-core': { type: 'string', default: '0' },
     native: { type: 'string', default: join(ROOT, 'build', 'release', 'beamstrike') },
@@ -161,6 +164,27 @@ async function heaviest() {
   });
 }
 
+async function load() {
+  return firstVisit('', async ({ page }) => {
+    await eventually(async () => (await moments(page))['first frame MainMenu'] !== undefined,
+      { timeout: 60000, what: 'the first frame of the main menu' });
+    const result = {};
+    for (const scene of ['GamePlay', 'GamePlay2']) {
+      const { at, ms, loaded } = await page.evaluate((name) => {
+        const t0 = performance.now();
+        const answer = JSON.parse(window.beamstrike.command(`load ${name}`));
+        return { at: t0, ms: performance.now() - t0, loaded: answer.loaded };
+      }, scene);
+      if (!loaded) throw new Error(`${scene} did not load`);
+      const drawn = await eventually(async () => (await moments(page))[`first frame ${scene}`],
+        { timeout: 30000, what: `the first frame of ${scene}` });
+      result[`${scene}Ms`] = ms;
+      result[`${scene}FirstFrameMs`] = drawn - at;
+    }
+    return result;
+  });
+}
+
 function nativeAutoplay() {
   return new Promise((resolve, reject) => {
     const child = spawn('taskset', ['-c', args['native-core'], args.native, '--headless', '--autoplay',
@@ -219,7 +243,7 @@ async function replays() {
   });
 }
 
-const benchmarks = { transfer, navigation, heaviest, autoplay, replays };
+const benchmarks = { transfer, navigation, heaviest, load, autoplay, replays };
 const result = {};
 try {
   for (const [name, run] of Object.entries(benchmarks)) {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "bench/heaviest_moment.h"
+#include "app/moments/heaviest_moment.h"
 
 namespace bs::bench {
 namespace {

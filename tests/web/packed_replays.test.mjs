@@ -156,6 +156,18 @@ test('a packed best kept across a reload is watched from its mission\'s button; 
     writeFileSync(renewed, after['bests/mission02.bsreplay']);
     assert.equal(playNatively(renewed).status, 0, 'the new best plays');
     assert.equal(after['bests/mission01.bsreplay.unread'], undefined, 'a best that reads is not set aside');
+    await game.close();
+
+    // A second best that does not read is set aside beside the first, never over it.
+    const second = Buffer.from('BSREPLAY, and then nothing that reads');
+    game = await startGame({ query: '?driver', profile: profile.path, site });
+    await putRecord(game.page, 'bests/mission02.bsreplay', second);
+    await game.close();
+    game = await startGame({ query: '?autoplay&last=2', profile: profile.path, site });
+    await botScores(game.page);
+    const later = await keptReplays(game.page);
+    assert.deepEqual(later['bests/mission02.bsreplay.unread'], damaged, 'the first set aside stays');
+    assert.deepEqual(later['bests/mission02.bsreplay.unread-2'], second, 'the second beside it');
   } finally {
     await game.close();
     await site.close();

@@ -24,10 +24,7 @@ try {
   await picture(page, 'phone_menu.png');
 
   await playMission1(page, { steps: true });
-  // Turned a quarter to the right, down the first lane, and a few steps along it.
-  await command(page, 'look 9 0');
-  await command(page, 'step 10');
-  await command(page, 'look 0 0');
+  // A few steps on towards the first doorway, which the mission starts facing, the objective mark over it.
   await command(page, 'move 0 1');
   await command(page, 'run 1.5');
   await command(page, 'move 0 0');

@@ -6,8 +6,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serveSite, startGame, eventually, waitForScene } from './lib/game.mjs';
 import {
-  profileFolder, readDatabase, writeRecords, storeState, settled, recordNotices, noticesShown, OPEN_REFUSED,
-  quotaWhenFull, killBrowser,
+  profileFolder, readDatabase, writeRecords, clearRecords, storeState, settled, recordNotices, noticesShown,
+  OPEN_REFUSED, quotaWhenFull, killBrowser,
 } from './lib/store.mjs';
 
 let site;
@@ -211,6 +211,27 @@ test('damaged records are kept aside and the store is put back from its backup, 
   assert.deepEqual(last.damaged.at(-1)[1], { keys: [['gun2', '2']] });
   assert.deepEqual(last.keys, []);
   assert.equal((await game.command('run 4')).scene, 'MainMenu');
+}));
+
+test('a store emptied beside its backup is put back from it, and the empty store never becomes the backup',
+  { timeout: 120000 }, () => onOwnProfile(async (game, page) => {
+  await game.command('setkey grandtotal 1500');
+  await game.command('setkey lev2 2');
+  await settled(page);
+  await reload(game);
+  await game.command('setkey lev3 3');  // the first write of this run keeps the two keys as the backup
+  await settled(page);
+  await clearRecords(page, 'keys');
+  await reload(game);
+  assert.deepEqual(await storeLines(game),
+    ['settings store IndexedDB "beamstrike" holds no progress (emptied); restored the backup of 2 keys']);
+  assert.equal((await game.command('key grandtotal')).value, 1500);
+  assert.equal((await game.command('key lev2')).value, 2);
+  await game.command('setkey lev4 4');
+  await settled(page);
+  const db = await readDatabase(page);
+  assert.deepEqual(Object.fromEntries(db.backup), { grandtotal: 1500, lev2: 2 }, 'the backup as it was');
+  assert.deepEqual(Object.fromEntries(db.keys), { grandtotal: 1500, lev2: 2, lev4: 4 });
 }));
 
 // The game on the values in memory: it plays, keeps what it writes until the page closes, writes nothing to the

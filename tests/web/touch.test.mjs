@@ -19,8 +19,8 @@ test('a joystick drag walks and a fire tap shoots while a look drag turns, all a
     const fire = await centreOf(page, '/Canvas/FireControls/Set0/Fire');
     const dragDegreesPerScreen = 150;  // the input router's: a drag over the screen's height turns this far
 
-    // The right thumb drags right and up over the right half: the view turns a quarter to the right, down the
-    // first lane, and looks up into the sky (where a shot flies on instead of ending at once on the maze's walls).
+    // The right thumb drags right and up over the right half: the view turns a quarter to the right and looks up
+    // into the sky (where a shot flies on instead of ending at once on the walls).
     await fingers.down(LOOK, 480, 330);
     for (let i = 1; i <= 9; ++i) await fingers.move(LOOK, 480 + 26 * i, 330 - (150 * i) / 9);
     await nextFrames(page, 2);  // the turn is taken by the body's next update
@@ -29,7 +29,7 @@ test('a joystick drag walks and a fire tap shoots while a look drag turns, all a
     assert.ok(Math.abs(turned(start.yaw, looked.yaw) - across) < 3, `the view turned ${across}°: yaw ${start.yaw} -> ${looked.yaw}`);
     assert.ok(Math.abs(looked.pitch - start.pitch - up) < 3, `the view looks up ${up}°: pitch ${start.pitch} -> ${looked.pitch}`);
 
-    // The left thumb lands and pushes a little ahead: the body walks down the lane for as long as it is held.
+    // The left thumb lands and pushes a little ahead: the body walks the way it faces for as long as it is held.
     await fingers.down(WALK, 200, 300);
     await fingers.move(WALK, 200, 288);
     await eventually(async () => distance((await pose(page)).position, start.position) > 0.3, { what: 'the body to walk' });
@@ -62,7 +62,10 @@ test('a joystick drag walks and a fire tap shoots while a look drag turns, all a
     }, { what: 'the body to stand still once the thumb lifted' });
     const walked = await pose(page);
     assert.ok(distance(walked.position, start.position) > 1, `the body walked: ${start.position} -> ${walked.position}`);
-    assert.ok(walked.position[0] - start.position[0] > 1, 'down the lane it was turned to');
+    // Along the way the view was turned to (yaw 0 faces +z, 90 faces +x).
+    const yaw = (looked.yaw * Math.PI) / 180;
+    const along = (walked.position[0] - start.position[0]) * Math.sin(yaw) + (walked.position[2] - start.position[2]) * Math.cos(yaw);
+    assert.ok(along > 1, `the way it was turned to: ${along} m along yaw ${looked.yaw}`);
     assert.deepEqual(game.lines.filter((l) => /pageerror|error/i.test(l)), []);
   } finally {
     await game.close();

@@ -8,6 +8,7 @@
 //                  $XDG_DATA_HOME/beamstrike/web-profiles/, anything with a '/' is a path); absent or ":memory:"
 //                  a throw-away one. The game's store lives in that profile's IndexedDB.
 //   --seed N, --dt S, --strict, --script FILE, --ads none|local   as for the native program
+//   --verbose      the game's own log lines too (the console's debug messages), as the native program's --verbose
 //   --autoplay     opens "?autoplay" instead: the bot plays the thirty missions and its lines are printed as
 //                  `beamstrike --headless --autoplay` prints them; the status is 0 when all thirty were won
 //   --site DIR     a built site other than build/web/site (also BEAMSTRIKE_SITE)
@@ -24,7 +25,7 @@ import { launchPhone } from './lib/browser.mjs';
 import { SITE } from './lib/game.mjs';
 
 const USAGE = 'usage: scripts/web_driver.sh [--store NAME] [--seed N] [--dt S] [--strict] [--script FILE] ' +
-  '[--ads none|local] [--autoplay] [--site DIR]';
+  '[--ads none|local] [--autoplay] [--verbose] [--site DIR]';
 
 class UsageError extends Error {}
 
@@ -47,10 +48,12 @@ const VALUES = {
   '--script': (v) => v,
   '--site': (v) => v,
 };
-const FLAGS = ['--strict', '--autoplay', '--headless'];
+const FLAGS = ['--strict', '--autoplay', '--headless', '--verbose'];
 
 function parseArguments(argv) {
-  const options = { store: '', seed: '1', dt: '', ads: 'none', strict: false, autoplay: false, script: '', site: SITE };
+  const options = {
+    store: '', seed: '1', dt: '', ads: 'none', strict: false, autoplay: false, verbose: false, script: '', site: SITE,
+  };
   for (let i = 0; i < argv.length; ++i) {
     let [name, value] = argv[i].split(/=(.*)/s, 2);
     if (FLAGS.includes(name) && value === undefined) {
@@ -201,7 +204,9 @@ async function main(argv) {
     let stopped;
     const failure = new Promise((_, reject) => { stopped = reject; });
     failure.catch(() => {});
-    page.on('console', (m) => process.stderr.write(m.text() + '\n'));
+    page.on('console', (m) => {
+      if (m.type() !== 'debug' || options.verbose) process.stderr.write(m.text() + '\n');
+    });
     page.on('pageerror', (e) => {
       process.stderr.write(`pageerror: ${e.message}\n`);
       stopped(new Error(`the page failed: ${e.message}`));

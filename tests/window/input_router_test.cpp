@@ -1,6 +1,8 @@
 // Fingers, the mouse and keys as the game receives them: taps on buttons, the floating joystick, dragging the view.
 #include "app/window/input_router.h"
 
+#include <cmath>
+
 #include "platform/render/pointer.h"
 #include "platform/ui/layout.h"
 #include "ui_fixture.h"
@@ -308,6 +310,103 @@ TEST_F(InputRouterTest, APressOnAButtonDestroyedBeforeTheNextFrameIsDropped) {
   frame();
   EXPECT_TRUE(gPressed.empty());
   EXPECT_EQ(engine.stoppedCallbacks(), 0u);
+}
+
+// Holding fire: what lands on a weapon's fire button and stays there, and how the router is told of it.
+enum class Holding { Finger, FreeMouse, CapturedMouseOrFKey, PadTrigger };
+struct HoldCase {
+  Holding how;
+  int weapon;
+};
+
+class HoldToFireTest : public InputRouterTest, public ::testing::WithParamInterface<HoldCase> {
+ protected:
+  void hold(bool down) {
+    switch (GetParam().how) {
+      case Holding::Finger:
+        down ? router.pointerDown(3, {1180, 620}) : router.pointerUp(3, {1180, 620});
+        break;
+      case Holding::FreeMouse:
+        down ? router.pointerDown(InputRouter::kMouse, {1180, 620}) : router.pointerUp(InputRouter::kMouse, {1180, 620});
+        break;
+      case Holding::CapturedMouseOrFKey: router.fire(down); break;
+      case Holding::PadTrigger: router.holdWhile(InputRouter::kPadTrigger, "Fire", down); break;
+    }
+  }
+  // Frames of a sixtieth of a second, the router ticking before each as the window's loop does.
+  void play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+      router.tick();
+      frame();
+    }
+  }
+};
+
+// Held for two seconds, the button fires as it is pressed and then once every cadence of its weapon's row; once let
+// go it fires no more.
+TEST_P(HoldToFireTest, HeldTheWeaponsFireButtonFiresAgainAtItsCadence) {
+  startPlaying();
+  fireButton("Fire", {1180, 100}, {160, 160}, 5, GetParam().weapon);
+  float cadence = kWeapons[GetParam().weapon].cadence;
+  hold(true);
+  play(2.0);
+  double due = 1 + std::floor(2.0 / cadence);
+  EXPECT_NEAR(static_cast<double>(gPressed.size()), due, 1.0) << "cadence " << cadence;
+  hold(false);
+  std::size_t atRelease = gPressed.size();
+  play(1.0);
+  EXPECT_EQ(gPressed.size(), atRelease) << "let go, it stops";
+}
+
+std::vector<HoldCase> everyInputAndWeapon() {
+  std::vector<HoldCase> out;
+  for (Holding how : {Holding::Finger, Holding::FreeMouse, Holding::CapturedMouseOrFKey, Holding::PadTrigger})
+    for (int w = 0; w < kWeaponCount; ++w) out.push_back({how, w});
+  return out;
+}
+std::string caseName(const ::testing::TestParamInfo<HoldCase>& info) {
+  const char* names[] = {"Finger", "FreeMouse", "CapturedMouseOrFKey", "PadTrigger"};
+  return std::string(names[static_cast<int>(info.param.how)]) + "_weapon" + std::to_string(info.param.weapon);
+}
+INSTANTIATE_TEST_SUITE_P(Inputs, HoldToFireTest, ::testing::ValuesIn(everyInputAndWeapon()), caseName);
+
+TEST_F(InputRouterTest, AHeldFireButtonWaitsOutAPauseAndAFingerThatSlidOff) {
+  startPlaying();
+  fireButton("Fire", {1180, 100}, {160, 160}, 5, 1);
+  auto play = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      router.tick();
+      frame();
+    }
+  };
+  router.pointerDown(3, {1180, 620});
+  play(30);
+  std::size_t before = gPressed.size();
+  ASSERT_GT(before, 1u);
+  engine.setTimeScale(0);
+  play(120);
+  EXPECT_EQ(gPressed.size(), before) << "no game time passes while paused, so no shot falls due";
+  engine.setTimeScale(1);
+  play(30);
+  EXPECT_GT(gPressed.size(), before) << "and it fires on once play goes on";
+  router.pointerMove(3, {640, 620});  // off the button, still down
+  before = gPressed.size();
+  play(60);
+  EXPECT_EQ(gPressed.size(), before) << "a finger off the button fires nothing";
+  router.pointerMove(3, {1180, 620});
+  play(30);
+  EXPECT_GT(gPressed.size(), before) << "back on it, it fires again";
+}
+
+TEST_F(InputRouterTest, AHeldButtonThatFiresNoWeaponActsOnce) {
+  startPlaying();
+  button("Fire", {1180, 100}, {160, 160}, 5);  // bound to no weapon's fire handler
+  router.pointerDown(3, {1180, 620});
+  for (int i = 0; i < 120; ++i) {
+    router.tick();
+    frame();
+  }
+  EXPECT_EQ(gPressed, std::vector<std::string>{"5"});
 }
 
 }  // namespace

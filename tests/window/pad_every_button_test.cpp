@@ -137,6 +137,21 @@ TEST_F(PadReachesEveryButton, OnTheFrontEndScreens) {
   }
 }
 
+// The first mission's intro: A hands the player control wherever the cursor stands.
+TEST_F(PadReachesEveryButton, ASkipsTheFirstMissionsIntro) {
+  startMission(0);
+  ASSERT_FALSE(engine.scene()->find("/Player")->activeSelf()) << "the intro is running";
+  steerAxis(20, true);  // the cursor in a corner, on no button of its own
+  steerAxis(20, false);
+  pad_->press(SDL_CONTROLLER_BUTTON_A);
+  pump();
+  pad_->release(SDL_CONTROLLER_BUTTON_A);
+  pump();
+  engine.frame(1.0f / 60.0f);
+  EXPECT_TRUE(engine.scene()->find("/Player")->activeSelf());
+  EXPECT_FALSE(engine.scene()->find("/Missions/Mission1/Intro")->activeSelf());
+}
+
 TEST_F(PadReachesEveryButton, InAMission) {
   startMission(2);
   ASSERT_TRUE(router.inPlay());

@@ -84,6 +84,61 @@ class PadPlayer : public Component {
   }
 };
 
+// Holds one input down on the fire button for half a second of game time and lets go, as a player would: a finger,
+// the mouse's left button, the F key or a pad's trigger, each as the desktop sends it.
+enum class Held { Finger, MouseButton, FKey, PadTrigger };
+constexpr Vec2 kFirePixel{1180, 620};  // the fire button's middle, from the top-left of the 1280x720 window
+constexpr double kHoldSeconds = 0.5;
+
+class Holder : public Component {
+ public:
+  Held how = Held::Finger;
+  double downAt = -1, upAt = -1;
+  void update() override {
+    ++frame_;
+    SDL_Delay(5);
+    if (how == Held::PadTrigger && frame_ == 1) pad_ = std::make_unique<VirtualPad>();
+    if (frame_ == 4) {
+      send(true);
+      downAt = time().time;
+    }
+    if (downAt >= 0 && upAt < 0 && time().time - downAt >= kHoldSeconds) {
+      send(false);
+      upAt = time().time;
+      upFrame_ = frame_;
+    }
+    if (upFrame_ && frame_ == upFrame_ + 2) pad_.reset();
+    if (upFrame_ && frame_ == upFrame_ + 4) engine().requestQuit();
+  }
+
+ private:
+  void send(bool down) {
+    SDL_Event e{};
+    switch (how) {
+      case Held::Finger:
+        e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = kFirePixel.x / 1280;
+        e.tfinger.y = kFirePixel.y / 720;
+        break;
+      case Held::MouseButton:
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(kFirePixel.x);
+        e.button.y = static_cast<int>(kFirePixel.y);
+        break;
+      case Held::FKey:
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = SDLK_f;
+        break;
+      case Held::PadTrigger: pad_->rightTrigger(down ? 1.0f : 0.0f); return;
+    }
+    SDL_PushEvent(&e);
+  }
+  int frame_ = 0, upFrame_ = 0;
+  std::unique_ptr<VirtualPad> pad_;
+};
+
 class RunWindowedTest : public UiScene {
  protected:
   static void SetUpTestSuite() {
@@ -162,6 +217,37 @@ TEST_F(RunWindowedTest, EscapeCallsTheScenesPauseHandler) {
   EXPECT_EQ(gPauses, 1);
 }
 
+// Space, Enter and Escape skip an intro (a screen with a button bound to a "skip" handler) as a tap does; Escape
+// there does not pause, and another key does nothing.
+int gSkips = 0;
+class IntroSkip : public Component {
+ public:
+  void skip() { ++gSkips; }
+  static void describe(TypeBuilder<IntroSkip>& t) { t.method("skip", &IntroSkip::skip); }
+};
+
+TEST_F(RunWindowedTest, SpaceEnterOrEscapeSkipsTheIntro) {
+  addPauseScreen();
+  Button& skip = button("Skip", {640, 360}, {1280, 720}, 0);
+  IntroSkip& intro = engine.scene()->create("Intro").add<IntroSkip>();
+  skip.onClick = {{Ref<Component>(&intro), typeInfoOf<IntroSkip>().method("skip"), 0}};
+  const std::pair<SDL_Keycode, int> cases[] = {{SDLK_SPACE, 1}, {SDLK_RETURN, 1}, {SDLK_KP_ENTER, 1}, {SDLK_ESCAPE, 1},
+                                               {SDLK_w, 0}};
+  for (const auto& [k, skips] : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(k));
+    gSkips = 0;
+    key(k);
+    ASSERT_EQ(run(engine, frames(3)), 0);
+    EXPECT_EQ(gSkips, skips);
+    EXPECT_EQ(gPauseCalls, 0);
+  }
+  // With no intro showing, Escape pauses again.
+  skip.gameObject().setActive(false);
+  key(SDLK_ESCAPE);
+  ASSERT_EQ(run(engine, frames(3)), 0);
+  EXPECT_EQ(gPauseCalls, 1);
+}
+
 TEST_F(RunWindowedTest, ClosingTheWindowOrQuittingTheGameEndsTheLoop) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -188,6 +274,31 @@ TEST_F(RunWindowedTest, APadPluggedInDuringAMissionWalksAndFires) {
   EXPECT_NEAR(std::sqrt(walked.x * walked.x + walked.z * walked.z), speed / 3, speed / 10)
       << "it walked while the stick leant, and stopped when it let go";
 }
+
+class HoldToFire : public RunWindowedTest, public ::testing::WithParamInterface<Held> {};
+
+// Held down, a weapon's fire button fires again at the weapon's cadence until it is let go, whatever holds it.
+TEST_P(HoldToFire, AHeldFireButtonFiresAtTheWeaponsCadence) {
+  startPlaying();
+  const int rifle = 1;
+  fireButton("Fire", {1180, 100}, {160, 160}, 5, rifle);
+  Holder& holder = engine.scene()->create("Holder").add<Holder>();
+  holder.how = GetParam();
+  ASSERT_EQ(run(engine, frames(100000)), 0);
+  ASSERT_GT(holder.upAt, holder.downAt) << "the script ran to its end";
+  double held = holder.upAt - holder.downAt;
+  double due = 1 + held / kWeapons[rifle].cadence;  // the first shot as it lands, then one a cadence
+  EXPECT_GE(static_cast<double>(gPressed.size()), due - 1.5) << "held " << held << " s";
+  EXPECT_LE(static_cast<double>(gPressed.size()), due + 1.5) << "held " << held << " s";
+  for (const std::string& p : gPressed) EXPECT_EQ(p, "5");
+}
+
+std::string heldName(const ::testing::TestParamInfo<Held>& info) {
+  const char* names[] = {"Finger", "MouseButton", "FKey", "PadTrigger"};
+  return names[static_cast<int>(info.param)];
+}
+INSTANTIATE_TEST_SUITE_P(Inputs, HoldToFire,
+                         ::testing::Values(Held::Finger, Held::MouseButton, Held::FKey, Held::PadTrigger), heldName);
 
 TEST_F(RunWindowedTest, TheControlsFileMakesAMissionLeftHanded) {
   std::string folder = tempFolder();

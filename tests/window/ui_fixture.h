@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/shooting.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/scene/colliders.h"
@@ -40,6 +41,7 @@ class UiScene : public ::testing::Test {
     canvas_ = &engine.scene()->create("Canvas");
     canvas_->add<Canvas>();
     recorder_ = &engine.scene()->create("Handlers").add<PressRecorder>();
+    gun_ = nullptr;
   }
   void TearDown() override { input() = PlayerInput{}; }
 
@@ -53,6 +55,15 @@ class UiScene : public ::testing::Test {
     o.add<Image>();
     auto& b = o.add<Button>();
     b.onClick.push_back({Ref<Component>(recorder_), typeInfoOf<PressRecorder>().method("hit"), argument});
+    return b;
+  }
+  // A weapon's fire button: its first binding is the fire handler of weapon `slot` on a gun (which has no parts,
+  // so its shot ends there), then the recorder, which counts the presses.
+  Button& fireButton(const std::string& name, Vec2 center, Vec2 size, int32_t argument, int slot) {
+    if (!gun_) gun_ = &engine.scene()->create("Gun").add<Shooting>();
+    Button& b = button(name, center, size, argument);
+    b.onClick.items().insert(b.onClick.items().begin(),
+                             {Ref<Component>(gun_), typeInfoOf<Shooting>().method(kWeapons[slot].fire), 0});
     return b;
   }
   // A full-screen image over everything made so far.
@@ -83,6 +94,7 @@ class UiScene : public ::testing::Test {
  private:
   GameObject* canvas_ = nullptr;
   PressRecorder* recorder_ = nullptr;
+  Shooting* gun_ = nullptr;
 };
 
 }  // namespace bs::test

@@ -1,9 +1,9 @@
 // Replays in the browser's own database (IndexedDB "beamstrike-replays", object store "files"): each mission run
 // under "runs/<its file name>", the newest 20 kept, and each mission's personal best under
 // "bests/missionNN.bsreplay" (and one that did not read, once a new best took its place, under its name and
-// ".unread", as on the desktop). Before the game starts the bests are read and put where the game finds them (the
-// folder /bests); a replay's bytes are the same as a desktop file's, packed as the desktop packs them
-// (replay_packing.js), so either side plays the other's.
+// ".unread", or ".unread-2" and on when that is taken, as on the desktop). Before the game starts the bests are
+// read and put where the game finds them (the folder /bests); a replay's bytes are the same as a desktop file's,
+// packed as the desktop packs them (replay_packing.js), so either side plays the other's.
 // Storage the browser refuses keeps the replays for as long as the page is open, and no more.
 (function () {
   'use strict';
@@ -75,6 +75,16 @@
     });
   }
 
+  // A best set aside as unread never takes the place of one set aside before: the next goes under "<best>.unread-2",
+  // then "-3", as on the desktop.
+  function putAside(store, kept, name) {
+    done(store.getAllKeys(IDBKeyRange.bound(name, name + '\uffff'))).then(function (taken) {
+      var free = name;
+      for (var n = 2; taken.indexOf(free) >= 0; ++n) free = name + '-' + n;
+      store.put(kept, free);
+    });
+  }
+
   // Keeps a replay the game recorded (raw: it has no zlib), packed first where the browser can. `pending` counts it
   // from the moment the game hands it over until its transaction has ended, packing included.
   replays.put = function (name, bytes) {
@@ -84,7 +94,8 @@
       return new Promise(function (resolve) {
         var tx = replays.db.transaction(FILES, 'readwrite');
         var store = tx.objectStore(FILES);
-        store.put(kept, name);
+        if (/\.unread$/.test(name)) putAside(store, kept, name);
+        else store.put(kept, name);
         if (name.indexOf('runs/') === 0) trim(store);
         tx.oncomplete = tx.onerror = tx.onabort = resolve;
       });

@@ -5,9 +5,9 @@
 //
 // Recovery, as on the desktop: a record that is not a 32-bit integer under a text key marks the store damaged; its
 // records are kept whole in "damaged" under "damaged-<time>", and the store is put back from "backup" (the store
-// as it stood when the last run first wrote to it) or started afresh. Storage the browser refuses (private mode, no
-// quota, no IndexedDB, an open that never answers) keeps the game on the values in memory, with one notice on the
-// page. Each of these leaves one line in the game's log.
+// as it stood when the last run first wrote to it) or started afresh; a store emptied beside a backup is put back
+// from it too. Storage the browser refuses (private mode, no quota, no IndexedDB, an open that never answers) keeps
+// the game on the values in memory, with one notice on the page. Each of these leaves one line in the game's log.
 (function () {
   'use strict';
   var NAME = 'beamstrike', VERSION = 1;
@@ -121,14 +121,29 @@
     });
   }
 
-  // The store's values, put back from the backup first when a record is damaged.
+  // The store's values, put back from the backup first when a record is damaged or when it holds none at all.
   function load(db) {
-    var tx = db.transaction(VALUES, 'readonly');
-    var records;
+    var tx = db.transaction([VALUES, BACKUP], 'readonly');
+    var records, backup;
     readAll(tx.objectStore(VALUES), function (r) { records = r; });
+    readAll(tx.objectStore(BACKUP), function (r) { backup = r; });
     return finished(tx).then(function () {
       var bad = firstBad(records);
-      return bad ? recover(db, records, bad) : valuesOf(records);
+      if (bad) return recover(db, records, bad);
+      if (records.length === 0 && backup.length > 0 && !firstBad(backup)) return restoreOverEmpty(db, backup);
+      return valuesOf(records);
+    });
+  }
+
+  // A store holding no key beside a backup that holds some (its records cleared) has lost the backup's progress:
+  // the backup is put back, before the run's first write could make the empty store the backup.
+  function restoreOverEmpty(db, backup) {
+    var tx = db.transaction(VALUES, 'readwrite', DURABLE);
+    var keys = tx.objectStore(VALUES);
+    backup.forEach(function (r) { keys.put(r[1], r[0]); });
+    return finished(tx).then(function () {
+      report(WHERE + ' holds no progress (emptied); restored the backup of ' + backup.length + ' keys');
+      return valuesOf(backup);
     });
   }
 

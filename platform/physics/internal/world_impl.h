@@ -32,6 +32,7 @@ struct Slot {
   bool alive = false;
   bool enabled = true;
   bool trigger = false;
+  bool walkersOnly = false;  // blocks controllers and nothing else
   int layer = 0;
   uint64_t user = 0;
   Shape shape;
@@ -138,7 +139,13 @@ struct World::Impl {
   ColliderId idOf(uint32_t slot) const { return {slot, slots[slot].generation}; }
   bool usable(uint32_t slot) const { return slots[slot].alive && slots[slot].enabled; }
   // Whether two colliders' layers meet at all.
-  bool meet(uint32_t a, uint32_t b) const { return matrix.meets(slots[a].layer, slots[b].layer); }
+  // Whether two colliders can touch at all: their layers meet, and a solid for walkers only meets controllers only.
+  bool meet(uint32_t a, uint32_t b) const {
+    const internal::Slot& x = slots[a];
+    const internal::Slot& y = slots[b];
+    if ((x.walkersOnly && !y.isController) || (y.walkersOnly && !x.isController)) return false;
+    return matrix.meets(x.layer, y.layer);
+  }
   uint32_t addSlot();
   void place(uint32_t slot);
   void refile(uint32_t slot);

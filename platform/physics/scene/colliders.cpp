@@ -16,7 +16,11 @@ uint64_t packHandle(HandleId id) { return (static_cast<uint64_t>(id.generation) 
 // ---- colliders ---------------------------------------------------------------------------------------------
 
 Collider::Collider(const Collider& other)
-    : Component(other), isTrigger(other.isTrigger), center(other.center), isStatic(other.isStatic) {}
+    : Component(other),
+      isTrigger(other.isTrigger),
+      center(other.center),
+      isStatic(other.isStatic),
+      walkersOnly(other.walkersOnly) {}
 
 Collider::~Collider() {
   if (physics_ && !id_.empty()) {
@@ -42,6 +46,7 @@ void Collider::ensureRegistered() {
   desc.center = center;
   desc.pose = lastPose_ = currentPose();
   desc.trigger = lastTrigger_ = isTrigger;
+  desc.walkersOnly = walkersOnly;
   desc.layer = gameObject().layer();
   desc.enabled = lastEnabled_ = isActiveAndEnabled();
   desc.user = packHandle(handle());
@@ -55,6 +60,7 @@ void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
   t.field("isTrigger", &SphereCollider::isTrigger)
       .field("center", &SphereCollider::center)
       .field("isStatic", &SphereCollider::isStatic)
+      .field("walkersOnly", &SphereCollider::walkersOnly)
       .field("radius", &SphereCollider::radius);
 }
 
@@ -62,6 +68,7 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
   t.field("isTrigger", &BoxCollider::isTrigger)
       .field("center", &BoxCollider::center)
       .field("isStatic", &BoxCollider::isStatic)
+      .field("walkersOnly", &BoxCollider::walkersOnly)
       .field("size", &BoxCollider::size);
 }
 
@@ -69,6 +76,7 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
   t.field("isTrigger", &CapsuleCollider::isTrigger)
       .field("center", &CapsuleCollider::center)
       .field("isStatic", &CapsuleCollider::isStatic)
+      .field("walkersOnly", &CapsuleCollider::walkersOnly)
       .field("radius", &CapsuleCollider::radius)
       .field("height", &CapsuleCollider::height);
 }

@@ -17,6 +17,8 @@ class Collider : public Component {
   Vec3 center{};
   // Map geometry that never moves: its pose is read once, not every step.
   bool isStatic = false;
+  // Stops the player's body and nothing else: projectiles, rays and triggers pass through (a soldier's body).
+  bool walkersOnly = false;
 
   Collider() = default;
   Collider(const Collider& other);

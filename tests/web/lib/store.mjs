@@ -51,6 +51,21 @@ export async function writeRecords(page, storeName, records) {
   }), { storeName, records });
 }
 
+// Deletes every record of one object store of the page's settings database, as a tool outside the game might.
+export async function clearRecords(page, storeName) {
+  await page.evaluate((storeName) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('beamstrike', 1);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const tx = db.transaction(storeName, 'readwrite', { durability: 'strict' });
+      tx.objectStore(storeName).clear();
+      tx.oncomplete = () => { db.close(); resolve(); };
+      tx.onabort = () => { db.close(); reject(tx.error); };
+    };
+  }), storeName);
+}
+
 // The store's own count of transactions, and whether any is still on its way.
 export async function storeState(page) {
   return page.evaluate(() => ({ pending: window.beamstrikeStore.pending, written: window.beamstrikeStore.written }));

@@ -1,8 +1,9 @@
 #pragma once
-// The heaviest moment of a mission, for the benchmarks that time it: the shipped gameplay scene with the beam SMG's
-// ultra beam running (one projectile a frame, about 300 alive, and the continuous beam's ray casts every frame)
-// while eight woken EnemyMultiShooter8 soldiers fire their projectiles, beam shots and rings every 2 seconds, all at
-// once. Built warm: the stream has filled its 5 seconds when the constructor returns.
+// A made-up heaviest moment of a mission, for the benchmarks that time it and the phone build's "?heaviest" page:
+// the shipped gameplay scene with the beam SMG's ultra beam running (one projectile a frame, about 300 alive, and
+// the continuous beam's ray casts every frame) while eight woken EnemyMultiShooter8 soldiers fire their
+// projectiles, beam shots and rings every 2 seconds, all at once. Built warm: the stream has filled its 5 seconds
+// when the constructor returns.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,9 @@ class HeaviestMoment {
     // map holds; the body holds still up there instead of falling.
     player.get<FirstPersonBody>()->setEnabled(false);
     player.transform().setPosition(player.transform().position() + Vec3{0, 60, 0});
+    // Looking along +z, as the moment was first measured, whichever way the mission starts facing: the stream's
+    // ray casts cross the map's colliders below by the way it flies.
+    player.transform().setRotation(Quat::euler(0, 0, 0));
     frames(1);
     Vec3 aim = muzzle.transform().forward();
     aim = normalized(Vec3{aim.x, 0, aim.z});
