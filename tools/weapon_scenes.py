@@ -46,6 +46,11 @@ def _child(node, name):
     return next((c for c in node.get("children", []) if c.get("name") == name), None)
 
 
+def _handler(written):
+    """A handler name as the table writes it: a string, or nullptr for none."""
+    return None if written == "nullptr" else written.strip('"')
+
+
 def _weapon(slot, row):
     label, _tag, _damage, _cadence, _price, template, _preference, fire, select, purchase = row
     body, path = _template(template)
@@ -55,8 +60,7 @@ def _weapon(slot, row):
     muzzle = _child(body, "Muzzle") or {}
     beam = any(c.get("type") == "MultiShooter" and "ultra_fire_btn" in c.get("fields", {})
                for c in muzzle.get("components", []))
-    name = lambda s: None if s == "nullptr" else s.strip('"')  # noqa: E731
-    return Weapon(slot, label, template, fire, name(select), name(purchase), model["template"], beam)
+    return Weapon(slot, label, template, fire, _handler(select), _handler(purchase), model["template"], beam)
 
 
 def read_weapons():
