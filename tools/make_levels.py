@@ -11,11 +11,13 @@ beacon) only once the soldiers' score reaches their threshold; the code of a cod
 in; the route of waypoints the autoplay bot and the level tests walk; and a countdown whose margin narrows along the
 campaign.
 
-Only the root objects "Missions" and "Map" of each scene are written; everything else in the files (weapons, fire
-controls, the interface, the player) is kept byte for byte, so other edits to the scenes survive a run.
+It also writes each weapon's entries from the weapon table, combat/weapons.h (see weapon_scenes.py): the carried
+weapons and fire-control sets of the gameplay scenes and the pages and arrows of the garage, with the lists that name
+them. Only the root objects "Missions" and "Map" and these entries are written; everything else in the files (the
+interface, the player) is kept byte for byte, so other edits to the scenes survive a run.
 
-    python3 tools/make_levels.py           write both scenes
-    python3 tools/make_levels.py --check   exit 1 if a scene differs from what the table gives
+    python3 tools/make_levels.py           write both gameplay scenes and the garage
+    python3 tools/make_levels.py --check   exit 1 if a scene differs from what the tables give
     python3 tools/make_levels.py --summary print each mission's place, areas, soldiers, route length and countdown
 """
 
@@ -27,6 +29,8 @@ import re
 import sys
 from dataclasses import dataclass
 from pathlib import Path
+
+import weapon_scenes
 
 ROOT = Path(__file__).resolve().parent.parent
 SCENES = ROOT / "content" / "scenes"
@@ -920,11 +924,106 @@ def splice(text, roots):
     return text
 
 
+class Span:
+    """Where a JSON value stands in a scene's text: [start, end), and its members (by key) or elements as spans."""
+
+    def __init__(self, start, end, items=None):
+        self.start, self.end, self.items = start, end, items
+
+    def value(self, text):
+        return json.loads(text[self.start:self.end])
+
+
+BLANK = " \t\r\n"
+
+
+def parse_spans(text, i=0):
+    """The span of the JSON value that starts at offset i (after blanks)."""
+    while text[i] in BLANK:
+        i += 1
+    start = i
+    if text[i] not in "{[":
+        return Span(start, json.JSONDecoder().raw_decode(text, i)[1])
+    close = "}" if text[i] == "{" else "]"
+    items = {} if close == "}" else []
+    i += 1
+    while True:
+        while text[i] in BLANK + ",":
+            i += 1
+        if text[i] == close:
+            return Span(start, i + 1, items)
+        item = parse_spans(text, i)
+        if close == "}":
+            key, item = item, parse_spans(text, text.index(":", item.end) + 1)
+            items[key.value(text)] = item
+        else:
+            items.append(item)
+        i = item.end
+
+
+def named(text, spans, name):
+    """The element of an array of objects whose "name" is `name`."""
+    found = [s for s in spans.items if s.items.get("name") and s.items["name"].value(text) == name]
+    if len(found) != 1:
+        sys.exit(f"make_levels: expected one object named \"{name}\", found {len(found)}")
+    return found[0]
+
+
+def component(text, obj_span, type_):
+    found = [c for c in obj_span.items["components"].items if c.items["type"].value(text) == type_]
+    if len(found) != 1:
+        sys.exit(f"make_levels: expected one \"{type_}\" component, found {len(found)}")
+    return found[0]
+
+
+def rewrite(text, edits):
+    """Applies (start, end, value) edits, each value written in the scenes' style where the old one stood."""
+    for start, end, value in sorted(edits, key=lambda e: -e[0]):
+        line = text.rfind("\n", 0, start) + 1
+        indent = len(text[line:start]) - len(text[line:start].lstrip(" "))
+        if isinstance(value, Run):  # elements of an array, one per line
+            body = (",\n" + " " * indent).join(dump(v, indent) for v in value.elements)
+        else:
+            body = dump(value, indent, lead=start - line - indent)
+        text = text[:start] + body + text[end:]
+    return text
+
+
+@dataclass
+class Run:
+    """A run of consecutive elements of an array, written in place of the old run."""
+    elements: list
+
+
+def weapon_edits(text, scene, weapons):
+    """Where the scene's weapon entries stand and what the table gives for them."""
+    objects = parse_spans(text).items["objects"]
+    if scene == "Garage":
+        canvas = named(text, objects, "Canvas").items["children"]
+        run = [s for s in canvas.items if s.items.get("name") and
+               weapon_scenes.GARAGE_ENTRY.fullmatch(s.items["name"].value(text))]
+        first, last = canvas.items.index(run[0]), canvas.items.index(run[-1])
+        if last - first + 1 != len(run):
+            sys.exit("make_levels: Garage.json: the pages and arrows must stand together under /Canvas")
+        fields = component(text, named(text, objects, "Garage"), "Garage").items["fields"]
+        return [(run[0].start, run[-1].end, Run(weapon_scenes.garage_entries(weapons))),
+                (fields.start, fields.end, weapon_scenes.garage_fields(fields.value(text), weapons))]
+    canvas = named(text, objects, "Canvas").items["children"]
+    sets = named(text, canvas, "FireControls").items["children"]
+    head = named(text, named(text, objects, "Player").items["children"], "Head").items["children"]
+    carried = named(text, head, "Weapons").items["children"]
+    fields = component(text, named(text, objects, "Setup"), "Ingamegarage").items["fields"]
+    return [(sets.start, sets.end, [weapon_scenes.fire_control_set(w) for w in weapons]),
+            (carried.start, carried.end, [weapon_scenes.carried_weapon(w) for w in weapons]),
+            (fields.start, fields.end, weapon_scenes.ingame_garage_fields(weapons))]
+
+
 # The missions of each scene in the order of its set-up's list, which "Levelnumber" indexes.
 SCENE_ORDER = {"GamePlay": list(range(1, 8)) + list(range(21, 31)), "GamePlay2": list(range(8, 21))}
 
 
 def build():
+    weapons = weapon_scenes.read_weapons()
     per_scene = {"GamePlay": [], "GamePlay2": []}
     layouts = {}
     for m in MISSIONS:
@@ -937,13 +1036,17 @@ def build():
         missions = obj("Missions", children=[by_number[k] for k in SCENE_ORDER[scene]])
         path = SCENES / f"{scene}.json"
         text = path.read_text()
-        out[path] = splice(text, [("Missions", missions), ("Map", map_root(scene))])
+        text = splice(text, [("Missions", missions), ("Map", map_root(scene))])
+        out[path] = rewrite(text, weapon_edits(text, scene, weapons))
+    garage = SCENES / "Garage.json"
+    text = garage.read_text()
+    out[garage] = rewrite(text, weapon_edits(text, "Garage", weapons))
     return out, layouts
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="exit 1 if a scene is not what the table gives")
+    parser.add_argument("--check", action="store_true", help="exit 1 if a scene is not what the tables give")
     parser.add_argument("--summary", action="store_true", help="print the missions' sizes and countdowns")
     args = parser.parse_args()
     files, layouts = build()

@@ -548,7 +548,7 @@ TEST_F(Missions, ACodedDoorsCodeIsPaintedOnASignOnTheWayAndNowhereInWriting) {
 
 TEST(LevelFiles, TheScenesAreWhatTheLevelTableGives) {
   std::string command = "python3 " BS_CONTENT_DIR "/../tools/make_levels.py --check";
-  EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/make_levels.py after changing the level table";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/make_levels.py after changing the level or weapon table";
 }
 
 }  // namespace
