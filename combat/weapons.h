@@ -26,14 +26,14 @@ struct WeaponRow {
   const char* purchase;             // the garage's handler that buys it (none for the free weapon)
 };
 
-inline constexpr std::array<WeaponRow, 5> kWeapons{{
+inline constexpr auto kWeapons = std::to_array<WeaponRow>({
     {"PISTOL", "Bullet", 20, 0.35f, 0, "weapon_pistol", "steady and sure", 0, "Fire", nullptr, nullptr},
     {"RIFLE", "Bullet2", 25, 0.1f, 5000, "weapon_rifle", "fast bursts of {rate} a second", 1, "fire2", "select2", "purchase1"},
     {"SHOTGUN", "Bullet3", 50, 0.7f, 8000, "weapon_shotgun", "close range", 2, "fire3", "select3", "purchase2"},
     {"SNIPER", "Bullet4", 50, 0.9f, 10000, "weapon_sniper", "far reach", 3, "fire4", "select4", "purchase3"},
     {"BEAM SMG", "Bullet5", 100, 0.25f, 13000, "weapon_beam_smg", "beam shots and the ultra beam", 4, "fire5", "select5",
      "purchase4"},
-}};
+});
 inline constexpr int kWeaponCount = static_cast<int>(kWeapons.size());
 
 // The hit points one projectile of tag `tag` costs a soldier, or nothing for a tag no weapon fires.

@@ -66,11 +66,14 @@ def _weapon(slot, row):
 def read_weapons():
     """The weapon rows of combat/weapons.h in slot order."""
     text = WEAPON_TABLE.read_text()
-    size = re.search(r"std::array<WeaponRow, (\d+)> kWeapons", text)
-    rows = ROW.findall(text)
-    if size is None or len(rows) != int(size.group(1)):
-        sys.exit(f"make_levels: expected {size.group(1) if size else '?'} weapon rows in "
-                 f"{WEAPON_TABLE.relative_to(ROOT)}, read {len(rows)}")
+    table = re.search(r"kWeapons = std::to_array<WeaponRow>\(\{(.*?)\n\}\);", text, re.S)
+    if table is None:
+        sys.exit(f"make_levels: no kWeapons table in {WEAPON_TABLE.relative_to(ROOT)}")
+    rows = ROW.findall(table.group(1))
+    begun = re.findall(r'^\s*\{"', table.group(1), re.M)  # each row begins a line with {"
+    if len(rows) != len(begun):
+        sys.exit(f"make_levels: {len(begun)} weapon rows begin in {WEAPON_TABLE.relative_to(ROOT)}, but {len(rows)} "
+                 f"read as rows (a field of a row the generator cannot read?)")
     return [_weapon(k, row) for k, row in enumerate(rows)]
 
 
