@@ -16,6 +16,7 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/replay/recorder.h"
+#include "app/replay/replay_files.h"
 #include "bench/shipped_game.h"
 #include "flow/progress_keys.h"
 #include "platform/content/content.h"
@@ -149,5 +150,26 @@ void BM_ReplayRecord_CopyBaseline(benchmark::State& state) {
 BENCHMARK(BM_ReplayRecord_CopyBaseline)->Iterations(2'000'000);
 
 }  // namespace
+
+// Reading a replay made to lie with a checksum that matches (fuzz/regressions/replay/): a text longer than the rest,
+// 1 GiB said to come of 49 packed bytes, four million frames said to be in 86 bytes. Each is refused on what it
+// says, in about the time a few bytes take; before, the second took 1 GiB and seconds, the third 4 million frames.
+void BM_ReplayRead_Crafted(benchmark::State& state) {
+  const char* const kFiles[] = {"a-text-longer-than-the-rest", "a-gigabyte-from-a-few-bytes",
+                                "millions-of-frames-from-a-few-bytes"};
+  const char* name = kFiles[state.range(0)];
+  std::string bytes = replay::readBytes(std::string(BS_CONTENT_DIR "/../fuzz/regressions/replay/") + name);
+  state.SetLabel(name);
+  for (auto _ : state) {
+    try {
+      replay::Replay r = replay::decode(bytes, name);
+      benchmark::DoNotOptimize(r.frames.data());
+      state.SkipWithError("a crafted replay was read");
+    } catch (const replay::ReplayError& e) {
+      benchmark::DoNotOptimize(e.what());
+    }
+  }
+}
+BENCHMARK(BM_ReplayRead_Crafted)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -5,13 +5,13 @@
 
 namespace bs {
 
-void PageNotice::start() { seen_ = browser().problems(); }
+void PageNotice::start() { seen_ = browser().notices(); }
 
 void PageNotice::update() {
   if (shownFor_ >= 0 && (shownFor_ += engine().clock().unscaledDeltaTime) >= kShownSeconds) hide();
-  if (browser().problems() == seen_) return;
-  seen_ = browser().problems();
-  message->text = "The page could not be opened. " + browser().lastProblem();
+  if (browser().notices() == seen_) return;
+  seen_ = browser().notices();
+  message->text = browser().lastNotice();
   panel->setActive(true);
   shownFor_ = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A notice on screen when a web page the player asked for could not be opened (its address refused, or nothing on
-// the device able to open it), so that a button that seems to do nothing says why. It counts the seconds it shows
+// the device able to open it), or was not opened because a replay is playing, so that a button that seems to do
+// nothing says why. It counts the seconds it shows
 // on the wall clock: on the pause screen game time stands still, and the notice must go all the same.
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui.h"
@@ -27,7 +28,7 @@ class PageNotice : public Component {
     panel->setActive(false);
     shownFor_ = -1;
   }
-  int seen_ = 0;  // the opener's problems already told, or from before this screen
+  int seen_ = 0;  // the opener's notices already told, or from before this screen
   float shownFor_ = -1;  // seconds the notice has been up, -1 while hidden
 };
 

@@ -1,7 +1,9 @@
 // A replay file's reader on arbitrary bytes, as they come and with their last four bytes made the checksum of the
 // rest (so that the data behind the checksum is fuzzed too). Whatever the file holds, reading it either gives a
 // replay or stops with the reader's own error, which names the file; a replay it gives reads back the same from the
-// bytes the game would write for it.
+// bytes the game would write for it, unless those bytes are too few for its frames (frames that change nothing and
+// carry no checksum pack into almost nothing, where a recorded run takes a checksum's bytes every second): that
+// file is refused.
 //   build/fuzz/fuzz_replay fuzz/corpus/replay
 #include <cstdint>
 #include <cstdio>
@@ -46,7 +48,18 @@ void readOnce(std::string_view bytes) {
             std::string("an error that does not name the file: ") + e.what());
     return;
   }
-  bs::replay::Replay again = bs::replay::decode(bs::replay::encode(r), "again");
+  std::string written = bs::replay::encode(r);
+  if (r.frames.size() > bs::replay::mostFrames(written.size())) {
+    try {
+      bs::replay::decode(written, "again");
+    } catch (const bs::replay::ReplayError& e) {
+      require(std::string_view(e.what()).find("frames, more than a file of") != std::string_view::npos,
+              std::string("frames too many for their bytes refused otherwise: ") + e.what());
+      return;
+    }
+    require(false, "frames too many for their bytes read back");
+  }
+  bs::replay::Replay again = bs::replay::decode(written, "again");
   require(again.mission == r.mission && again.start.scene == r.start.scene && again.outcome == r.outcome &&
               sameFrames(r, again),
           "a replay that does not read back the same once written again");

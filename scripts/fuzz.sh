@@ -12,7 +12,8 @@
 # Targets: content command store controls replay (default all). FUZZ_BUILD names the build folder (default build/fuzz),
 # configured from the fuzz preset. Each target's corpus grows in FUZZ_BUILD/corpus/<target> from run to run;
 # findings go to FUZZ_BUILD/artifacts/<target>/ (replay one with `FUZZ_BUILD/fuzz_<target> FILE`), logs to
-# FUZZ_BUILD/<target>.log.
+# FUZZ_BUILD/<target>.log. A finding, once mended, goes into fuzz/regressions/<target>/: the test run sends every
+# file there through its target again (tests/fuzz), and the fuzzer starts from them too.
 # Pin it to cores with taskset, e.g. 10M executions of each target on five cores, one target at a time:
 #   taskset -c 10-14 scripts/fuzz.sh --time 0 --runs 10000000 --jobs 1 --workers 5
 # Exits 1 when any target crashed, hung or ran out of memory.
@@ -30,7 +31,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --workers) workers=$2; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -67,14 +68,15 @@ timeout_of() {
 run_one() {
   local t=$1 work=$build/corpus/$1 art=$build/artifacts/$1 log=$build/$1.log
   mkdir -p "$work" "$art"
-  local mode=()
+  local mode=() seeds=("fuzz/corpus/$t")
+  [ -d "fuzz/regressions/$t" ] && seeds+=("fuzz/regressions/$t")
   # Fork mode goes on past crashes, hangs and running out of memory, and counts them.
   [ "$workers" -gt 1 ] && mode=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   local start=$SECONDS status=0
   touch "$build/$t.start"  # findings are the files written after it
   # -rss_limit_mb: growth past 2 GB is a leak or a runaway.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/fuzz_$t" "$work" "fuzz/corpus/$t" "${mode[@]}" -max_len="$(max_len "$t")" -max_total_time="$seconds" \
+    "$build/fuzz_$t" "$work" "${seeds[@]}" "${mode[@]}" -max_len="$(max_len "$t")" -max_total_time="$seconds" \
     -runs="$runs" -timeout="$(timeout_of "$t")" -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$art/" \
     >"$log" 2>&1 || status=$?
   echo "$status $((SECONDS - start))" >"$build/$t.result"

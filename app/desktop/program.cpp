@@ -70,7 +70,7 @@ void answer(const content::Json& j) {
 // Headless: frames run only when a command asks for them.
 int runCommands(std::istream& in, driver::Driver& d) {
   std::string line;
-  for (int number = 1; !d.finished() && std::getline(in, line); ++number)
+  for (int number = 1; !d.finished() && driver::readLine(in, line); ++number)
     if (auto a = d.handle(line, number)) answer(*a);
   return d.exitCode();
 }

@@ -205,6 +205,8 @@ Command build(const Form& form, std::string_view line, const Word& verbWord) {
 }  // namespace
 
 Parsed parseCommand(std::string_view line) {
+  if (line.size() > kLongestLine)
+    return ParseError{fmt::format("the line is longer than {} bytes, the most a command takes", kLongestLine)};
   try {
     std::size_t first = 0;
     while (first < line.size() && isSpace(line[first])) ++first;

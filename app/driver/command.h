@@ -17,6 +17,7 @@
 //
 // Words are separated by spaces; a word with spaces is written as a JSON string ("/Canvas/Play Button"). Blank
 // lines and lines starting with '#' are skipped.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,8 +55,12 @@ using Parsed = std::variant<Command, Skip, ParseError>;
 
 Parsed parseCommand(std::string_view line);
 
-// The limits on counts, so a typo cannot hang a test run for hours.
+// The limits on counts, so a typo cannot hang a test run for hours: `run` is held to the same frames as `step`
+// once the frame time turns its seconds into frames (Driver).
 inline constexpr int64_t kMaxFrames = 1'000'000;
 inline constexpr double kMaxSeconds = 24 * 60 * 60;
+// The longest line a command may be, far above any "set" of a whole component's fields: the readers keep no more
+// of a line than this and one byte, so that a runaway line costs no memory, and it is answered with an error.
+inline constexpr std::size_t kLongestLine = 1 << 20;
 
 }  // namespace bs::driver

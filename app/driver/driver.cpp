@@ -78,7 +78,13 @@ bool Driver::mirrored() const { return engine_.controls().leftHanded && InputRou
 Json Driver::execute(const Command& c) {
   switch (c.verb) {
     case Verb::Step: return step(c.frames);
-    case Verb::Run: return step(static_cast<int64_t>(std::llround(c.seconds / options_.dt)));
+    case Verb::Run: {
+      int64_t frames = std::llround(c.seconds / options_.dt);
+      if (frames > kMaxFrames)
+        refuse(fmt::format("run {} is {} frames of {} s, more than the {} a command may run", c.seconds, frames,
+                           options_.dt, kMaxFrames));
+      return step(frames);
+    }
     case Verb::Scene: {
       Scene* s = engine_.scene();
       return Json{{"scene", s ? Json(s->name()) : Json(nullptr)}, {"index", s ? s->buildIndex() : -1}};

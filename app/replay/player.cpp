@@ -38,7 +38,7 @@ std::string differences(const Outcome& recorded, const Outcome& replayed) {
 }
 
 Player::Player(Engine& engine, Replay replay, std::string file)
-    : engine_(engine), replay_(std::move(replay)), file_(std::move(file)) {
+    : engine_(engine), replay_(std::move(replay)), file_(std::move(file)), controls_(engine.controls()) {
   engine_.setTap(this);
 }
 
@@ -70,6 +70,7 @@ void Player::stop(std::string why) {
 }
 
 uint32_t Player::frameStarting(uint32_t micros) {
+  controls_ = engine_.controls();  // the player's, with what they changed between frames (a key on the desktop)
   if (finished_ || next_ >= replay_.frames.size()) return micros;
   return replay_.frames[next_].micros;
 }
@@ -119,6 +120,8 @@ void Player::inputTaken() {
 }
 
 void Player::frameEnded() {
+  // A recorded tap on the options panel changed the run's controls, not the player's, whose keeper would save them.
+  engine_.controls() = controls_;
   if (finished_ || !watch_) return;
   if (next_ < replay_.frames.size()) {
     const Frame& f = replay_.frames[next_];

@@ -2,11 +2,15 @@
 // Plays a replay back through the same frame as live play: it loads the run's scene from the run's starting state
 // and, frame after frame, gives the engine the recorded frame time and input (live input is turned away while it
 // plays). Where the game goes otherwise than it went when recorded (a checksum, a press that finds no button, a
-// different end), it stops there and says so.
+// different end), it stops there and says so. What a run did outside the game is not done again: while it plays, a
+// web page a recorded tap asks for is not opened (the screen says the run opened one there), the player's controls
+// are as they were after each frame whatever the run's taps on the options panel changed, and the store it plays on
+// is its own.
 #include <string>
 
 #include "app/replay/replay.h"
 #include "app/replay/run_state.h"
+#include "platform/browser/browser.h"
 #include "platform/engine.h"
 
 namespace bs::replay {
@@ -42,12 +46,14 @@ class Player final : public FrameTap {
   void stop(std::string why);
   void apply(const Action& action);
 
+  PagesHeld pagesHeld_;
   Engine& engine_;
   Replay replay_;
   std::string file_;
   Store* store_ = nullptr;
   std::unique_ptr<RunWatch> watch_;
   std::size_t next_ = 0;  // the frame being played
+  ControlSettings controls_;  // the player's, as the frame playing began
   bool applying_ = false;
   bool finished_ = false;
   std::string failure_;

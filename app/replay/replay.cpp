@@ -25,6 +25,8 @@ constexpr uint8_t kFormat = 2;
 enum Packing : uint8_t { kRaw = 0, kZlib = 1 };
 constexpr uint64_t kMostFrames = 1ull << 22;      // over nineteen hours at 60 frames a second (a mission left paused)
 constexpr uint64_t kLargestUnpacked = 1ull << 30;  // far more than any run needs
+// zlib codes a run of 258 repeated bytes in as little as two bits: no stream unpacks to more than 1,032 times its size.
+constexpr uint64_t kMostUnpackedPerPacked = 1032;
 
 // The columns of the frames, in the order they follow each other in the file.
 enum Column : int {
@@ -119,12 +121,15 @@ class Reader {
     int32_t x = int32(svarint(), what);
     return {x, int32(svarint(), what)};
   }
-  std::string text() {
-    uint64_t n = varint(bytes_.size() - at_, "a text's length");
-    std::string s(bytes_.substr(at_, n));
-    at_ += n;
-    return s;
+  // A length field, read first and then held against the bytes left after it: `what` names what it measures.
+  std::size_t length(std::string_view what) {
+    uint64_t n = varint();
+    if (n > left())
+      fail(fmt::format("the data ends early (the file is truncated): {} of {} bytes where {}", what, n,
+                       left() == 1 ? "1 byte is left" : fmt::format("{} bytes are left", left())));
+    return static_cast<std::size_t>(n);
   }
+  std::string text() { return std::string(take(length("a text"))); }
   std::size_t left() const { return bytes_.size() - at_; }
   std::string_view take(std::size_t n) {
     if (n > left()) fail("the data ends early (the file is truncated)");
@@ -180,8 +185,8 @@ void readHeldColumn(ColumnReader& in, std::vector<Frame>& frames, Field field, R
 void readFrames(Reader& in, int64_t count, const std::string& file, std::vector<Frame>& frames) {
   std::vector<ColumnReader> columns;
   for (int c = 0; c < FrameWriter::kColumns; ++c) {
-    std::string_view runs = in.take(in.varint(in.left(), fmt::format("the length of the {} column", kColumnNames[c])));
-    std::string_view values = in.take(in.varint(in.left(), fmt::format("the length of the {} values", kColumnNames[c])));
+    std::string_view runs = in.take(in.length(fmt::format("the {} column", kColumnNames[c])));
+    std::string_view values = in.take(in.length(fmt::format("the {} values", kColumnNames[c])));
     columns.push_back({Reader(runs, file, fmt::format("the {} column's byte", kColumnNames[c])),
                        Reader(values, file, fmt::format("the {} values' byte", kColumnNames[c]))});
   }
@@ -322,6 +327,10 @@ std::string unpack(Reader& in, uint8_t packing, uint64_t size, std::string_view 
     return std::string(packed);
   }
   if (packing != kZlib) in.fail(fmt::format("an unknown packing {}", packing));
+  // Held against the packed bytes before anything is made for it: a small file cannot claim a gigabyte.
+  if (size > kMostUnpackedPerPacked * packed.size())
+    in.fail(fmt::format("{} packed bytes where it says they unpack to {}, more than zlib makes of them", packed.size(),
+                        size));
 #ifdef BS_ZLIB
   std::string out(size, '\0');
   uLongf got = size;
@@ -348,6 +357,10 @@ double Replay::seconds() const {
   double s = 0;
   for (const Frame& f : frames) s += f.micros;
   return s / seam::kMicrosPerSecond;
+}
+
+uint64_t mostFrames(std::size_t fileBytes) {
+  return std::min<uint64_t>(kMostFrames, kChecksumEvery * (static_cast<uint64_t>(fileBytes) + 1));
 }
 
 uint32_t crc32(std::string_view bytes) {
@@ -497,6 +510,10 @@ Replay decode(std::string_view bytes, const std::string& file, const Unzip& unzi
   r.mission = static_cast<int>(p.varint(30, "the mission"));
   r.start = readStart(p);
   int64_t count = static_cast<int64_t>(p.varint(kMostFrames, "the frame count"));
+  if (static_cast<uint64_t>(count) > mostFrames(bytes.size()))
+    p.fail(fmt::format("{} frames, more than a file of {} bytes holds (a recorded run takes a checksum's bytes for "
+                       "every {} frames)",
+                       count, bytes.size(), kChecksumEvery));
   readFrames(p, count, file, r.frames);
   r.outcome.screen = p.text();
   r.outcome.score = p.svarint();

@@ -121,6 +121,12 @@ Replay decode(std::string_view bytes, const std::string& file, const Unzip& unzi
 // The version a replay file says it was recorded by, or "" when the bytes are not a replay.
 std::string versionOf(std::string_view bytes);
 
+// The most frames a replay file of `fileBytes` bytes is read with. A recorded run holds a checksum of the game
+// every kChecksumEvery frames, two bytes that zlib cannot make smaller (each is as good as random), so its file
+// has at least a byte for every kChecksumEvery frames; a file that says it holds more is refused before its frames
+// are made, and a small file costs little to read whatever it says.
+uint64_t mostFrames(std::size_t fileBytes);
+
 uint32_t crc32(std::string_view bytes);
 
 }  // namespace bs::replay

@@ -30,6 +30,7 @@ std::string printable(std::string_view address) {
 
 LoggingBrowser gLogging;
 std::unique_ptr<Browser> gInstalled;
+int gHeld = 0;  // the PagesHeld alive
 
 }  // namespace
 
@@ -47,6 +48,11 @@ bool Browser::open(const std::string& address) {
     problem("This page's address is not a web page.");
     return false;
   }
+  if (gHeld > 0) {
+    log().write("browser: not opened, a replay is playing: " + address);
+    notice("The run opened a web page here. A replay opens none.");
+    return false;
+  }
   if (launch(address)) return true;
   problem("No program on this device could open it.");
   return false;
@@ -54,8 +60,17 @@ bool Browser::open(const std::string& address) {
 
 void Browser::problem(std::string what) {
   ++problems_;
+  notice("The page could not be opened. " + what);
   lastProblem_ = std::move(what);
 }
+
+void Browser::notice(std::string words) {
+  ++notices_;
+  lastNotice_ = std::move(words);
+}
+
+PagesHeld::PagesHeld() { ++gHeld; }
+PagesHeld::~PagesHeld() { --gHeld; }
 
 bool LoggingBrowser::launch(const std::string& address) {
   log().write("browser: open " + address);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/browser/browser.h"
 #include "platform/content/values.h"
 
 namespace bs::content {
@@ -76,11 +77,13 @@ std::vector<std::pair<int, int>> readLayersApart(const Json& list, const Where& 
   return out;
 }
 
-// "" for a page not configured: its button is not shown.
+// "" for a page not configured: its button is not shown. Otherwise the opener's own rule, so that a link the
+// content check passes is one the game opens.
 std::string readAddress(const Json& v, const Where& at) {
   std::string url = readString(v, at);
-  if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
-    fail(at, fmt::format("expected a web address starting with https://, got \"{}\"", url));
+  if (!url.empty() && !isWebAddress(url))
+    fail(at, fmt::format("expected a web address (https:// and a host, no spaces or control characters), got {}",
+                         Json(url).dump(-1, ' ', true, Json::error_handler_t::replace)));
   return url;
 }
 

@@ -166,6 +166,35 @@ TEST_F(ProgramTest, AMalformedLineIsAnsweredWithItsLineNumberAndTheRunGoesOn) {
   EXPECT_EQ(o.answers[2]["frame"], 2);
 }
 
+// A runaway line (a script gone wrong, a stream of bytes) is answered as too long and costs no more memory than the
+// longest command; the lines after it run. From a script, and in real time from standard input.
+TEST_F(ProgramTest, ALineLongerThanAnyCommandIsAnsweredAndTheRunGoesOn) {
+  const std::string tooLong = "set /Canvas/Title Text.text \"" + std::string(3 << 20, 'x') + "\"\n";
+  const Json error = {{"error", "line 2: the line is longer than 1048576 bytes, the most a command takes"}, {"line", 2}};
+  Outcome o = run("step 1\n" + tooLong + "step 1\n");
+  ASSERT_EQ(o.status, 0) << o.errors;
+  ASSERT_EQ(o.answers.size(), 3u);
+  EXPECT_EQ(o.answers[1], error);
+  EXPECT_EQ(o.answers[2]["frame"], 2);
+  std::ofstream(dir + "/long.txt") << "scene\n" << tooLong << "scene\n";
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+  Outcome realTime = collect(noDisplay + kBinary + " --store " + store + " < " + dir + "/long.txt 2>" + dir +
+                             "/stderr.txt");
+  ASSERT_EQ(realTime.answers.size(), 3u) << realTime.errors;
+  EXPECT_EQ(realTime.answers[1], error);
+  EXPECT_EQ(realTime.answers[2]["scene"], "Splash");
+}
+
+// `run` is held to the frames `step` is: its seconds become frames at the driver's frame time.
+TEST_F(ProgramTest, RunIsHeldToTheFramesStepIs) {
+  Outcome o = run("run 20000\nrun 10\nstep 1000001\n", "--dt 0.01");
+  ASSERT_EQ(o.status, 0) << o.errors;
+  ASSERT_EQ(o.answers.size(), 3u);
+  EXPECT_EQ(o.answers[0]["error"], "run 20000 is 2000000 frames of 0.01 s, more than the 1000000 a command may run");
+  EXPECT_EQ(o.answers[1]["frames"], 1000);
+  EXPECT_NE(o.answers[2]["error"].get<std::string>().find("a number of frames (0..1000000)"), std::string::npos);
+}
+
 TEST_F(ProgramTest, UnderStrictAMalformedLineStopsTheRunWithAFailure) {
   Outcome o = run("step 1\nstep x\nstep 1\n", "--strict");
   EXPECT_EQ(o.status, 2);
@@ -287,6 +316,20 @@ TEST_F(BrokenContent, CheckReportsItAndSoundContentPasses) {
   Outcome bad = collect(kBinary + " --check --content " + broken + " 2>" + dir + "/stderr.txt");
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.errors.find("Second.json:1:14: syntax error"), std::string::npos) << bad.errors;
+}
+
+// A link the game's opener would refuse does not pass the check: the check holds the opener's own rule.
+TEST_F(BrokenContent, CheckRefusesALinkTheGameWouldNotOpen) {
+  std::ifstream in(broken + "/project.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string project = text.str();
+  const std::string page = "https://example.com/privacy";
+  project.replace(project.find(page), page.size(), "https://example.com/privacy policy");
+  std::ofstream(broken + "/project.json") << project;
+  Outcome o = collect(kBinary + " --check --content " + broken + " 2>" + dir + "/stderr.txt");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.errors.find("/app/privacyPolicy: expected a web address"), std::string::npos) << o.errors;
 }
 
 // The program copied elsewhere: it finds content only beside itself, in the order the places are named.

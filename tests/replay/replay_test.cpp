@@ -18,6 +18,8 @@
 #include <sstream>
 #include <string>
 
+#include <zlib.h>
+
 #include "app/replay/replay.h"
 #include "app/replay/replay_files.h"
 #include "platform/content/document.h"
@@ -111,6 +113,8 @@ TEST_P(EachRecordedMission, ReplaysToTheEndTheRunHad) {
   for (const auto& [name, value] : recorded.outcome.keysWritten) keys[name] = value;
   EXPECT_EQ(outcome["keys"], keys);
   EXPECT_EQ(outcome["frames"], recorded.frames.size());
+  // A recorded run sits far inside the frames its file's size allows: its checksums alone take twice the bytes.
+  EXPECT_LE(recorded.frames.size() * 8, replay::mostFrames(replay::readBytes(files[m]).size()));
   EXPECT_FALSE(fs::exists(dir + "/untouched.db")) << "a replay opens no store of the player's";
   // The first won run of a mission is its personal best, kept beside the store.
   EXPECT_EQ(replay::load(fmt::format("{}/bests/mission{:02}.bsreplay", dir, m)).outcome, recorded.outcome);
@@ -131,6 +135,51 @@ std::string reencoded(const std::string& bytes, const std::function<void(replay:
   replay::Replay r = replay::decode(bytes, "test");
   change(r);
   return replay::encode(r);
+}
+
+// A replay file as the game lays one out, around `packed`, with a checksum that matches: what a file made to lie
+// in its lengths looks like, so that only the reader's own checks stand in its way.
+std::string laidOut(uint8_t packing, uint64_t unpackedSize, const std::string& packed) {
+  auto varint = [](std::string& out, uint64_t v) {
+    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<char>(v | 0x80));
+    out.push_back(static_cast<char>(v));
+  };
+  std::string out = "BSREPLAY\x02";
+  varint(out, std::string_view(BS_PROJECT_VERSION).size());
+  out += BS_PROJECT_VERSION;
+  out.push_back(static_cast<char>(packing));
+  varint(out, unpackedSize);
+  varint(out, packed.size());
+  out += packed;
+  uint32_t crc = replay::crc32(out);
+  out.append(reinterpret_cast<const char*>(&crc), 4);
+  return out;
+}
+
+// The start of a run up to the store's keys, as the game writes it unpacked, with its last text (the ads) saying it
+// is one byte longer than what follows.
+std::string aTextLongerThanTheRest() {
+  std::string data = std::string("\x07\x08GamePlay") + '\0';
+  std::string rest(60, '\0');
+  data.push_back(static_cast<char>(rest.size() + 1));
+  return laidOut(0, data.size() + rest.size(), data + rest);
+}
+
+std::string aGigabyteFromAFewBytes() {
+  std::string zeros(2000, '\0');
+  uLongf size = compressBound(zeros.size());
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(),
+            Z_BEST_COMPRESSION);
+  packed.resize(size);
+  return laidOut(1, (1ull << 30) - 1, packed);
+}
+
+// A run that says it has four million frames, none of which changes anything: it packs into a couple of hundred
+// bytes, where a recorded run that long takes a checksum's two bytes every second.
+std::string millionsOfFramesFromAFewBytes(const std::string& bytes) {
+  replay::Replay r = replay::decode(bytes, "test");
+  return replay::encode(r, replay::FrameWriter().finish(), 4'000'000);
 }
 
 const Spoilt kSpoilt[] = {
@@ -160,6 +209,16 @@ const Spoilt kSpoilt[] = {
        });
      },
      "finds nothing at object", 3},
+    // Made to lie, with a checksum that matches: each is refused on what it says, before it costs more than its
+    // own few bytes.
+    {"TruncatedInItsVersion", [](const std::string& b) { return b.substr(0, 15); },
+     "header byte 10: the data ends early (the file is truncated): a text of 5 bytes where 1 byte is left", 2},
+    {"ATextLongerThanTheRest", [](const std::string&) { return aTextLongerThanTheRest(); },
+     "data byte 12: the data ends early (the file is truncated): a text of 61 bytes where 60 bytes are left", 2},
+    {"AGigabyteFromAFewBytes", [](const std::string&) { return aGigabyteFromAFewBytes(); },
+     "bytes where it says they unpack to 1073741823, more than zlib makes of them", 2},
+    {"MillionsOfFramesFromAFewBytes", millionsOfFramesFromAFewBytes,
+     "4000000 frames, more than a file of", 2},
     {"AnotherEndWritten",
      [](const std::string& b) { return reencoded(b, [](replay::Replay& r) { r.outcome.score += 50; }); },
      "it played to another end: score", 3},
