@@ -16,11 +16,11 @@ export async function serveSite(options) {
 
 // A browser, the site and the game on one page; close() ends all three. `initScripts` run in the page before its
 // own scripts, on every load, to stand in for what the browser would have: a pad, a safe area, a refused store
-// (a function, or { script, arg } for one that takes an argument).
+// (what Playwright's addInitScript takes, or { script, arg } for a function that takes an argument).
 export async function startGame({ query = '', profile = '', site = null, extraFlags = [], initScripts = [] } = {}) {
   const server = site || (await serveSite());
   const { context } = await launchPhone({ profile, extraFlags });
-  for (const s of initScripts) await (typeof s === 'function' ? context.addInitScript(s) : context.addInitScript(s.script, s.arg));
+  for (const s of initScripts) await (s.script ? context.addInitScript(s.script, s.arg) : context.addInitScript(s));
   const { page, lines } = await openGame(context, server.url + query);
   return {
     server, context, page, lines,
