@@ -12,6 +12,7 @@
 #include "flow/panel_switch.h"
 #include "flow/pause.h"
 #include "flow/personal_best.h"
+#include "flow/press_words.h"
 #include "flow/result_screens.h"
 #include "flow/shown_if_offered.h"
 #include "flow/weapon_stats.h"
@@ -50,6 +51,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<MissionReport>("MissionReport");
   types.add<PageNotice>("PageNotice");
   types.add<ShownIfOffered>("ShownIfOffered");
+  types.add<PressWords>("PressWords");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; },
                  [](int64_t v) { Complete::totalsum = static_cast<int32_t>(v); });

@@ -757,6 +757,7 @@ def intro(lay):
     briefing = obj("Text", layer="UI", components=[
         comp("RectTransform", anchorMin=vec(0, 0), anchorMax=vec(1, 0), pivot=vec(0.5, 0), anchoredPosition=vec(0, 130),
              sizeDelta=vec(-160, 100)),
+        comp("Image", color=[0, 0, 0, 0.7], raycastTarget=False),  # the HUD labels' plate, as the hint's
         comp("Text", text=f"Take {lay.place.title}: put the squad down and the way out shows in green.",
              fontSize=36),
     ])
@@ -767,9 +768,12 @@ def intro(lay):
         comp("Button", onClick=[{"target": "../../../Rig", "component": "lev1", "method": "skip"}]),
     ], children=[obj("Hint", layer="UI", components=[
         comp("RectTransform", anchorMin=vec(1, 1), anchorMax=vec(1, 1), pivot=vec(1, 1), anchoredPosition=vec(-24, -24),
-             sizeDelta=vec(260, 44)),
-        comp("Image", color=[0, 0, 0, 0.45], raycastTarget=False),
-        comp("Text", text="TAP TO SKIP", fontSize=24),
+             sizeDelta=vec(380, 44)),
+        # The HUD labels' plate: the words stand at 4.5:1 or better over the brightest sky.
+        comp("Image", color=[0, 0, 0, 0.7], raycastTarget=False),
+        comp("Text", text="", fontSize=24),
+        # A tap on a phone; a click, Space, Enter or Escape in the window (the pad's A too).
+        comp("PressWords", touch="TAP TO SKIP", click="CLICK OR PRESS SPACE TO SKIP"),
     ])])
     # From high behind the start, over the start and the first doorway, to a hover before the first squad.
     first, fight = lay.areas[0], lay.areas[1]

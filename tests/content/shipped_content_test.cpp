@@ -69,13 +69,20 @@ TEST_F(ShippedContent, InstallingGivesPhysicsTheLayerNames) {
   EXPECT_EQ(nameToLayer("UI"), 5);
 }
 
-TEST_F(ShippedContent, InstallingPublishesTheWebAddresses) {
+// The game ships naming no web page (the studio names its own): every link's address is empty, so that no
+// button opens a placeholder page. Installing replaces whatever addresses were there before.
+TEST_F(ShippedContent, InstallingPublishesTheWebAddressesWhichNameNoPage) {
+  content::AppSettings before;
+  before.socialPage = "https://before.test/social";
+  before.privacyPolicy = "https://before.test/privacy";
+  before.otherGames.fill("https://before.test/game");
+  content::setAppSettings(before);
   content::Content content(engine, BS_CONTENT_DIR);
   content.install();
   const content::AppSettings& app = content::appSettings();
-  EXPECT_EQ(app.socialPage.rfind("https://", 0), 0u);
-  EXPECT_EQ(app.privacyPolicy.rfind("https://", 0), 0u);
-  for (const std::string& url : app.otherGames) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+  EXPECT_EQ(app.socialPage, "");
+  EXPECT_EQ(app.privacyPolicy, "");
+  for (const std::string& url : app.otherGames) EXPECT_EQ(url, "");
   EXPECT_EQ(engine.buildList(), content.project().buildList);
 }
 

@@ -59,6 +59,19 @@ class Scenario : public ::testing::Test {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stderrText();
     return answers;
   }
+  // A copy of the shipped content that names a page for every link (the shipped content names none, and its
+  // links do not show), for the program's --content.
+  std::string contentNamingPages() const {
+    fs::path copy = fs::path(dir) / "content";
+    fs::copy(BS_CONTENT_DIR, copy, fs::copy_options::recursive);
+    Json project = Json::parse(std::ifstream(copy / "project.json"));
+    project["app"] = {{"socialPage", "https://studio.test/social"},
+                      {"privacyPolicy", "https://studio.test/privacy"},
+                      {"otherGames", {"https://store.test/1", "https://store.test/2", "https://store.test/3",
+                                      "https://store.test/4"}}};
+    std::ofstream(copy / "project.json") << project.dump(2);
+    return copy.string();
+  }
   std::string stderrText() const {
     std::ifstream err(dir + "/stderr.txt");
     std::stringstream text;
@@ -228,12 +241,13 @@ TEST_F(Scenario, TheSoundOptionLastsAcrossScreensAndTheMenuShowsIt) {
       "load GameOver\nstep 1\nstatics\n"                               // 5-7
       "press /Canvas/Home\nstep 1\nget /Canvas/SoundOn/TickOn\nget /Canvas/SoundOff/TickOff\n"  // 8-11
       "press /Canvas/Follow\nlog\n"                                    // 12-13
-      "press /Canvas/Exit\nscene\n");                                  // 14-15
+      "press /Canvas/Exit\nscene\n",                                   // 14-15
+      "--content " + contentNamingPages());
   EXPECT_EQ(line(a, 4)["masterVolume"], 0.0);
   EXPECT_EQ(line(a, 7)["masterVolume"], 0.0);
   EXPECT_EQ(line(a, 10)["activeSelf"], false);
   EXPECT_EQ(line(a, 11)["activeSelf"], true);
-  EXPECT_EQ(line(a, 13)["log"], Json::parse(R"(["browser: open https://example.com/beamstrike-studio/social"])"));
+  EXPECT_EQ(line(a, 13)["log"], Json::parse(R"(["browser: open https://studio.test/social"])"));
   EXPECT_EQ(line(a, 14)["result"], "ran");
   EXPECT_EQ(a.size(), 14u) << "exit quits the program: nothing after it runs";
 }

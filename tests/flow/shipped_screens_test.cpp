@@ -1,15 +1,19 @@
 // The front-end screens as they ship: every button a player can see can be touched, each mission button starts
-// its own mission, and each weapon's select button picks that weapon and its fire controls.
+// its own mission, and each weapon's select button picks that weapon and its fire controls. The shipped content
+// names no web page; the screens are looked at with every page named (as a studio that has its pages would ship
+// them), so that the links' buttons are on show too, and once as shipped, where no link shows.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "app/render/font.h"
 #include "app/type_list.h"
 #include "combat/enemy_shooter.h"
+#include "flow_fixture.h"
 #include "combat/shooting.h"
 #include "flow/garage.h"
 #include "flow/level.h"
@@ -40,7 +44,10 @@ class ShippedScreens : public ::testing::Test {
     engine.setStore(&store);
     content = std::make_unique<content::Content>(engine, BS_CONTENT_DIR);
     content->install();
+    shipped = content::appSettings();
+    content::setAppSettings(testPages());
   }
+  void TearDown() override { content::setAppSettings({}); }
   Scene& open(const std::string& name) {
     EXPECT_TRUE(engine.loadNow(name)) << testing::PrintToString(bs::log().lines());
     engine.frame(1.0f / 60.0f);
@@ -87,6 +94,7 @@ class ShippedScreens : public ::testing::Test {
   Engine engine;
   MemoryStore store;
   std::unique_ptr<content::Content> content;
+  content::AppSettings shipped;  // the app settings of the shipped content
 };
 
 TEST_F(ShippedScreens, EveryButtonOnShowCanBeTouched) {
@@ -427,6 +435,27 @@ TEST_F(ShippedScreens, TheOptionsPanelChangesEachControlAndShowsIt) {
   EXPECT_EQ(component<Text>(rows + "InvertLook/Switch").text, "OFF");
 }
 
+// Mission 1's intro says how to skip it as this device skips it: a tap on a phone, a click or a key in the window,
+// on its plate whatever the words.
+TEST_F(ShippedScreens, MissionOnesIntroSaysHowThisDeviceSkipsIt) {
+  struct Case {
+    Engine::Device device;
+    const char* words;
+  };
+  const Case cases[] = {{{}, "CLICK OR PRESS SPACE TO SKIP"}, {{.canQuit = false, .touch = true}, "TAP TO SKIP"}};
+  store.writeInt(keys::kLevelNumber, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    engine.setDevice(c.device);
+    open("GamePlay");
+    const std::string hint = "/Missions/Mission1/Intro/Briefing/Skip/Hint";
+    ASSERT_TRUE(engine.scene()->find(hint)->activeInHierarchy()) << "the intro is on";
+    EXPECT_EQ(component<Text>(hint).text, c.words);
+    EXPECT_TRUE(inkOnShowFits(*engine.scene()->find(hint))) << "the words on their plate";
+  }
+  engine.setDevice({});
+}
+
 // An opener that can never start, as on a device with no browser.
 // A button that leads out of the game is shown only where its way out exists: the quit button where the program
 // can quit (not in a browser), a link where the app settings give its page.
@@ -445,7 +474,7 @@ TEST_F(ShippedScreens, AButtonLeadingOutShowsOnlyWhereItsWayOutExists) {
       {"GamePlay", "/PauseMenu/PauseScreen/Zorvel", [](Engine&, content::AppSettings& s) { s.otherGames[0] = ""; }},
       {"GamePlay", "/PauseMenu/PauseScreen/Velmar", [](Engine&, content::AppSettings& s) { s.otherGames[3] = ""; }},
   };
-  const content::AppSettings shipped = content::appSettings();
+  const content::AppSettings named = content::appSettings();
   auto show = [&](const Case& c) {
     open(c.scene);
     if (std::string(c.button).rfind("/PauseMenu/", 0) == 0) {
@@ -456,10 +485,10 @@ TEST_F(ShippedScreens, AButtonLeadingOutShowsOnlyWhereItsWayOutExists) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.button);
     engine.setDevice({});
-    content::setAppSettings(shipped);
+    content::setAppSettings(named);
     show(c);
     EXPECT_TRUE(engine.scene()->find(c.button)->activeSelf()) << "shown where its way out exists";
-    content::AppSettings without = shipped;
+    content::AppSettings without = named;
     c.takeAway(engine, without);
     content::setAppSettings(without);
     show(c);
@@ -467,7 +496,40 @@ TEST_F(ShippedScreens, AButtonLeadingOutShowsOnlyWhereItsWayOutExists) {
     EXPECT_GT(buttonsOnShow(), 0u) << "the rest still there";
   }
   engine.setDevice({});
+}
+
+// The shipped content names no web page, so that no button opens a placeholder: the menu, the result screens and
+// the pause screen show none of the links, and keep every other button (EXIT too, on the desktop).
+TEST_F(ShippedScreens, WithTheShippedContentNoLinkShows) {
   content::setAppSettings(shipped);
+  struct Screen {
+    const char* scene;
+    std::vector<std::string> links, kept;
+  };
+  const std::vector<std::string> otherGames = {"/PauseMenu/PauseScreen/Zorvel", "/PauseMenu/PauseScreen/Quandle",
+                                               "/PauseMenu/PauseScreen/Brisko", "/PauseMenu/PauseScreen/Velmar"};
+  const std::vector<std::string> pauseKept = {"/PauseMenu/PauseScreen/Resume", "/PauseMenu/PauseScreen/Missions",
+                                              "/PauseMenu/PauseScreen/Home", "/PauseMenu/PauseScreen/Options"};
+  const Screen screens[] = {
+      {"MainMenu", {"/Canvas/Follow", "/Canvas/Privacy"}, {"/Canvas/Play", "/Canvas/Exit"}},
+      {"GameComplete", {"/Canvas/Follow"}, {"/Canvas/Home"}},
+      {"GameOver", {"/Canvas/Follow"}, {"/Canvas/Home"}},
+      {"GamePlay", otherGames, pauseKept},
+      {"GamePlay2", otherGames, pauseKept},
+  };
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.scene);
+    open(s.scene);
+    if (s.links.front().rfind("/PauseMenu/", 0) == 0) {
+      component<Pause>("/PauseMenu").pause();
+      engine.frame(1.0f / 60.0f);
+    }
+    std::vector<std::string> shown;
+    for (const UiElement& e : layoutUi(*engine.scene(), kScreen))
+      if (e.object->get<Button>()) shown.push_back(e.object->path());
+    for (const std::string& link : s.links) EXPECT_EQ(std::count(shown.begin(), shown.end(), link), 0) << link;
+    for (const std::string& button : s.kept) EXPECT_EQ(std::count(shown.begin(), shown.end(), button), 1) << button;
+  }
 }
 
 class NoOpener final : public Browser {

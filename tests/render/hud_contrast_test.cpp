@@ -2,6 +2,7 @@
 // real renderer at the start of the first mission shown of each place, once as the player sees it and once with
 // the labels' text left out, the brightest (or, for dark text, the darkest) pixel left under each label stands at
 // least 4.5:1 against the label's colour. Without a plate or an outline, a white label over a bright sky fails.
+// Mission 1's intro, whose briefing and skip hint stand over the sky it flies through, is looked at the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ struct Place {
   const char* name;
   const char* scene;
   int levelNumber;  // the stored index that starts the place's first mission in that scene
+  std::size_t leastLabels = 6;  // the time, the health, the score and the kills at least
 };
 const Place kPlaces[] = {
     {"desert compound (mission 2)", "GamePlay", 1},
@@ -44,6 +46,7 @@ const Place kPlaces[] = {
     {"warehouse (mission 13)", "GamePlay2", 5},
     {"trench line (mission 19)", "GamePlay2", 11},
     {"base at dusk (mission 25)", "GamePlay", 11},
+    {"mission 1's intro", "GamePlay", 0, 2},  // the briefing and the skip hint, the HUD not yet on
 };
 
 class HudContrast : public ::testing::TestWithParam<Place> {
@@ -96,7 +99,7 @@ TEST_P(HudContrast, EveryLabelStandsOutFromWhatIsBehindIt) {
     labels.push_back(text.get());
     rects.push_back(e.rect);
   }
-  ASSERT_GE(labels.size(), 6u) << "the time, the health, the score and the kills at least";
+  ASSERT_GE(labels.size(), place.leastLabels);
   for (Text* t : labels) t->setEnabled(false);
   std::vector<uint8_t> behind = picture();
   for (Text* t : labels) t->setEnabled(true);

@@ -10,6 +10,7 @@
 #include "app/settings/controls_keeper.h"
 #include "levels/levels_fixture.h"
 #include "platform/browser/browser.h"
+#include "platform/content/project.h"
 #include "platform/log/log.h"
 #include "platform/ui/ui.h"
 
@@ -38,6 +39,10 @@ class WatchedEffects : public ::testing::Test, public ShippedGame {
     auto noting = std::make_unique<NotingBrowser>();
     noting->opened = &opened;
     setBrowser(std::move(noting));
+    // The shipped content names no web page; the pause screen's first other game shows with one named.
+    content::AppSettings pages;
+    pages.otherGames[0] = "https://store.test/1";
+    content::setAppSettings(pages);
     session = std::make_unique<replay::Session>(
         engine, "local",
         [this](const replay::Replay&, const std::string& bytes, bool) { recorded = replay::decode(bytes, "run"); },
@@ -46,6 +51,7 @@ class WatchedEffects : public ::testing::Test, public ShippedGame {
   void TearDown() override {
     session.reset();
     setBrowser(nullptr);
+    content::setAppSettings({});
     fs::remove_all(dir);
   }
   // One frame as the window runs it: the game's frame, then the keeper saves what it changed.

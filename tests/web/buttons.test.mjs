@@ -2,7 +2,7 @@
 // ratio of 3), each button on show on the menu, the garage, the mission list, in a mission, on the pause screen,
 // its options and the continue offer is at least 44 CSS pixels on its short side (the fire and ultra buttons
 // larger), neighbours on one panel stand apart, and no label is under 12 CSS pixels. EXIT is not offered: a page
-// cannot close its own tab.
+// cannot close its own tab; nor a link, whose page the shipped content does not name.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startGame, command } from './lib/game.mjs';
@@ -77,11 +77,15 @@ test('every button on show is a thumb wide and tall, apart from its neighbours, 
         const css = (t.fields.Text.fontSize * t.size.height) / 720;
         if (css < SMALLEST_LABEL) tiny.push(`${screen.name}: ${t.path} "${t.fields.Text.text}" at ${css.toFixed(1)} px`);
       }
+      const paths = buttons.map((b) => b.path);
       if (screen.name === 'the main menu') {
-        const paths = buttons.map((b) => b.path);
         assert.ok(!paths.includes('/Canvas/Exit'), 'no EXIT in a browser');
-        assert.ok(paths.includes('/Canvas/Follow') && paths.includes('/Canvas/Privacy'), 'the links with a page');
+        assert.ok(paths.includes('/Canvas/Play'), 'PLAY on show');
       }
+      // The shipped content names no web page: no link leads to a placeholder.
+      const links = paths.filter((p) => /\/(Follow|Privacy|Zorvel|Quandle|Brisko|Velmar)$/.test(p));
+      assert.deepEqual(links, [], `${screen.name}: links with no page`);
+      if (screen.name === 'the pause screen') assert.ok(paths.includes('/PauseMenu/PauseScreen/Resume'), 'RESUME on show');
     }
     assert.deepEqual(small, [], 'buttons under a thumb');
     assert.deepEqual(crowded, [], 'neighbours too close');

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { runNative, runWeb, firstDifference } from './lib/drivers.mjs';
+import { contentNaming } from './lib/content.mjs';
 import { decodePng, meanDifference } from './lib/png.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
@@ -23,10 +24,12 @@ const picture = {};
 
 before(async () => {
   mkdirSync(dirname(shot));
-  native = await runNative(['--store', ':memory:'], { input: tour });
+  // The content with test pages named, so that the menu's web-page button the tour presses is on show.
+  const content = contentNaming(undefined, work);
+  native = await runNative(['--store', ':memory:', '--content', content], { input: tour });
   copyFileSync(shot, join(work, 'native.png'));
   rmSync(shot);
-  web = await runWeb([], { input: tour });
+  web = await runWeb(['--content', content], { input: tour });
   picture.native = decodePng(readFileSync(join(work, 'native.png')));
   picture.web = existsSync(shot) ? decodePng(readFileSync(shot)) : null;
   const menu = join(work, 'menu.png');
@@ -59,6 +62,8 @@ test('the tour of every command is answered line by line as the native program a
   assert.ok(native.lines.includes('{"scene":"GamePlay","index":4}'), native.lines.join('\n'));
   assert.ok(native.lines.some((l) => l.startsWith('{"call":"Pause.pause","object":"/PauseMenu","ran":true')));
   assert.equal(native.lines.filter((l) => l.startsWith('{"error"')).length, 6, native.lines.join('\n'));
+  assert.ok(native.lines.some((l) => l.startsWith('{"log"') && l.includes('"browser: open https://studio.test/social"')),
+    'the menu\'s web page only logged');
   assert.equal(firstDifference(native.lines, web.lines), '');
 });
 

@@ -12,6 +12,8 @@
 //   --autoplay     opens "?autoplay" instead: the bot plays the thirty missions and its lines are printed as
 //                  `beamstrike --headless --autoplay` prints them; the status is 0 when all thirty were won
 //   --site DIR     a built site other than build/web/site (also BEAMSTRIKE_SITE)
+//   --content DIR  as the native program's: the JSON files of DIR written over the page's built content before the
+//                  game starts (each must stand where a built one does, e.g. a copy of content/ naming test pages)
 //   --headless     taken and ignored: the browser always runs headless here
 //
 // Exit status as the native program's: 0 after "quit" or at the end of input, 2 after a malformed line under
@@ -23,9 +25,10 @@ import { join, resolve } from 'node:path';
 import { serve } from './lib/server.mjs';
 import { launchPhone } from './lib/browser.mjs';
 import { SITE } from './lib/game.mjs';
+import { contentFiles, writeContentOver } from './lib/content.mjs';
 
 const USAGE = 'usage: scripts/web_driver.sh [--store NAME] [--seed N] [--dt S] [--strict] [--script FILE] ' +
-  '[--ads none|local] [--autoplay] [--verbose] [--site DIR]';
+  '[--ads none|local] [--autoplay] [--verbose] [--site DIR] [--content DIR]';
 
 class UsageError extends Error {}
 
@@ -47,12 +50,14 @@ const VALUES = {
   },
   '--script': (v) => v,
   '--site': (v) => v,
+  '--content': (v) => v,
 };
 const FLAGS = ['--strict', '--autoplay', '--headless', '--verbose'];
 
 function parseArguments(argv) {
   const options = {
     store: '', seed: '1', dt: '', ads: 'none', strict: false, autoplay: false, verbose: false, script: '', site: SITE,
+    content: '',
   };
   for (let i = 0; i < argv.length; ++i) {
     let [name, value] = argv[i].split(/=(.*)/s, 2);
@@ -200,6 +205,7 @@ async function main(argv) {
   // No service worker: the driver runs the site as it is built, never a copy an older run cached in the profile.
   const { context } = await launchPhone({ profile, contextOptions: { serviceWorkers: 'block' } });
   try {
+    if (options.content) await context.addInitScript(writeContentOver, contentFiles(options.content));
     const page = context.pages()[0] || (await context.newPage());
     let stopped;
     const failure = new Promise((_, reject) => { stopped = reject; });

@@ -15,11 +15,12 @@ export async function serveSite(options) {
 }
 
 // A browser, the site and the game on one page; close() ends all three. `initScripts` run in the page before its
-// own scripts, on every load, to stand in for what the browser would have: a pad, a safe area, a refused store.
+// own scripts, on every load, to stand in for what the browser would have: a pad, a safe area, a refused store
+// (what Playwright's addInitScript takes, or { script, arg } for a function that takes an argument).
 export async function startGame({ query = '', profile = '', site = null, extraFlags = [], initScripts = [] } = {}) {
   const server = site || (await serveSite());
   const { context } = await launchPhone({ profile, extraFlags });
-  for (const script of initScripts) await context.addInitScript(script);
+  for (const s of initScripts) await (s.script ? context.addInitScript(s.script, s.arg) : context.addInitScript(s));
   const { page, lines } = await openGame(context, server.url + query);
   return {
     server, context, page, lines,
