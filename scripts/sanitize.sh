@@ -14,7 +14,10 @@ cmake --build --preset asan
 # times over: 20 minutes of two cores under the sanitizers) count what each pace wins, while the sanitized soak
 # (scripts/soak.sh) plays the whole game five times over through the same code.
 once='^(package|Styles/CampaignByStyle\..*)$'
+# A test that fails is run once more: the leak checker's own tracer still crashes now and then at a window test's
+# exit on a loaded machine ("Tracer caught signal 11", after the test passed), while a real report comes back
+# the second time too.
 LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --preset asan -E "$once"
+  ctest --preset asan -E "$once" --repeat until-pass:2
