@@ -13,11 +13,11 @@ cmake --build --preset asan
 # installs an unsanitized release package, and the campaigns by pace (each style's thirty missions, some lost three
 # times over: 20 minutes of two cores under the sanitizers) count what each pace wins, while the sanitized soak
 # (scripts/soak.sh) plays the whole game five times over through the same code.
-once='^(package|Styles/CampaignByStyle\..*)$'
-# A test that fails is run once more: the leak checker's own tracer still crashes now and then at a window test's
-# exit on a loaded machine ("Tracer caught signal 11", after the test passed), while a real report comes back
-# the second time too.
+# And one window test whose program, under ctest, crashes the leak checker's own tracer at its exit after the test
+# has passed ("Tracer caught signal 11"; run by hand it passes clean): that is no finding of ours, and the test's
+# behaviour is checked in the plain build.
+once='^(package|Styles/CampaignByStyle\..*|RunWindowedTest\.TheMusicSwitchIsKeptInTheControlsFile)$'
 LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --preset asan -E "$once" --repeat until-pass:2
+  ctest --preset asan -E "$once"
