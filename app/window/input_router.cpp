@@ -76,12 +76,10 @@ void InputRouter::press(Button& button) {
 bool InputRouter::skipIntro() {
   Scene* scene = engine_.scene();
   if (!scene) return false;
-  Button* skip = nullptr;
-  scene->forEachObject([&](GameObject& o) {
-    if (skip || !o.activeInHierarchy()) return;
-    if (Ref<Button> b = o.get<Button>(); b && b->enabled() && b->interactable)
-      for (const HandlerBinding& binding : b->onClick)
-        if (binding.method && binding.method->name == "skip") skip = b.get();
+  Button* skip = scene->firstComponent<Button>([](Button& b) {
+    if (!b.enabled() || !b.interactable || !b.gameObject().activeInHierarchy()) return false;
+    return std::any_of(b.onClick.begin(), b.onClick.end(),
+                       [](const HandlerBinding& h) { return h.method && h.method->name == "skip"; });
   });
   if (skip) press(*skip);
   return skip != nullptr;
