@@ -100,6 +100,7 @@ WorldPass::~WorldPass() {
     lit_.release(cylinder_[d]);
   }
   for (auto& [k, m] : capsules_) lit_.release(m);
+  for (auto& [k, m] : bevels_) lit_.release(m);
   for (GpuMesh& m : scratch_) lit_.release(m);
 }
 
@@ -112,6 +113,34 @@ GpuMesh& WorldPass::capsule(float heightOverDiameter, int detail) {
                            lit_.upload(capsuleMesh(static_cast<float>(key) / 20.0f, d.segments, d.capRings)))
              .first;
   }
+  return it->second;
+}
+
+namespace {
+
+// A bevelled box's cut is a fifth of its shortest edge; its mesh is made once for each shape of box, its edges in
+// eighths of the shortest one (up to 64 times it), and scaled to the part's size.
+constexpr float kBevel = 0.2f;
+constexpr float kBevelSteps = 8.0f, kBevelLongest = 64.0f;
+// Below this radius on screen, in pixels, a bevelled box is drawn as a plain one: its cut would be under a pixel.
+constexpr float kBevelPixels = 3.0f;
+
+Vec3 bevelProportions(Vec3 size) {
+  Vec3 a{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
+  float shortest = std::max(std::min({a.x, a.y, a.z}), 1e-6f);
+  auto step = [&](float v) {
+    return std::clamp(std::round(v / shortest * kBevelSteps), kBevelSteps, kBevelSteps * kBevelLongest) / kBevelSteps;
+  };
+  return {step(a.x), step(a.y), step(a.z)};
+}
+
+}  // namespace
+
+GpuMesh& WorldPass::bevelledBox(Vec3 proportions) {
+  std::array<int, 3> key{static_cast<int>(proportions.x * kBevelSteps), static_cast<int>(proportions.y * kBevelSteps),
+                         static_cast<int>(proportions.z * kBevelSteps)};
+  auto it = bevels_.find(key);
+  if (it == bevels_.end()) it = bevels_.emplace(key, lit_.upload(bevelledBoxMesh(proportions, kBevel))).first;
   return it->second;
 }
 
@@ -142,6 +171,16 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
     Vec3 ls = t.lossyScale();
     s = {ls.x * p.size.x, ls.y * diameter * (ratio / meshRatio), ls.z * p.size.z};
   }
+  const GpuMesh* bevelled = nullptr;
+  if (shape == PrimitiveShape::Bevel) {
+    Vec3 proportions = bevelProportions(s);
+    float shortest = std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    float depth = dot(t.position() - f.eye, f.forward);
+    if (depth <= 0.5f * shortest || 0.5f * shortest * f.pixelsPerUnit >= kBevelPixels * depth) {
+      bevelled = &bevelledBox(proportions);
+      s = {s.x / proportions.x, s.y / proportions.y, s.z / proportions.z};
+    }
+  }
   LitInstance instance{motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color};
   ++stats_.primitives;
 
@@ -149,10 +188,12 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
   const Mat4& m = instance.model;
   float across = std::max(length(column(m, 0)), length(column(m, 2)));
   if (shape == PrimitiveShape::Sphere) across = std::max(across, length(column(m, 1)));
-  int detail = shape == PrimitiveShape::Box ? 0 : detailFor(column(m, 3), 0.5f * across, f);
+  bool square = shape == PrimitiveShape::Box || shape == PrimitiveShape::Bevel;
+  int detail = square ? 0 : detailFor(column(m, 3), 0.5f * across, f);
   const GpuMesh* mesh = &box_;
   switch (shape) {
     case PrimitiveShape::Box: break;
+    case PrimitiveShape::Bevel: mesh = bevelled ? bevelled : &box_; break;
     case PrimitiveShape::Sphere: mesh = &sphere_[detail]; break;
     case PrimitiveShape::Cylinder: mesh = &cylinder_[detail]; break;
     case PrimitiveShape::Capsule: mesh = &capsule(ratio, detail); break;

@@ -5,6 +5,7 @@
 // Solid shapes are drawn nearest first, so that what they hide costs no shading; round shapes far enough away to
 // be a few pixels across are drawn from coarser meshes (see kShapeDetails).
 #include <cstdint>
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -86,6 +87,7 @@ class WorldPass {
   void addLight(const Light& l, Frame& f);
   void addTracer(const Tracer& t, double now);
   GpuMesh& capsule(float heightOverDiameter, int detail);
+  GpuMesh& bevelledBox(Vec3 proportions);
   GpuMesh& scratchMesh(std::size_t index);
 
   LitPass lit_;
@@ -96,6 +98,7 @@ class WorldPass {
   FrameMotions motions_;  // clips drawn as motions of the shapes under their objects
   GpuMesh box_, sphere_[kDetails], cylinder_[kDetails];
   std::map<std::pair<int, int>, GpuMesh> capsules_;  // by proportions and detail
+  std::map<std::array<int, 3>, GpuMesh> bevels_;      // by proportions, in eighths of the shortest edge
   std::vector<Batch> batches_;                       // kept from frame to frame, so their storage is reused
   std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)
   WorldStats stats_;
