@@ -193,7 +193,7 @@ def headgear(c):
         return [head_part("Beret", "sphere", (0.03, 0.1, -0.01), (0.27, 0.08, 0.27), [0.45, 0.08, 0.1, 1],
                           euler(z=-16))]
     if kind == "hood":  # a fur-lined hood up over a helmet
-        return [head_part("Hood", "sphere", (0, 0.03, -0.05), (0.34, 0.36, 0.34), shade(u, 0.95)),
+        return [head_part("Hood", "sphere", (0, 0.03, -0.085), (0.33, 0.36, 0.34), shade(u, 0.95)),
                 head_part("Fur", "cylinder", (0, 0.0, 0.06), (0.3, 0.05, 0.32), [0.36, 0.29, 0.21, 1], euler(x=80))]
     raise ValueError(f"{c.template}: no headgear \"{kind}\"")
 

@@ -81,6 +81,7 @@ struct WorldPass::Frame {
   std::vector<uint32_t> indices;  // reused while checking meshes
   const Sky* sky = nullptr;       // the place's sky and sun, when it has them
   bool drawsSky = true;           // false for a model shown in the UI, over what the UI drew behind it
+  bool castsShadows = false;      // the sun's depth picture is drawn from this frame's shapes
 };
 
 bool WorldPass::init(std::string* error) {
@@ -118,27 +119,30 @@ GpuMesh& WorldPass::capsule(float heightOverDiameter, int detail) {
 
 namespace {
 
-// A bevelled box's cut is a fifth of its shortest edge; its mesh is made once for each shape of box, its edges in
-// eighths of the shortest one (up to 64 times it), and scaled to the part's size.
+// A bevelled box's cut is a fifth of its shortest edge. Each distinct mesh is a draw of its own (twice, with the
+// sun's depth picture), so a box is drawn from one of a few meshes, its edges along each axis either as long as
+// its shortest (under 2.5 times it) or four times that, and scaled to its size: the cut strays from a fifth of the
+// shortest edge along a longer one, by at most 2.5 times, which reads as the same kind of edge.
 constexpr float kBevel = 0.2f;
-constexpr float kBevelSteps = 8.0f, kBevelLongest = 64.0f;
-// Below this radius on screen, in pixels, a bevelled box is drawn as a plain one: its cut would be under a pixel.
-constexpr float kBevelPixels = 3.0f;
+constexpr float kLongEdge = 2.5f, kLongMesh = 4.0f;
+// Below this radius on screen, in pixels, a bevelled box is drawn as a plain one: its cut would be two pixels or
+// less, too little to tell, for a good deal more to draw.
+constexpr float kBevelPixels = 5.0f;
+// The edge of a texel of the sun's depth picture, in metres.
+constexpr float kShadowTexel = 2.0f * kShadowReach / static_cast<float>(kShadowMapSize);
 
 Vec3 bevelProportions(Vec3 size) {
   Vec3 a{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
   float shortest = std::max(std::min({a.x, a.y, a.z}), 1e-6f);
-  auto step = [&](float v) {
-    return std::clamp(std::round(v / shortest * kBevelSteps), kBevelSteps, kBevelSteps * kBevelLongest) / kBevelSteps;
-  };
+  auto step = [&](float v) { return v >= kLongEdge * shortest ? kLongMesh : 1.0f; };
   return {step(a.x), step(a.y), step(a.z)};
 }
 
 }  // namespace
 
 GpuMesh& WorldPass::bevelledBox(Vec3 proportions) {
-  std::array<int, 3> key{static_cast<int>(proportions.x * kBevelSteps), static_cast<int>(proportions.y * kBevelSteps),
-                         static_cast<int>(proportions.z * kBevelSteps)};
+  std::array<int, 3> key{static_cast<int>(proportions.x), static_cast<int>(proportions.y),
+                         static_cast<int>(proportions.z)};
   auto it = bevels_.find(key);
   if (it == bevels_.end()) it = bevels_.emplace(key, lit_.upload(bevelledBoxMesh(proportions, kBevel))).first;
   return it->second;
@@ -198,7 +202,26 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
     case PrimitiveShape::Cylinder: mesh = &cylinder_[detail]; break;
     case PrimitiveShape::Capsule: mesh = &capsule(ratio, detail); break;
   }
-  addShape(*mesh, s.x * s.y * s.z < 0, p.color.a < 0.999f, surfaceNamed(p.surface), instance);
+  Surface surface = surfaceNamed(p.surface);
+  bool blended = p.color.a < 0.999f;
+  addShape(*mesh, s.x * s.y * s.z < 0, blended, surface, instance);
+
+  // What it casts into the sun's picture: see-through and holed shapes none, a shape under a texel nothing it
+  // could show, a bevelled box its plain box.
+  if (blended || kSurfaceRows[surface].hasHoles || !f.castsShadows) return;
+  Vec3 whole = scale(t.lossyScale(), p.size);
+  if (std::max({std::fabs(whole.x), std::fabs(whole.y), std::fabs(whole.z)}) < kShadowTexel) return;
+  if (bevelled) addCaster(box_, {motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), whole)), p.color});
+  else addCaster(*mesh, instance);
+}
+
+void WorldPass::addCaster(const GpuMesh& mesh, const LitInstance& instance) {
+  for (Casters& c : casters_)
+    if (c.mesh == &mesh) {
+      c.instances.push_back(instance);
+      return;
+    }
+  casters_.push_back({&mesh, {instance}});
 }
 
 void WorldPass::addShape(const GpuMesh& mesh, bool mirrored, bool blended, Surface surface,
@@ -287,8 +310,10 @@ void WorldPass::drawShadowMap(Frame& f) {
   lit_.beginShadowMap(f.lighting.sunViewProj);
   glDisable(GL_CULL_FACE);  // both sides cast: the map's shapes are closed, and run-time meshes face either way
   for (auto& [index, instance] : f.meshes) lit_.drawDepth(scratch_[index], {instance});
-  for (const Batch& b : batches_)
-    if (!b.blended && !kSurfaceRows[b.surface].hasHoles) lit_.drawDepth(*b.mesh, b.instances);
+  for (Casters& c : casters_) {
+    lit_.drawDepth(*c.mesh, c.instances);
+    c.instances.clear();
+  }
   lit_.endShadowMap();
 }
 
@@ -458,6 +483,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   f.pixelsPerUnit = 0.5f * static_cast<float>(height) / std::tan(camera->fieldOfView * 0.5f * kDegToRad);
   f.lighting.eye = f.eye;
   f.lighting.fog = f.lighting.zenith = sky;
+  f.castsShadows = quality_.shadows;
   Mat4 viewProj = perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, camera->farClipPlane) *
                   viewMatrix(f.eye, ct.rotation());
   f.viewProj = viewProj;

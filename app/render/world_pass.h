@@ -98,8 +98,16 @@ class WorldPass {
   FrameMotions motions_;  // clips drawn as motions of the shapes under their objects
   GpuMesh box_, sphere_[kDetails], cylinder_[kDetails];
   std::map<std::pair<int, int>, GpuMesh> capsules_;  // by proportions and detail
-  std::map<std::array<int, 3>, GpuMesh> bevels_;      // by proportions, in eighths of the shortest edge
+  std::map<std::array<int, 3>, GpuMesh> bevels_;      // by proportions: each edge 1 or 4 times the shortest
   std::vector<Batch> batches_;                       // kept from frame to frame, so their storage is reused
+  // The shapes as the sun's depth picture takes them, by mesh: plainer than in the view, where its texels could
+  // not show the difference (a bevelled box as its box, nothing under a texel).
+  struct Casters {
+    const GpuMesh* mesh;
+    std::vector<LitInstance> instances;
+  };
+  std::vector<Casters> casters_;
+  void addCaster(const GpuMesh& mesh, const LitInstance& instance);
   std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)
   WorldStats stats_;
   GraphicsQuality quality_;
