@@ -31,6 +31,7 @@ GOLD = [0.85, 0.68, 0.2, 1]
 class SoldierClass:
     template: str
     shooter: str      # the shooter class of his gun
+    shot: str         # the sound of his shot (each class fires a shot of its own)
     what: str         # who he is, for the reader
     uniform: list     # the colour of his clothes
     head: str         # helmet, visor, headset, bush_hat, peaked_cap, beret, hood
@@ -43,19 +44,20 @@ class SoldierClass:
 
 # The family: one row a shooter class.
 CLASSES = [
-    SoldierClass("soldier", "EnemyMultiShooter", "rifleman", [0.33, 0.38, 0.22, 1], "helmet", "vest", "pack",
-                 knee_pads=True),
-    SoldierClass("soldier3", "EnemyMultiShooter3", "desert scout", [0.6, 0.52, 0.36, 1], "bush_hat", "chest_rig",
-                 "butt_pack", skin=DARK_SKIN),
-    SoldierClass("soldier4", "EnemyMultiShooter4", "heavy trooper", [0.2, 0.26, 0.42, 1], "visor", "heavy_vest",
-                 knee_pads=True),
-    SoldierClass("soldier5", "EnemyMultiShooter5", "radio operator", [0.42, 0.43, 0.45, 1], "headset", "vest",
-                 "radio"),
-    SoldierClass("soldier6", "EnemyMultiShooter6", "officer", [0.5, 0.2, 0.17, 1], "peaked_cap", "coat"),
-    SoldierClass("soldier7", "EnemyMultiShooter7", "commando", [0.14, 0.14, 0.16, 1], "beret", "plate",
-                 "slung_launcher", masked=True, knee_pads=True),
-    SoldierClass("soldier8", "EnemyMultiShooter8", "arctic trooper", [0.74, 0.75, 0.77, 1], "hood", "parka",
-                 "rucksack", skin=DARK_SKIN),
+    SoldierClass("soldier", "EnemyMultiShooter", "enemyshot", "rifleman", [0.33, 0.38, 0.22, 1],
+                 "helmet", "vest", "pack", knee_pads=True),
+    SoldierClass("soldier3", "EnemyMultiShooter3", "enemyshot3", "desert scout", [0.6, 0.52, 0.36, 1],
+                 "bush_hat", "chest_rig", "butt_pack", skin=DARK_SKIN),
+    SoldierClass("soldier4", "EnemyMultiShooter4", "enemyshot4", "heavy trooper", [0.2, 0.26, 0.42, 1],
+                 "visor", "heavy_vest", knee_pads=True),
+    SoldierClass("soldier5", "EnemyMultiShooter5", "enemyshot5", "radio operator", [0.42, 0.43, 0.45, 1],
+                 "headset", "vest", "radio"),
+    SoldierClass("soldier6", "EnemyMultiShooter6", "enemyshot6", "officer", [0.5, 0.2, 0.17, 1],
+                 "peaked_cap", "coat"),
+    SoldierClass("soldier7", "EnemyMultiShooter7", "enemyshot7", "commando", [0.14, 0.14, 0.16, 1],
+                 "beret", "plate", "slung_launcher", masked=True, knee_pads=True),
+    SoldierClass("soldier8", "EnemyMultiShooter8", "enemyshot8", "arctic trooper", [0.74, 0.75, 0.77, 1],
+                 "hood", "parka", "rucksack", skin=DARK_SKIN),
 ]
 
 # ---- the stance (metres, in the soldier's frame: feet at y = 0, facing +z) ------------------------------------
@@ -295,7 +297,7 @@ def template(c):
                 "components": [
                     {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 1.9, 1.1],
                                                        "center": [-0.25, -0.4, -0.5]}},
-                    {"type": "AudioSource", "fields": {"clip": "enemyshot"}},
+                    {"type": "AudioSource", "fields": {"clip": c.shot}},
                     {"type": "PrimitiveRenderer", "fields": RECEIVER},
                     {"type": "BeamParam", "fields": {"BeamColor": [1, 0.35, 0.1, 1], "Scale": 0.4, "MaxLength": 24}},
                     {"type": c.shooter, "enabled": False, "fields": {
