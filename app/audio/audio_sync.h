@@ -1,7 +1,8 @@
 #pragma once
 // Turns the scene's AudioSources into voices of the mixer, once a frame: a source that was played since the last
 // look (re)starts its sound, a stopped, hidden or destroyed one falls silent, and a new scene silences the old.
-// Heard from the main camera: a source to its right sounds from the right, and a far one more softly. The
+// Heard from the main camera: a source to its right sounds from the right, and a far one more softly; the music and
+// a place's bed are heard alike everywhere. The
 // player's body is heard too: a footfall every stride it walks. Music plays on the mixer's music bus, everything else
 // on its sound bus.
 #include <unordered_map>
