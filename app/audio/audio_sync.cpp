@@ -51,6 +51,13 @@ void AudioSync::bodySounds(const Scene& scene, Mixer& mixer) {
   }
 }
 
+void AudioSync::prepare(const Scene* scene) {
+  if (!scene) return;
+  scene->forEachComponent<AudioSource>([](AudioSource& source) {
+    if (source.enabled() && source.gameObject().activeInHierarchy()) synthesisedSound(source.clip);
+  });
+}
+
 void AudioSync::update(const Engine& engine, Mixer& mixer) {
   mixer.setBusVolume(Bus::Sound, engine.controls().soundVolume);
   mixer.setBusVolume(Bus::Music, engine.controls().musicVolume);

@@ -19,6 +19,10 @@ namespace bs::audio {
 
 class AudioSync {
  public:
+  // Makes every sound the scene's active sources name that is not made yet (a place's bed takes some milliseconds),
+  // so that update(), under the output's lock, finds them made and holds the sound card up only for its walk over
+  // the sources. Called before taking the lock; `scene` may be null.
+  static void prepare(const Scene* scene);
   // `scene` may be null (nothing plays). The mixer must not be mixing meanwhile (hold the output's lock).
   void update(const Scene* scene, float masterVolume, Mixer& mixer);
   // The engine's scene at its master volume, with the player's sound and music volumes on the mixer's buses.

@@ -97,17 +97,23 @@ void addRing(std::vector<float>& s, float at, float length, float level, std::in
   for (auto [hz, decay] : partials) {
     Oscillator tone(hz);
     Decay fade(decay);
-    for (std::size_t i = from; i < std::min(s.size(), from + sampleAt(length)); ++i) {
+    const float heard = std::min(length, 7.0f / decay);  // past e^-7, 60 dB down, nothing is left to hear
+    for (std::size_t i = from; i < std::min(s.size(), from + sampleAt(heard)); ++i) {
       float t = seconds(i - from);
       s[i] += level * tone() * fade() * std::min(t / 0.002f, 1.0f);
     }
   }
 }
 
-// A steady hum on a root and its next two harmonics.
-void addHum(std::vector<float>& s, float hz, float level) {
-  Oscillator a(hz), b(2 * hz), c(3 * hz);
-  for (float& x : s) x += level * (a() + 0.5f * b() + 0.25f * c());
+// A steady hum on a root and its next two harmonics: one period worked out, then laid end to end (the root divides
+// the sample rate, so the period is a whole number of samples).
+void addHum(std::vector<float>& s, int hz, float level) {
+  std::vector<float> period(static_cast<std::size_t>(kSampleRate / hz));
+  for (std::size_t i = 0; i < period.size(); ++i) {
+    float x = kTwoPi * static_cast<float>(i) / static_cast<float>(period.size());
+    period[i] = level * (std::sin(x) + 0.5f * std::sin(2 * x) + 0.25f * std::sin(3 * x));
+  }
+  for (std::size_t i = 0, at = 0; i < s.size(); ++i, at = at + 1 == period.size() ? 0 : at + 1) s[i] += period[at];
 }
 
 void addOwn(std::vector<float>& s, const PlaceBed& b, Noise& noise) {
@@ -131,7 +137,7 @@ void addOwn(std::vector<float>& s, const PlaceBed& b, Noise& noise) {
       });
       break;
     case PlaceSound::Hum:
-      addHum(s, 100.0f, 0.25f * level);
+      addHum(s, 100, 0.25f * level);
       for (float at : moments(7, noise)) {
         float hz = noise.between(300.0f, 700.0f);
         addRing(s, at, 1.2f, 0.6f * level * noise.between(0.5f, 1.0f), {{hz, 6}, {hz * 2.76f, 9}, {hz * 5.4f, 14}});
@@ -144,7 +150,7 @@ void addOwn(std::vector<float>& s, const PlaceBed& b, Noise& noise) {
       }
       break;
     case PlaceSound::Crickets:
-      addHum(s, 50.0f, 0.2f * level);
+      addHum(s, 50, 0.2f * level);
       for (float hz : {4300.0f, 4700.0f}) {
         for (float at = noise.between(0.2f, 1.0f); at < kBedSeconds + kJoin - 0.2f; at += noise.between(0.6f, 1.3f)) {
           float loud = level * noise.between(0.3f, 0.6f) * (hz > 4500.0f ? 0.6f : 1.0f);

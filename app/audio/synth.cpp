@@ -212,17 +212,29 @@ const std::vector<Entry>& entries() {
   return all;
 }
 
-}  // namespace
-
-const std::vector<float>* synthesisedSound(std::string_view clip) {
+// Each entry's sound once made, empty until then.
+std::vector<float>* madeSound(std::string_view clip) {
   const std::vector<Entry>& all = entries();
   static std::vector<std::vector<float>> made(all.size());
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i].name == clip) {
-      if (made[i].empty()) made[i] = all[i].make();
-      return &made[i];
-    }
+    if (all[i].name == clip) return &made[i];
   return nullptr;
+}
+
+}  // namespace
+
+const std::vector<float>* synthesisedSound(std::string_view clip) {
+  std::vector<float>* made = madeSound(clip);
+  if (made && made->empty()) {
+    for (const Entry& e : entries())
+      if (e.name == clip) *made = e.make();
+  }
+  return made;
+}
+
+bool isMade(std::string_view clip) {
+  const std::vector<float>* made = madeSound(clip);
+  return made && !made->empty();
 }
 
 std::vector<float> synthesise(std::string_view clip) {

@@ -15,6 +15,9 @@ inline constexpr int kSampleRate = 48000;
 // name the game has no sound for.
 const std::vector<float>* synthesisedSound(std::string_view clip);
 
+// Whether the sound is made already, so that synthesisedSound() only looks it up.
+bool isMade(std::string_view clip);
+
 // A fresh copy of the sound, made now (empty for a name the game has no sound for): what making it costs.
 std::vector<float> synthesise(std::string_view clip);
 

@@ -196,6 +196,17 @@ TEST_F(AudioSyncTest, TheMusicAndAPlacesBedAreHeardAlikeEverywhere) {
   }
 }
 
+// Making the sounds before the sound card is held up: what the active sources name, and nothing a hidden one does.
+TEST_F(AudioSyncTest, PreparingMakesTheSoundsOfTheActiveSources) {
+  ASSERT_FALSE(isMade("bed_warehouse") || isMade("bed_base")) << "no earlier test in this program plays them";
+  source("bed_warehouse", true);
+  source("bed_base", true).gameObject().setActive(false);
+  AudioSync::prepare(engine.scene());
+  EXPECT_TRUE(isMade("bed_warehouse"));
+  EXPECT_FALSE(isMade("bed_base"));
+  AudioSync::prepare(nullptr);  // no scene: nothing to make
+}
+
 TEST_F(AudioSyncTest, ASourceThatPlaysOnAwakeIsHeardFromItsFirstFrame) {
   GameObject& o = engine.scene()->create("Music");
   auto& s = o.add<AudioSource>();
