@@ -27,22 +27,27 @@ std::vector<float> moments(int count, Noise& noise) {
   return at;
 }
 
-// Rushing air: a band of noise that swells and falls as gusts come and go at random.
-void addWind(std::vector<float>& s, const PlaceBed& b, Noise& noise) {
-  LowPass band(b.windHz), under(b.windHz * 0.2f), gust(0.5f);
-  const std::size_t gustEvery = sampleAt(0.7f);
-  float target = 1;
-  std::vector<float> wind(s.size());
-  for (std::size_t i = 0, nextGust = 0; i < s.size(); ++i) {
-    if (i == nextGust) {
-      target = 1.0f + b.gusts * noise.next();
-      nextGust += gustEvery;
+// The bed's first layer, rushing air: a band of noise that swells and falls as gusts come and go at random. Nothing in it is higher than
+// a couple of kilohertz, so it is made at a quarter of the sample rate and drawn out between those samples.
+void fillWithWind(std::vector<float>& s, const PlaceBed& b, Noise& noise) {
+  constexpr std::size_t kStep = 4;
+  auto atQuarterRate = [](float hz) { return LowPass(hz * static_cast<float>(kStep)); };
+  LowPass band = atQuarterRate(b.windHz), under = atQuarterRate(b.windHz * 0.2f), gust = atQuarterRate(0.5f);
+  const std::size_t gustEvery = sampleAt(0.7f) / kStep;
+  float target = 1, before = 0;
+  double energy = 0;
+  for (std::size_t q = 0; q * kStep < s.size(); ++q) {
+    if (q % gustEvery == 0) target = 1.0f + b.gusts * noise.next();
+    float air = band(noise.next()), now = (air - under(air)) * gust(target);
+    for (std::size_t k = 0; k < kStep && q * kStep + k < s.size(); ++k) {
+      float x = before + (now - before) * static_cast<float>(k + 1) / static_cast<float>(kStep);
+      s[q * kStep + k] = x;
+      energy += static_cast<double>(x) * x;
     }
-    float air = band(noise.next());
-    wind[i] = (air - under(air)) * gust(target);
+    before = now;
   }
-  const float scale = b.wind / std::max(rmsOf(wind), 1e-6f);
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] += wind[i] * scale;
+  const float scale = b.wind / std::max(static_cast<float>(std::sqrt(energy / static_cast<double>(s.size()))), 1e-6f);
+  for (float& x : s) x *= scale;
 }
 
 // A gun far off: a dull crack, its echo off the far walls, and a soft tail.
@@ -85,7 +90,8 @@ void addGlide(std::vector<float>& s, float at, float length, float level, float 
   const std::size_t from = sampleAt(at);
   Oscillator tone(hzAt(0)), swell(0.5f / length);
   for (std::size_t i = from; i < std::min(s.size(), from + sampleAt(length)); ++i) {
-    tone.e = kTwoPi * hzAt(seconds(i - from) / length) / static_cast<float>(kSampleRate);  // sin x ~ x this low
+    if ((i - from) % 32 == 0)  // the pitch moves slowly: a new one every 32 samples is as smooth; sin x ~ x this low
+      tone.e = kTwoPi * hzAt(seconds(i - from) / length) / static_cast<float>(kSampleRate);
     float x = tone(), up = swell();
     s[i] += level * up * up * (x + 0.5f * x * tone.c);  // sin 2x = 2 sin x cos x: a quarter of the octave above
   }
@@ -126,7 +132,9 @@ void addOwn(std::vector<float>& s, const PlaceBed& b, Noise& noise) {
         const std::size_t from = sampleAt(at);
         for (std::size_t i = from; i < std::min(s.size(), from + sampleAt(length)); ++i) {
           float t = seconds(i - from), n = high(noise.next());
-          float shake = std::pow(std::max(0.0f, std::sin(kTwoPi * rate * t)), 4.0f);
+          float shake = std::max(0.0f, std::sin(kTwoPi * rate * t));
+          shake *= shake;
+          shake *= shake;
           s[i] += level * 5.0f * (n - low(n)) * shake * std::sin(3.14159265f * t / length);
         }
       }
@@ -166,7 +174,7 @@ void addOwn(std::vector<float>& s, const PlaceBed& b, Noise& noise) {
 std::vector<float> placeBed(const PlaceBed& b) {
   std::vector<float> s = silence(kBedSeconds + kJoin);
   Noise noise{b.seed};
-  addWind(s, b, noise);
+  fillWithWind(s, b, noise);
   addFarFire(s, b, noise);
   for (float at : moments(b.booms, noise)) addBoom(s, at, b.boom * noise.between(0.6f, 1.0f), noise);
   addOwn(s, b, noise);
