@@ -38,11 +38,11 @@ inline constexpr float kBedSeconds = 24.0f;
 inline constexpr float kBedRmsDb = -27.0f;  // each bed's whole loop
 
 inline constexpr std::array<PlaceBed, 5> kPlaceBeds{{
-    {"bed_compound", 101, 1100, 0.7f, 1.0f, 9, 1400, 2.2f, 1, 1.6f, PlaceSound::Rattle, 0.6f},
-    {"bed_streets", 202, 1600, 0.5f, 0.7f, 11, 1800, 2.6f, 1, 1.4f, PlaceSound::Siren, 0.5f},
-    {"bed_warehouse", 303, 260, 0.35f, 0.6f, 8, 700, 2.0f, 2, 1.4f, PlaceSound::Hum, 0.5f},
-    {"bed_trench", 404, 380, 0.6f, 0.9f, 14, 700, 2.8f, 4, 2.4f, PlaceSound::Shells, 0.5f},
-    {"bed_base", 505, 650, 0.4f, 0.5f, 7, 1200, 2.0f, 1, 1.4f, PlaceSound::Crickets, 0.9f},
+    {"bed_compound", 101, 1100, 0.7f, 1.0f, 9, 1400, 4.0f, 1, 2.0f, PlaceSound::Rattle, 2.0f},
+    {"bed_streets", 202, 1600, 0.5f, 0.7f, 11, 1800, 3.5f, 1, 1.8f, PlaceSound::Siren, 0.7f},
+    {"bed_warehouse", 303, 260, 0.35f, 0.6f, 8, 700, 3.5f, 2, 1.8f, PlaceSound::Hum, 1.0f},
+    {"bed_trench", 404, 380, 0.6f, 0.9f, 14, 700, 4.0f, 4, 2.6f, PlaceSound::Shells, 1.0f},
+    {"bed_base", 505, 650, 0.4f, 0.5f, 7, 1200, 3.5f, 1, 1.8f, PlaceSound::Crickets, 0.9f},
 }};
 
 std::vector<float> placeBed(const PlaceBed& row);
