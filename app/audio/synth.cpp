@@ -51,7 +51,7 @@ std::vector<float> report(const Report& r) {
   }
   return s;
 }
-// Two decibels under full scale at their loudest, so a shot over the bed and the music leaves the mix unclipped.
+// Their loudest samples 3.5 dB or more under full scale, so a shot over the bed and the music leaves the mix unclipped.
 constexpr Report kPistol{0.25f, 45.0f, 0.55f, 150.0f, 30.0f, 0.1f, 0.4f};
 constexpr Report kRifle{0.4f, 30.0f, 0.45f, 110.0f, 20.0f, 0.25f, 0.44f};
 constexpr Report kShotgun{0.6f, 16.0f, 0.8f, 70.0f, 11.0f, 0.5f, 0.52f};
@@ -225,10 +225,7 @@ std::vector<float>* madeSound(std::string_view clip) {
 
 const std::vector<float>* synthesisedSound(std::string_view clip) {
   std::vector<float>* made = madeSound(clip);
-  if (made && made->empty()) {
-    for (const Entry& e : entries())
-      if (e.name == clip) *made = e.make();
-  }
+  if (made && made->empty()) *made = synthesise(clip);
   return made;
 }
 
