@@ -168,7 +168,8 @@ def headgear(c):
         big = 1.1 if kind == "visor" else 1.0
         shell = shade(u, 0.75)
         parts = [head_part("Helmet", "sphere", (0, 0.065, -0.005), (0.27 * big, 0.2 * big, 0.29 * big), shell),
-                 head_part("HelmetRim", "cylinder", (0, 0.03, -0.005), (0.28 * big, 0.03, 0.3 * big), shade(shell, 0.8))]
+                 head_part("HelmetRim", "cylinder", (0, 0.03, -0.005), (0.28 * big, 0.03, 0.3 * big),
+                           shade(shell, 0.8))]
         if kind == "helmet":
             parts.append(head_part("Goggles", "bevel", (0, 0.1, 0.12), (0.17, 0.04, 0.04), [0.15, 0.14, 0.12, 1]))
         if kind == "visor":

@@ -138,8 +138,9 @@ def main():
 
         # Guns in hand at mission 2's start, turned to look along the yard.
         for slot, gun in ((1, "rifle"), (3, "sniper"), (4, "beam_smg")):
-            pictures.append((f"in_hand_{gun}", f"setkey gunnumber {slot}\nsetkey btn {slot}\nsetkey gun{slot} {slot}\n"
-                             f"setkey Levelnumber 1\nload GamePlay\nrun 6.5\nscreenshot {out}/in_hand_{gun}.png\nquit\n"))
+            keys = f"setkey gunnumber {slot}\nsetkey btn {slot}\nsetkey gun{slot} {slot}\nsetkey Levelnumber 1\n"
+            pictures.append((f"in_hand_{gun}",
+                             keys + f"load GamePlay\nrun 6.5\nscreenshot {out}/in_hand_{gun}.png\nquit\n"))
         for what, commands in pictures:
             run(args.program, content, commands, what)
             print(what)

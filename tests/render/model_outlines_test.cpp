@@ -1,6 +1,7 @@
 // The shipped soldiers and guns as a player tells them apart: drawn alone, each soldier class has an outline of its
 // own from the front, the side and between, and so has each gun on its garage page; every soldier holds his rifle in
-// front of his chest, toward the player, not beside him.
+// front of his chest, toward the player, not beside him. BS_SHOW_OUTLINES=1 prints how far apart each pair lies;
+// BS_PICTURE_DIR=dir keeps the pictures.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -157,7 +158,8 @@ TEST_F(ModelOutlines, EverySoldierHoldsHisRifleInFrontOfHisChest) {
   const Vec3 eye{0, 1.35f, -3.0f};
   auto isRifle = [](const PrimitiveRenderer& p) {
     const std::string& n = p.gameObject().name();
-    return n == "Gun" || std::find(std::begin(kRiflePartNames), std::end(kRiflePartNames), n) != std::end(kRiflePartNames);
+    return n == "Gun" ||
+           std::find(std::begin(kRiflePartNames), std::end(kRiflePartNames), n) != std::end(kRiflePartNames);
   };
   for (const char* name : kSoldiers) {
     SCOPED_TRACE(name);
