@@ -163,8 +163,9 @@ GpuMesh& WorldPass::scratchMesh(std::size_t index) {
 }
 
 void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
-  const Transform& t = p.transform();
-  Vec3 s = scale(t.lossyScale(), p.size);
+  // Its place, turn and scale in the world, worked out once: each walks every object above it.
+  const Transform::WorldPose t = p.transform().worldPose();
+  Vec3 s = scale(t.scale, p.size);
   PrimitiveShape shape = p.shapeKind();
   float ratio = 1;
   if (shape == PrimitiveShape::Capsule) {
@@ -172,20 +173,19 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
     float diameter = std::max(std::fabs(p.size.x), 1e-4f);
     ratio = std::fabs(p.size.y) / diameter;
     float meshRatio = std::clamp(std::round(ratio * 20.0f) / 20.0f, 1.0f, 20.0f);
-    Vec3 ls = t.lossyScale();
-    s = {ls.x * p.size.x, ls.y * diameter * (ratio / meshRatio), ls.z * p.size.z};
+    s = {t.scale.x * p.size.x, t.scale.y * diameter * (ratio / meshRatio), t.scale.z * p.size.z};
   }
   const GpuMesh* bevelled = nullptr;
   if (shape == PrimitiveShape::Bevel) {
     Vec3 proportions = bevelProportions(s);
     float shortest = std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    float depth = dot(t.position() - f.eye, f.forward);
+    float depth = dot(t.position - f.eye, f.forward);
     if (depth <= 0.5f * shortest || 0.5f * shortest * f.pixelsPerUnit >= kBevelPixels * depth) {
       bevelled = &bevelledBox(proportions);
       s = {s.x / proportions.x, s.y / proportions.y, s.z / proportions.z};
     }
   }
-  LitInstance instance{motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color};
+  LitInstance instance{motions_.apply(p.gameObject(), trs(t.position, t.rotation, s)), p.color};
   ++stats_.primitives;
 
   // The radius of the shape's round outline decides how finely it is drawn.
@@ -209,9 +209,9 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
   // What it casts into the sun's picture: see-through and holed shapes none, a shape under a texel nothing it
   // could show, a bevelled box its plain box.
   if (blended || kSurfaceRows[surface].hasHoles || !f.castsShadows) return;
-  Vec3 whole = scale(t.lossyScale(), p.size);
+  Vec3 whole = scale(t.scale, p.size);
   if (std::max({std::fabs(whole.x), std::fabs(whole.y), std::fabs(whole.z)}) < kShadowTexel) return;
-  if (bevelled) addCaster(box_, {motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), whole)), p.color});
+  if (bevelled) addCaster(box_, {motions_.apply(p.gameObject(), trs(t.position, t.rotation, whole)), p.color});
   else addCaster(*mesh, instance);
 }
 
