@@ -4,6 +4,7 @@
 #include "flow/intro_flight.h"
 #include "flow/jump_scene.h"
 #include "flow/level.h"
+#include "flow/loading_overlay.h"
 #include "flow/main_menu.h"
 #include "flow/mission_report.h"
 #include "flow/mission_setup.h"
@@ -52,6 +53,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<PageNotice>("PageNotice");
   types.add<ShownIfOffered>("ShownIfOffered");
   types.add<PressWords>("PressWords");
+  types.add<LoadingOverlay>("LoadingOverlay");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; },
                  [](int64_t v) { Complete::totalsum = static_cast<int32_t>(v); });
