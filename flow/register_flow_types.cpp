@@ -6,6 +6,7 @@
 #include "flow/level.h"
 #include "flow/loading_overlay.h"
 #include "flow/main_menu.h"
+#include "flow/menu_orbit.h"
 #include "flow/mission_report.h"
 #include "flow/mission_setup.h"
 #include "flow/options.h"
@@ -36,6 +37,7 @@ void registerFlowTypes(TypeRegistry& types) {
   // The screens, in the order a player meets them, then the pieces that any screen may hold.
   types.add<splash>("splash");
   types.add<MainMenu>("MainMenu");
+  types.add<MenuOrbit>("MenuOrbit");
   types.add<Garage>("Garage");
   types.add<garageweapon>("garageweapon");
   types.add<Level>("Level");

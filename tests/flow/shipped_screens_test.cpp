@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -27,7 +28,9 @@
 #include "platform/browser/browser.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/primitive_renderer.h"
+#include "platform/render/sky.h"
 #include "platform/store/memory_store.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/model_view.h"
@@ -157,6 +160,53 @@ TEST_F(ShippedScreens, EachMissionButtonStartsItsOwnMission) {
       EXPECT_EQ((level.*Level::kMissionButtons[m - 2].button).get(), &button);
     }
   }
+}
+
+// Behind the main menu a place of the game drifts by: one mission's map as its scene holds it, under its sky, seen
+// from a camera circling its first squad's area; over it, every button still takes a touch.
+TEST_F(ShippedScreens, TheMainMenuStandsOverAPlaceWhoseViewDriftsSlowlyBehindItsButtons) {
+  Scene& menu = open("MainMenu");
+  Camera* eye = Camera::main(menu);
+  ASSERT_NE(eye, nullptr) << "the menu draws a 3D view";
+  EXPECT_EQ(eye->gameObject().path(), "/Place/Eye");
+  GameObject& place = *menu.find("/Place");
+  ASSERT_TRUE(place.getInChildren<Sky>()) << "the place's own sky";
+  // The walls' ends bound where the camera may go.
+  Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+  int drawn = 0;
+  std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+    if (Ref<PrimitiveRenderer> r = o.get<PrimitiveRenderer>(); r && o.activeInHierarchy()) {
+      ++drawn;
+      Vec3 p = o.transform().position();
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    for (const GameObject* c : o.transform().children()) walk(*c);
+  };
+  walk(place);
+  EXPECT_GT(drawn, 100) << "walls, floors, cover and the squads' soldiers";
+  Vec3 middle = menu.find("/Place/Middle")->transform().position();
+  Vec3 before = eye->transform().position();
+  for (int second = 1; second <= 20; ++second) {
+    SCOPED_TRACE("after " + std::to_string(second) + " s");
+    for (int f = 0; f < 60; ++f) engine.frame(1.0f / 60.0f);
+    Vec3 at = eye->transform().position();
+    EXPECT_TRUE(at.x > low.x && at.x < high.x && at.z > low.z && at.z < high.z) << "inside the place's walls";
+    EXPECT_GT(dot(eye->transform().forward(), normalized(middle - at)), 0.999f) << "looking at the area";
+    float moved = distance(at, before);
+    EXPECT_GT(moved, 0.05f) << "the view drifts";
+    EXPECT_LT(moved, 1.0f) << "slowly: under a metre a second";
+    before = at;
+    if (second % 5 == 0) {
+      EXPECT_EQ(untouchableButtons(), std::vector<std::string>{});
+    }
+  }
+  EXPECT_EQ(component<Button>("/Canvas/Play").press(), PressResult::Ran);
+}
+
+TEST(MenuPlace, IsTheMapAsTheGameplaySceneHoldsIt) {
+  std::string command = "python3 " BS_CONTENT_DIR "/../tools/menu_place.py --check";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/menu_place.py after the levels change";
 }
 
 // What a mission group of a gameplay scene holds that its loading words tell: its squads and a coded door.
