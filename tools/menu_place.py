@@ -60,7 +60,9 @@ def template():
     group = mission_group(place.pictured)
     parts = {c["name"]: c for c in group["children"]}
     kept = [shown(parts["Sky"]), shown(parts["Ground"])]
-    kept += [shown(c) for c in group["children"] if c["name"].startswith("Area")]
+    # The start area and the first squad's: the view circles the latter, and what stands beyond its far wall would
+    # cost the phone its frames for a glimpse through a doorway.
+    kept += [shown(parts["Area0"]), shown(parts["Area1"])]
     squad = next(c for c in parts["Area1"]["children"] if c["name"].startswith("Squad"))
     xs = [s["transform"]["position"][0] for s in squad["children"]]
     zs = [s["transform"]["position"][2] for s in squad["children"]]
