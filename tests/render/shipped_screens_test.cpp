@@ -220,6 +220,27 @@ TEST(MaterialsAndShadows, EachMaterialShowsItsOwnPatternAndTheShadedWallIsDarker
   fs::remove_all(dir);
 }
 
+// The main menu over its place: behind the buttons the picture is a view (patterned walls and floor, not one flat
+// colour), and every word on the menu stands out of it wherever the view has drifted to.
+TEST(MainMenu, ShowsAPlaceBehindWordsThatStayReadable) {
+  for (const char* when : {"run 3.5\n", "run 40\n", "run 80\n"}) {
+    SCOPED_TRACE(when);
+    fs::path dir = scratch("menu-place");
+    Picture p = shoot({"menu_place", when}, dir);
+    ASSERT_EQ(p.w, 1280);
+    ASSERT_EQ(p.h, 720);
+    Patch below = patchOf(p, 300, 540, 780, 710), left = patchOf(p, 10, 180, 120, 700);
+    SCOPED_TRACE(::testing::Message() << "below the buttons " << below << "\nleft of them " << left);
+    EXPECT_GT(below.spread + left.spread, 3.0) << "a view, not a flat backdrop (which has none)";
+    EXPECT_GE(labelContrast(p, 440, 200, 760, 280), 60) << "PLAY";
+    EXPECT_GE(labelContrast(p, 325, 335, 475, 385), 60) << "SOUND";
+    EXPECT_GE(labelContrast(p, 325, 435, 475, 485), 60) << "MUSIC";
+    EXPECT_GE(labelContrast(p, 495, 335, 625, 385), 60) << "ON";
+    EXPECT_GE(labelContrast(p, 835, 590, 1045, 660), 60) << "EXIT";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+  }
+}
+
 // A template that nothing in the game spawns changes no picture: particles take their random numbers from what
 // the content names them, not from how many objects the program built before them.
 TEST(ShippedScreens, AnUnrelatedTemplateMovesNoPixelOfTheUltraBeam) {
