@@ -16,11 +16,11 @@ void LoadingOverlay::start() {
 
 // A launch is pending from the press that showed the overlay; the words follow it should it come later.
 void LoadingOverlay::update() {
-  if ((missions ? launchedMission() : 0) != said_) say();
+  if (launchedMission() != said_) say();
 }
 
 void LoadingOverlay::say() {
-  int mission = missions ? launchedMission() : 0;
+  int mission = launchedMission();
   said_ = mission;
   heading->text = mission > 0 ? missionHeading(mission) : screen;
   place->text = mission > 0 ? missionPlace(mission) : about;
@@ -28,6 +28,7 @@ void LoadingOverlay::say() {
 }
 
 int LoadingOverlay::launchedMission() const {
+  if (!missions) return 0;
   for (const keys::MissionScene& m : keys::kMissionScenes)
     if (launcher->isInvoking(m.loads)) return keys::missionOf(m.scene, store().readInt(keys::kLevelNumber));
   return 0;

@@ -54,7 +54,7 @@ class LoadingOverlay : public Component {
   }
 
  private:
-  // The mission the launcher is loading, or 0 while it loads none.
+  // The mission the launcher is loading, or 0 while it loads none (and on the other screens).
   int launchedMission() const;
   void say();
 
