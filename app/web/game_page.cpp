@@ -149,6 +149,7 @@ bool GamePage::animationFrame(double nowMs) {
   if (mode_ == PageMode::Play) covered_ = runShownFrame(engine_, watch_, dt);
   if (mode_ == PageMode::Heaviest) engine_.frame(covered_ = dt_);
   if (afterFrame_ && (mode_ == PageMode::Play || mode_ == PageMode::Heaviest)) afterFrame_();
+  input_.afterFrame();
   pageAudio().update(engine_);
   echoLog();
   if (pictureDue(nowMs)) {
