@@ -63,11 +63,11 @@ constexpr const char* kHudLabels[] = {"/Canvas/TimeLabel",   "/Canvas/ScoreLabel
 constexpr const char* kFireControls = "/Canvas/FireControls";
 constexpr const char* kPauseButton = "/PauseMenu/PauseButton";
 constexpr const char* kSetButtons[] = {nullptr, "Fire", "Ultra"};  // by LayoutPart
+constexpr const char* kPartWords[] = {"WALK", "FIRE", "ULTRA", "PAUSE"};  // by LayoutPart, as the editor names them
 constexpr float kThumb = 81.3f;  // 44 CSS pixels of a phone's 390, in the HUD's 720
 
 Rect contentRect(const RectTransform& rt) { return placeInParent(rt, {0, 0, kHud.x, kHud.y}); }
 Vec2 middleOf(const Rect& r) { return {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}; }
-float lengthOf(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 }  // namespace
 
@@ -121,20 +121,27 @@ void Options::close() {
   editor->setActive(false);
 }
 
+// One page at a time: the panel, its TOUCH page or the layout editor; BACK and DONE lead one page back.
 void Options::openTouch() {
   show();
+  panel->setActive(false);
   touch->setActive(true);
 }
 
-void Options::closeTouch() { touch->setActive(false); }
+void Options::closeTouch() {
+  touch->setActive(false);
+  panel->setActive(true);
+}
 
 void Options::openLayout() {
   showHandles();
+  touch->setActive(false);
   editor->setActive(true);
 }
 
 void Options::closeLayout() {
   editor->setActive(false);
+  touch->setActive(true);
   grabbed_ = -1;
 }
 
@@ -169,7 +176,7 @@ void Options::layOut() {
   }
   for (int part = kLayoutFire; part < kLayoutParts; ++part) {
     const LayoutPlace& place = c.layout[static_cast<std::size_t>(part)];
-    float size = std::clamp(place.scale, smallestScale(parts_[part].size), kMaxLayoutScale);
+    float size = std::clamp(place.scale, smallestOf(part), kMaxLayoutScale);
     for (Placed& copy : parts_[part].copies) {
       RectTransform& rt = *copy.rect;
       rt.anchoredPosition = copy.position;
@@ -191,49 +198,52 @@ void Options::showHandles() {
     Vec2 centre = centreOf(part);
     if (c.leftHanded && part != kLayoutPause) centre.x = 1 - centre.x;  // as the mission shows it
     const LayoutPlace& place = c.layout[static_cast<std::size_t>(part)];
-    float scale = place.moved ? place.scale : 1.0f;
-    if (part != kLayoutJoystick) scale = std::clamp(scale, smallestScale(parts_[part].size), kMaxLayoutScale);
+    float scale = std::clamp(place.moved ? place.scale : 1.0f, smallestOf(part), kMaxLayoutScale);
     RectTransform& handle = *handles[part];
     handle.anchoredPosition = {centre.x * kHud.x, (1 - centre.y) * kHud.y};
     Vec2 size = parts_[part].size * scale;
     handle.sizeDelta = {std::min(size.x, kHud.x), std::min(size.y, kHud.y)};
+    if (part == selected_)
+      this->size->text = fmt::format("{} {}%", kPartWords[part], static_cast<int>(std::lround(scale * 100)));
   }
 }
 
-void Options::grab(int32_t what) {
-  if (what < 0 || what >= kLayoutParts * 2) throwMissing(fmt::format("layout part {}", what / 2));
-  grabbed_ = what / 2;
-  resizing_ = what % 2 == 1;
+void Options::grab(int32_t part) {
+  if (part < 0 || part >= kLayoutParts) throwMissing(fmt::format("layout part {}", part));
+  grabbed_ = selected_ = part;
   landed_ = false;
-  const LayoutPlace& place = engine().controls().layout[static_cast<std::size_t>(grabbed_)];
-  grabbedPlace_ = {true, centreOf(grabbed_), place.moved ? place.scale : 1.0f};
+  const LayoutPlace& place = engine().controls().layout[static_cast<std::size_t>(part)];
+  grabbedPlace_ = {true, centreOf(part), place.moved ? place.scale : 1.0f};
+  showHandles();
 }
 
 void Options::drag(int32_t at) {
   if (grabbed_ < 0) return;  // a move with nothing grabbed (the finger landed elsewhere)
   ControlSettings& c = engine().controls();
   Vec2 p{static_cast<float>(at / 100000) / 10000.0f, static_cast<float>(at % 100000) / 10000.0f};
-  bool mirrored = c.leftHanded && grabbed_ != kLayoutPause;
-  if (mirrored) p.x = 1 - p.x;  // the right-handed layout's place of the finger
+  if (c.leftHanded && grabbed_ != kLayoutPause) p.x = 1 - p.x;  // the right-handed layout's place of the finger
   if (!landed_) {
     landed_ = true;
     landedAt_ = p;
     return;
   }
   LayoutPlace place = grabbedPlace_;
-  if (resizing_) {
-    // The corner's distance from the middle, in the HUD's units, against where the finger landed.
-    auto away = [&](Vec2 q) { return lengthOf({(q.x - place.centre.x) * kHud.x, (q.y - place.centre.y) * kHud.y}); };
-    float was = std::max(away(landedAt_), 1.0f);
-    float smallest = grabbed_ == kLayoutJoystick ? kMinLayoutScale : smallestScale(parts_[grabbed_].size);
-    place.scale = std::clamp(grabbedPlace_.scale * away(p) / was, smallest, kMaxLayoutScale);
-    place.scale = std::round(place.scale * 100) / 100;
-  } else {
-    Vec2 moved = grabbedPlace_.centre + (p - landedAt_);
-    place.centre = {std::clamp(moved.x, 0.0f, 1.0f), std::clamp(moved.y, 0.0f, 1.0f)};
-    place.centre = {std::round(place.centre.x * 1000) / 1000, std::round(place.centre.y * 1000) / 1000};
-  }
+  Vec2 moved = grabbedPlace_.centre + (p - landedAt_);
+  place.centre = {std::round(std::clamp(moved.x, 0.0f, 1.0f) * 1000) / 1000,
+                  std::round(std::clamp(moved.y, 0.0f, 1.0f) * 1000) / 1000};
   c.layout[static_cast<std::size_t>(grabbed_)] = place;
+  showHandles();
+}
+
+float Options::smallestOf(int part) const {
+  return part == kLayoutJoystick ? kMinLayoutScale : smallestScale(parts_[part].size);
+}
+
+void Options::resize(int direction) {
+  LayoutPlace& place = engine().controls().layout[static_cast<std::size_t>(selected_)];
+  float was = place.moved ? place.scale : 1.0f;
+  float next = std::round((was + 0.1f * static_cast<float>(direction)) * 10) / 10;
+  place = {true, centreOf(selected_), std::clamp(next, smallestOf(selected_), kMaxLayoutScale)};
   showHandles();
 }
 

@@ -183,6 +183,7 @@ void GamePage::botSlice() {
   for (int n = 0; !bot_->finished() && !engine_.quitRequested(); ++n) {
     if (n % kBotFramesPerClockReading == 0 && emscripten_get_now() - began >= kBotSliceMs) break;
     engine_.frame(dt_);
+    input_.afterFrame();  // a buzz for each hit or kill, not one for a slice
   }
   if (afterFrame_) afterFrame_();
   echoLog();

@@ -207,10 +207,10 @@ TEST_F(TouchInMission, AFireButtonDraggedAndResizedInTheEditorIsWhereTheFingerLe
   tap("/PauseMenu/Options/Panel/More");
   tap("/PauseMenu/Options/Touch/EditLayout");
   const std::string handle = "/PauseMenu/Options/Layout/Fire";
-  Vec2 grip = middleOf(handle + "/Grip"), at = middleOf(handle);
+  Vec2 at = middleOf(handle);
   EXPECT_NEAR(at.x, was.x, 1) << "the editor shows the fire button where the mission has it";
   EXPECT_NEAR(at.y, was.y, 1);
-  // Dragged by its middle 500 pixels left and 200 up, then by its SIZE corner farther out.
+  // Dragged by its middle 500 pixels left and 200 up, then made three tenths larger with +.
   router.pointerDown(1, at);
   for (int i = 1; i <= 10; ++i) router.pointerMove(1, at + Vec2{-50.0f * i, -20.0f * i});
   router.pointerUp(1, at + Vec2{-500, -200});
@@ -218,14 +218,10 @@ TEST_F(TouchInMission, AFireButtonDraggedAndResizedInTheEditorIsWhereTheFingerLe
   ASSERT_TRUE(place.moved);
   EXPECT_NEAR(place.centre.x * kScreen.x, was.x - 500, 2);
   EXPECT_NEAR(place.centre.y * kScreen.y, was.y - 200, 2);
-  grip = middleOf(handle + "/Grip");
-  Vec2 now = middleOf(handle);
-  Vec2 out = now + (grip - now) * 1.3f;
-  router.pointerDown(2, grip);
-  router.pointerMove(2, (grip + out) * 0.5f);
-  router.pointerMove(2, out);
-  router.pointerUp(2, out);
-  EXPECT_NEAR(engine.controls().layout[kLayoutFire].scale, 1.3f, 0.02f);
+  for (int i = 0; i < 3; ++i) tap("/PauseMenu/Options/Layout/Larger");
+  EXPECT_EQ(engine.scene()->find("/PauseMenu/Options/Layout/Size")->get<Text>()->text, "FIRE 130%");
+  EXPECT_NEAR(engine.controls().layout[kLayoutFire].scale, 1.3f, 1e-5f);
+  EXPECT_NEAR(engine.controls().layout[kLayoutFire].centre.x * kScreen.x, was.x - 500, 2) << "resized where it stands";
   tap("/PauseMenu/Options/Layout/Done");
   tap("/PauseMenu/Options/Touch/Back");
   tap("/PauseMenu/Options/Panel/Back");
@@ -245,6 +241,29 @@ TEST_F(TouchInMission, AFireButtonDraggedAndResizedInTheEditorIsWhereTheFingerLe
   router.pointerDown(5, was);
   EXPECT_EQ(router.pressedButton(), nullptr);
   router.pointerUp(5, was);
+}
+
+TEST_F(TouchInMission, NoPartShrinksBelowAThumbNorGrowsPastTwiceItsSize) {
+  tap("/PauseMenu/PauseButton");
+  frame();
+  tap("/PauseMenu/PauseScreen/Options");
+  tap("/PauseMenu/Options/Panel/More");
+  tap("/PauseMenu/Options/Touch/EditLayout");
+  // The pause button, 88 of the HUD's 720 high: 44 CSS pixels of a phone's 390 are 81 of them.
+  Vec2 pause = middleOf("/PauseMenu/Options/Layout/Pause");
+  router.pointerDown(1, pause);
+  router.pointerUp(1, pause);
+  for (int i = 0; i < 10; ++i) tap("/PauseMenu/Options/Layout/Smaller");
+  float smallest = engine.controls().layout[kLayoutPause].scale;
+  EXPECT_GE(88 * smallest, 81.0f);
+  EXPECT_LT(88 * (smallest - 0.1f), 81.0f) << "as small as a thumb allows, in tenths";
+  for (int i = 0; i < 20; ++i) tap("/PauseMenu/Options/Layout/Larger");
+  EXPECT_FLOAT_EQ(engine.controls().layout[kLayoutPause].scale, kMaxLayoutScale);
+  // Written smaller by hand, the file's value still lays it out a thumb wide.
+  engine.controls().layout[kLayoutPause].scale = kMinLayoutScale;
+  tap("/PauseMenu/Options/Layout/Done");
+  frame();
+  EXPECT_GE(engine.scene()->find("/PauseMenu/PauseButton")->transform().localScale().y * 88, 81.0f);
 }
 
 TEST_F(TouchInMission, ResetPutsEveryPartBackAndTheJoystickAreaMovesWithTheLayout) {
