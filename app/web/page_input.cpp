@@ -66,7 +66,7 @@ void PageInput::frame(float seconds) {
   pagePads_.poll();
   pad_.tick(seconds);
   double turned[2] = {};
-  if (bs_gyro_take(turned)) router_.gyroLook({static_cast<float>(turned[0]), static_cast<float>(turned[1])});
+  if (bs_gyro_take(turned, engine_.controls().gyroAim ? 1 : 0)) router_.gyroLook({static_cast<float>(turned[0]), static_cast<float>(turned[1])});
   // The screen stays lit while a mission is played, and may dim again once it is paused or left.
   bool awake = router_.inPlay() && !router_.watchingReplay();
   if (awake != keptAwake_) bs_keep_awake((keptAwake_ = awake) ? 1 : 0);

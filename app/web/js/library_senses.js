@@ -34,11 +34,12 @@ mergeInto(LibraryManager.library, {
 
   // The phone's turn since the last call, in degrees (x right, y up), into out[0..1]; 0 when no reading came.
   // Held sideways, turning about the vertical changes the compass heading (alpha, which grows turning left) and
-  // tilting the top edge back changes gamma.
-  bs_gyro_take: function (out) {
+  // tilting the top edge back changes gamma. The page listens only once gyro aim is `wanted`; a browser that asks
+  // the player first (DeviceOrientationEvent.requestPermission) is asked at the next touch, the gesture it needs.
+  bs_gyro_take: function (out, wanted) {
     var page = window.beamstrike = window.beamstrike || {};
     var gyro = page.gyro;
-    if (!gyro) {
+    if (!gyro && wanted) {
       gyro = page.gyro = { last: null, dx: 0, dy: 0, readings: 0 };
       window.addEventListener('deviceorientation', function (e) {
         if (e.alpha == null || e.gamma == null) return;
@@ -51,11 +52,20 @@ mergeInto(LibraryManager.library, {
         gyro.last = now;
         ++gyro.readings;
       });
+      if (window.DeviceOrientationEvent && typeof DeviceOrientationEvent.requestPermission === 'function') {
+        window.addEventListener('touchend', function () {
+          DeviceOrientationEvent.requestPermission().then(function (state) {
+            if (state !== 'granted') console.warn('page: the browser keeps the phone\'s turning from gyro aim: ' + state);
+          }, function (why) { console.warn('page: gyro aim cannot read the phone\'s turning: ' + why); });
+        }, { once: true });
+      }
     }
-    HEAPF64[out >> 3] = gyro.dx;
-    HEAPF64[(out >> 3) + 1] = gyro.dy;
-    var any = gyro.dx !== 0 || gyro.dy !== 0;
+    if (!gyro) return 0;
+    HEAPF64[out >> 3] = wanted ? gyro.dx : 0;
+    HEAPF64[(out >> 3) + 1] = wanted ? gyro.dy : 0;
+    var any = wanted && (gyro.dx !== 0 || gyro.dy !== 0);
     gyro.dx = gyro.dy = 0;
+    gyro.last = wanted ? gyro.last : null;  // turned off, the next reading starts afresh
     return any ? 1 : 0;
   },
 });
