@@ -237,6 +237,7 @@ class Loop {
       if (std::optional<Buzz> buzz = haptics_.after(engine_, router_.watchingReplay())) sdlPads_.rumble(feelOf(*buzz));
       keeper_.keep();
       if (engine_.quitRequested()) return 0;
+      audio::AudioSync::prepare(engine_.scene());  // a new scene's sounds made before the sound card is held up
       if (sound.isOpen()) sound.withMixer([&](audio::Mixer& m) { soundSync.update(engine_, m); });
 
       if (minimised_) {
