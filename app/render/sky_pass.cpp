@@ -37,9 +37,14 @@ void main() {
   float toward = max(dot(d, uToSun), 0.0);
   float glare = toward * toward;
   glare *= glare;
-  glare *= glare;  // the eighth power
+  glare *= glare;  // the eighth power: the sky warms a wide way round the sun
+  float glow = glare * glare;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;  // the 256th: the sun's own glow, a few degrees round its disc
   float disc = smoothstep(0.9994, 0.9997, toward);
-  c = mix(min(c + uSunHue * (0.25 * glare), vec3(1.0)), mix(uSunHue, vec3(1.0), 0.35), disc);
+  c = mix(min(c + uSunHue * (0.25 * glare + 0.7 * glow), vec3(1.0)), mix(uSunHue, vec3(1.0), 0.6), disc);
   fragColor = vec4(c, 1.0);
 }
 )";

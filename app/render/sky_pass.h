@@ -1,8 +1,8 @@
 #pragma once
 // The sky behind the world: a gradient from the haze at the horizon (the colour the fog fades distant shapes into,
-// so the far ground melts into it) up to the zenith, and the sun where the world's light comes from, a disc in a
-// soft glare of its light's hue. Drawn after the solid shapes at the far plane, so it costs only the pixels nothing
-// covers, and a handful of operations on each.
+// so the far ground melts into it) up to the zenith, and the sun where the world's light comes from, a disc in its
+// glow and a soft glare of its light's hue (the only disc in the sky). Drawn after the solid shapes at the far
+// plane, so it costs only the pixels nothing covers, and a handful of operations on each.
 #include <string>
 
 #include "app/render/gl.h"

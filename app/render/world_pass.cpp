@@ -57,6 +57,16 @@ bool isWide(const GpuMesh& mesh, const Mat4& model) {
   return mesh.radius * stretch > kWideShape;
 }
 
+// The fill from the viewer's side is this share of the place's light from all round; the rim light on small
+// shapes this share of its horizon's colour (the sky behind a soldier's edge: warm at dusk).
+constexpr float kFillShare = 0.35f, kRimShare = 0.3f;
+
+// A muzzle flash lights what is round it while it burns: the player's gun the floor and walls within a few
+// metres; a soldier's only the small shapes beside it (himself and his neighbours), since a light on the wide
+// floor and walls costs its every pixel and a squad fires together.
+constexpr float kMuzzleLight = 1.6f, kPlayerMuzzleReach = 6.0f, kSoldierMuzzleReach = 3.0f;
+constexpr float kArmsLength = 2.0f;  // a flash this near the eye is the player's own gun's
+
 // A place's sky and sun, over the midday defaults that a scene without them is lit by.
 void applySky(const Sky& sky, Lighting& lighting) {
   lighting.fog = sky.horizon;
@@ -64,6 +74,8 @@ void applySky(const Sky& sky, Lighting& lighting) {
   if (lengthSquared(sky.toSun) > 1e-8f) lighting.toSun = normalized(sky.toSun);
   lighting.sun = sky.sun;
   lighting.ambient = sky.ambient;
+  lighting.fill = sky.ambient * kFillShare;
+  lighting.rim = sky.horizon * kRimShare;
   lighting.fogDensity = sky.fogDensity;
 }
 
@@ -336,18 +348,23 @@ void WorldPass::addLine(const LineRenderer& line) {
   effects_.addRibbon(points, widths, colours, style);
 }
 
-void WorldPass::addSprite(const SpriteRenderer& s) {
+void WorldPass::addSprite(const SpriteRenderer& s, Frame& f) {
   // A muzzle flash burns only in the first instants of its gun's shot.
-  float flash = s.shader == "muzzle" ? motions_.flash(s.gameObject()) : 1.0f;
+  bool muzzle = s.shader == "muzzle";
+  float flash = muzzle ? motions_.flash(s.gameObject()) : 1.0f;
   if (flash <= 0) return;
   ++stats_.sprites;
   const Transform& t = s.transform();
   Vec3 ls = t.lossyScale();
   float size = std::max(std::fabs(ls.x), std::fabs(ls.y));
-  Vec3 at = s.shader == "muzzle" ? column(motions_.apply(s.gameObject(), trs(t.position(), t.rotation(), ls)), 3)
-                                 : t.position();
-  effects_.addBillboard(at, size * (0.6f + 0.4f * flash), tinted(s.color, s.material()) * flash, EffectLook::Glow,
-                        isAdditive(s.shader));
+  Vec3 at = muzzle ? column(motions_.apply(s.gameObject(), trs(t.position(), t.rotation(), ls)), 3) : t.position();
+  Color colour = tinted(s.color, s.material()) * flash;
+  effects_.addBillboard(at, size * (0.6f + 0.4f * flash), colour, EffectLook::Glow, isAdditive(s.shader));
+  if (muzzle) {
+    bool own = distance(at, f.eye) < kArmsLength;
+    f.lighting.lights.push_back({at, own ? kPlayerMuzzleReach : kSoldierMuzzleReach, colour * kMuzzleLight, own});
+    ++stats_.lights;
+  }
 }
 
 void WorldPass::addTracer(const Tracer& t, double now) {
@@ -378,7 +395,7 @@ void WorldPass::collect(GameObject& object, Frame& f, float dt) {
     if (auto* p = dynamic_cast<PrimitiveRenderer*>(c)) addPrimitive(*p, f);
     else if (auto* line = dynamic_cast<LineRenderer*>(c)) addLine(*line);
     else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) addMesh(*mesh, f);
-    else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) addSprite(*sprite);
+    else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) addSprite(*sprite, f);
     else if (auto* light = dynamic_cast<Light*>(c)) addLight(*light, f);
     else if (auto* tracer = dynamic_cast<Tracer*>(c)) addTracer(*tracer, f.now);
     else if (auto* sky = dynamic_cast<Sky*>(c)) f.sky = f.sky ? f.sky : sky;
@@ -416,6 +433,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   f.forward = ct.forward();
   f.pixelsPerUnit = 0.5f * static_cast<float>(height) / std::tan(camera->fieldOfView * 0.5f * kDegToRad);
   f.lighting.eye = f.eye;
+  f.lighting.toViewer = -f.forward;
   f.lighting.fog = f.lighting.zenith = sky;
   Mat4 viewProj = perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, camera->farClipPlane) *
                   viewMatrix(f.eye, ct.rotation());
@@ -521,6 +539,7 @@ void WorldPass::drawModel(const GameObject& root, const ModelView& view, const R
   f.up = eyeTurn * Vec3::up();
   // Lit from over the viewer's left shoulder, with no haze between it and the eye.
   f.lighting.eye = f.eye;
+  f.lighting.toViewer = toEye;
   f.lighting.toSun = normalized(toEye * 0.6f + f.up * 0.7f - f.right * 0.4f);
   f.lighting.fogDensity = 0;
   f.lighting.sun = kModelSun;

@@ -82,7 +82,7 @@ class WorldPass {
   void drawShadowMap(Frame& f);
   void addMesh(const MeshRenderer& r, Frame& f);
   void addLine(const LineRenderer& line);
-  void addSprite(const SpriteRenderer& s);
+  void addSprite(const SpriteRenderer& s, Frame& f);
   void addLight(const Light& l, Frame& f);
   void addTracer(const Tracer& t, double now);
   GpuMesh& capsule(float heightOverDiameter, int detail);
