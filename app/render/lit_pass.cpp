@@ -217,30 +217,33 @@ bool LitPass::init(std::string* error) {
   if (!depthProgram_) return false;
   uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
 
-  // The sun's depth picture, compared in the lookup so that its edges come out filtered (WebGL2 has both).
-  glGenTextures(1, &shadowMap_);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glGenFramebuffers(1, &shadowFbo_);
+  // The sun's depth picture, compared in the lookup so that its edges come out filtered (WebGL2 has both), and
+  // the kept picture of what holds still, of the same size and format so that it copies straight across.
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
-  if (!complete) {
-    if (error) *error = "the driver has no depth framebuffer for the sun's shadows";
-    return false;
+  for (auto [texture, fbo] : {std::pair{&shadowMap_, &shadowFbo_}, std::pair{&stillMap_, &stillFbo_}}) {
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *texture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
+    if (!complete) {
+      if (error) *error = "the driver has no depth framebuffer for the sun's shadows";
+      return false;
+    }
   }
 
   glGenVertexArrays(1, &vao_);
@@ -268,8 +271,10 @@ LitPass::~LitPass() {
       for (Program& p : row)
         if (p.id) glDeleteProgram(p.id);
   if (depthProgram_) glDeleteProgram(depthProgram_);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+  for (GLuint fbo : {shadowFbo_, stillFbo_})
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+  for (GLuint map : {shadowMap_, stillMap_})
+    if (map) glDeleteTextures(1, &map);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
@@ -355,14 +360,36 @@ void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
   glBindTexture(GL_TEXTURE_2D, shadowed_ ? shadowMap_ : 0);
 }
 
-void LitPass::beginShadowMap(const Mat4& sunViewProj) {
+void LitPass::beginStillShadows(const Mat4& sunViewProj) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
   glGetIntegerv(GL_VIEWPORT, savedViewport_);
-  glBindTexture(GL_TEXTURE_2D, 0);  // it cannot be read while it is drawn into
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glBindTexture(GL_TEXTURE_2D, 0);  // neither can be read while it is drawn into
+  glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  useDepthProgram(sunViewProj);
+}
+
+void LitPass::beginShadowMap(const Mat4& sunViewProj) {
+  GLint current = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &current);
+  if (static_cast<GLuint>(current) != stillFbo_) {  // the still picture kept from an earlier frame
+    savedFbo_ = current;
+    glGetIntegerv(GL_VIEWPORT, savedViewport_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glDepthMask(GL_TRUE);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  useDepthProgram(sunViewProj);
+}
+
+void LitPass::useDepthProgram(const Mat4& sunViewProj) {
   // Pushed a little away from the sun, so that a lit face does not shade itself.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);

@@ -48,10 +48,14 @@ struct Lighting {
 // The square the sun's shadow map covers around the eye, in metres, and its texels a side.
 inline constexpr float kShadowReach = 28.0f;
 inline constexpr int kShadowMapSize = 1024;
+// The square's centre moves in steps of this many texels (4 m): the shapes that hold still are drawn into the map
+// again only when it moves, or when they change.
+inline constexpr int kShadowStepTexels = 73;
 
 struct LitInstance {
   Mat4 model;
   Color color;
+  uint64_t id = 0;  // the component it draws, to tell from frame to frame whether it moved; 0 for none
 };
 
 // An indexed, faceted triangle mesh on the GPU; the shapes and run-time meshes are drawn from these.
@@ -73,7 +77,11 @@ class LitPass {
   void release(GpuMesh& mesh);
 
   void begin(const Mat4& viewProjection, const Lighting& lighting);
-  // The sun's depth picture of the solid shapes, drawn between these two calls with drawDepth (before begin()).
+  // The sun's depth picture of the solid shapes, drawn with drawDepth before begin(), in two layers. The shapes
+  // that hold still are drawn after beginStillShadows() into a picture of their own, which is kept; each frame
+  // beginShadowMap() copies it into the map, then the shapes that move are drawn over it, and endShadowMap()
+  // closes the map. When nothing still has changed, the still picture is not drawn again.
+  void beginStillShadows(const Mat4& sunViewProj);
   void beginShadowMap(const Mat4& sunViewProj);
   void drawDepth(const GpuMesh& mesh, const std::vector<LitInstance>& instances);
   void endShadowMap();
@@ -87,6 +95,7 @@ class LitPass {
   uint32_t lightsReaching(const GpuMesh& mesh, const Mat4& model, bool wide) const;
   // Sends the instances' rows and binds the mesh for one instanced draw.
   void bindInstances(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool wide = false);
+  void useDepthProgram(const Mat4& sunViewProj);
 
   struct Program {
     GLuint id = 0;
@@ -96,7 +105,8 @@ class LitPass {
   static constexpr int kFogPerVertex = 0, kFogPerPixel = 1;
   std::vector<Program> programs_[2][2];  // [shadowed][fog per pixel][surface]
   bool shadowed_ = false;                // this frame's
-  GLuint depthProgram_ = 0, shadowFbo_ = 0, shadowMap_ = 0;
+  // Depth programs, the map the lit pass reads and the kept picture of what holds still, each with its framebuffer.
+  GLuint depthProgram_ = 0, shadowFbo_ = 0, shadowMap_ = 0, stillFbo_ = 0, stillMap_ = 0;
   GLint uDepthViewProj_ = -1;
   GLint savedFbo_ = 0, savedViewport_[4] = {};
   GLuint vao_ = 0, instanceBuffer_ = 0;

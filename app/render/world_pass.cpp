@@ -154,7 +154,9 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
     Vec3 ls = t.lossyScale();
     s = {ls.x * p.size.x, ls.y * diameter * (ratio / meshRatio), ls.z * p.size.z};
   }
-  LitInstance instance{motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color};
+  HandleId handle = p.handle();
+  LitInstance instance{motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color,
+                       (uint64_t{handle.index} << 32) | handle.generation};
   ++stats_.primitives;
 
   // The radius of the shape's round outline decides how finely it is drawn.
@@ -243,23 +245,57 @@ void WorldPass::drawShapes(const Frame& f) {
 }
 
 void WorldPass::drawShadowMap(Frame& f) {
-  // The sun looks down on a square around the eye, a little ahead of it; its centre moves in whole texels, so
-  // that the shadows' edges hold still while the eye walks.
+  // The sun looks down on a square around the eye, a little ahead of it. Its centre moves in steps of whole texels
+  // (so that the shadows' edges hold still while the eye walks), a few metres at a time: while it stays, the
+  // picture of the shapes that hold still is kept from frame to frame.
   Vec3 ahead = f.eye + normalized(Vec3{f.forward.x, 0, f.forward.z}) * (0.35f * kShadowReach);
   Quat sun = Quat::lookRotation(-f.lighting.toSun, std::fabs(f.lighting.toSun.y) > 0.99f ? Vec3::forward() : Vec3::up());
   Mat4 view = viewMatrix({0, 0, 0}, sun);
-  float texel = 2.0f * kShadowReach / static_cast<float>(kShadowMapSize);
+  float step = kShadowStepTexels * 2.0f * kShadowReach / static_cast<float>(kShadowMapSize);
   Vec4 c = view * Vec4{ahead.x, ahead.y, ahead.z, 1};
-  Vec3 centre{std::round(c.x / texel) * texel, std::round(c.y / texel) * texel, c.z};
+  Vec3 centre{std::round(c.x / step) * step, std::round(c.y / step) * step, std::round(c.z / step) * step};
   constexpr float kDepth = 80.0f;  // metres of the scene the sun's picture holds, before and behind the square
   Mat4 shift = trs(-centre, Quat{}, Vec3::one());
   f.lighting.sunViewProj = orthographic(kShadowReach, kShadowReach, -kDepth, kDepth) * shift * view;
   f.lighting.shadows = true;
-  lit_.beginShadowMap(f.lighting.sunViewProj);
+
+  // A shape holds still when it is drawn where it was the frame before; the picture of those is drawn again only
+  // when they are not the ones it holds (one moved, came or went) or the square moved.
+  still_.resize(batches_.size());
+  moving_.resize(batches_.size());
+  poses_.swap(lastPoses_);
+  poses_.clear();
+  uint64_t held = 14695981039346656037ull;  // what the still picture would hold: FNV-1a over the still shapes
+  auto hash = [&](const void* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) held = (held ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+  };
+  hash(f.lighting.sunViewProj.data(), sizeof(float) * 16);
+  for (std::size_t k = 0; k < batches_.size(); ++k) {
+    still_[k].clear();
+    moving_[k].clear();
+    const Batch& b = batches_[k];
+    if (b.blended || kSurfaceRows[b.surface].hasHoles) continue;
+    for (const LitInstance& i : b.instances) {
+      auto last = lastPoses_.find(i.id);
+      bool holds = i.id != 0 && last != lastPoses_.end() && last->second.m == i.model.m;
+      (holds ? still_[k] : moving_[k]).push_back(i);
+      if (i.id != 0) poses_[i.id] = i.model;
+      if (holds) {
+        hash(&k, sizeof k);
+        hash(&i.id, sizeof i.id);
+        hash(i.model.data(), sizeof(float) * 16);
+      }
+    }
+  }
   glDisable(GL_CULL_FACE);  // both sides cast: the map's shapes are closed, and run-time meshes face either way
+  if (held != stillHeld_) {
+    stillHeld_ = held;
+    lit_.beginStillShadows(f.lighting.sunViewProj);
+    for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(*batches_[k].mesh, still_[k]);
+  }
+  lit_.beginShadowMap(f.lighting.sunViewProj);
   for (auto& [index, instance] : f.meshes) lit_.drawDepth(scratch_[index], {instance});
-  for (const Batch& b : batches_)
-    if (!b.blended && !kSurfaceRows[b.surface].hasHoles) lit_.drawDepth(*b.mesh, b.instances);
+  for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(*batches_[k].mesh, moving_[k]);
   lit_.endShadowMap();
 }
 

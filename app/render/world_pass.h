@@ -6,6 +6,7 @@
 // be a few pixels across are drawn from coarser meshes (see kShapeDetails).
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,11 @@ class WorldPass {
   std::map<std::pair<int, int>, GpuMesh> capsules_;  // by proportions and detail
   std::vector<Batch> batches_;                       // kept from frame to frame, so their storage is reused
   std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)
+  // The sun's shadow casters of each batch this frame, split into those that hold still and those that move; where
+  // each shape was drawn this frame and the one before; what the kept picture of the still ones holds.
+  std::vector<std::vector<LitInstance>> still_, moving_;
+  std::unordered_map<uint64_t, Mat4> poses_, lastPoses_;
+  uint64_t stillHeld_ = 0;
   WorldStats stats_;
   GraphicsQuality quality_;
 };

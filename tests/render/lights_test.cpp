@@ -1,5 +1,5 @@
-// The lights that mark the world: the sun in its glow, and the goal's beacon, which marks the way out without
-// washing the end area in its green.
+// The lights that mark the world: the sun in its glow and the shadows it casts, kept from frame to frame where the
+// shapes hold still, and the goal's beacon, which marks the way out without washing the end area in its green.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "picture.h"
+#include "app/render/screenshot.h"
 #include "platform/math/quat.h"
 #include "platform/render/light.h"
 #include "platform/render/sky.h"
@@ -116,6 +117,63 @@ TEST_F(GoalLightTest, MarksTheGoalWithoutFloodingTheAreaGreen) {
                                     << ", 4 m aside " << dark.at(asideX, asideY) << " -> " << lit.at(asideX, asideY));
   EXPECT_GT(underIt, 15) << "the goal is marked";
   EXPECT_LT(aside, 8) << "the area round it is washed green";
+}
+
+}  // namespace
+}  // namespace bs::test
+
+namespace bs::test {
+namespace {
+
+// A yard in the sun: paving, a wall, and a crate at `crate` (none when absent), seen from above the paving.
+void yard(Scene& scene, std::optional<Vec3> crate) {
+  GameObject& eye = scene.create("Main Camera");
+  eye.transform().setPosition({0, 6, -6});
+  eye.transform().setRotation(Quat::euler(40, 0, 0));
+  eye.add<Camera>();
+  auto solid = [&](const char* name, Vec3 at, Vec3 size, Color colour) {
+    GameObject& o = scene.create(name);
+    o.transform().setPosition(at);
+    auto& p = o.add<PrimitiveRenderer>();
+    p.size = size;
+    p.color = colour;
+  };
+  solid("Paving", {0, -0.1f, 4}, {30, 0.2f, 30}, {0.6f, 0.6f, 0.6f, 1});
+  solid("Wall", {-3, 1.5f, 6}, {1, 3, 6}, {0.5f, 0.45f, 0.4f, 1});
+  if (crate) solid("Crate", *crate, {1.2f, 1.2f, 1.2f}, {0.5f, 0.35f, 0.2f, 1});
+}
+
+std::vector<uint8_t> picture(Engine& engine) {
+  std::vector<uint8_t> rgba;
+  std::string error;
+  EXPECT_TRUE(renderToPixels(engine, 320, 180, &rgba, &error)) << error;
+  return rgba;
+}
+
+// The same yard built anew and drawn once: nothing of it was drawn before, so its shadows are drawn whole.
+std::vector<uint8_t> drawnAfresh(std::optional<Vec3> crate) {
+  Engine engine;
+  yard(engine.newScene("Afresh"), crate);
+  return picture(engine);
+}
+
+// The renderer keeps the sun's picture of the shapes that hold still from frame to frame: a crate that moves, stops
+// and goes casts its shadow where it is, every frame, as a yard drawn afresh shows it.
+TEST(StillShadows, ACrateThatMovesStopsAndGoesCastsItsShadowWhereItIsEveryFrame) {
+  Engine engine;
+  Scene& scene = engine.newScene("Yard");
+  yard(scene, Vec3{1, 0.6f, 3});
+  GameObject& crate = *scene.find("/Crate");
+  for (int i = 0; i < 3; ++i) picture(engine);  // the wall and the crate held still: kept
+  EXPECT_EQ(picture(engine), drawnAfresh(Vec3{1, 0.6f, 3})) << "held still";
+  crate.transform().setPosition({2, 0.6f, 5});
+  std::vector<uint8_t> moved = picture(engine);
+  EXPECT_EQ(moved, drawnAfresh(Vec3{2, 0.6f, 5})) << "the frame it moved";
+  EXPECT_NE(moved, drawnAfresh(Vec3{1, 0.6f, 3})) << "its shadow moved with it";
+  picture(engine);
+  EXPECT_EQ(picture(engine), drawnAfresh(Vec3{2, 0.6f, 5})) << "stopped there";
+  crate.setActive(false);
+  EXPECT_EQ(picture(engine), drawnAfresh(std::nullopt)) << "gone";
 }
 
 }  // namespace
