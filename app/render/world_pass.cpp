@@ -219,7 +219,7 @@ void WorldPass::drawShapes(const Frame& f) {
     skyDrawn = true;
     if (!f.drawsSky) return;
     glFrontFace(GL_CCW);
-    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting);
+    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting, f.viewProj);
   };
   for (Batch* b : order) {
     if (b->blended && !skyDrawn) drawSky();
