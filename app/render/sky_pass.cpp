@@ -97,20 +97,13 @@ bool SkyPass::init(std::string* error) {
   gradient_ = buildProgram((head + kSkyColour + kGradientVertex).c_str(), kGradientFragment, error);
   sun_ = buildProgram(kSunVertex, kSunFragment, error);
   if (!gradient_ || !sun_) return false;
-  for (auto [program, u] : {std::pair{gradient_, &gradientUniforms_}, std::pair{sun_, &sunUniforms_}}) {
-    u->right = glGetUniformLocation(program, "uRight");
-    u->up = glGetUniformLocation(program, "uUp");
-    u->forward = glGetUniformLocation(program, "uForward");
-    u->cells = glGetUniformLocation(program, "uCells");
-    u->horizon = glGetUniformLocation(program, "uHorizon");
-    u->zenith = glGetUniformLocation(program, "uZenith");
-    u->toSun = glGetUniformLocation(program, "uToSun");
-    u->sunHue = glGetUniformLocation(program, "uSunHue");
-    u->viewProj = glGetUniformLocation(program, "uViewProj");
-    u->eye = glGetUniformLocation(program, "uEye");
-    u->across = glGetUniformLocation(program, "uAcross");
-    u->along = glGetUniformLocation(program, "uAlong");
-  }
+  const std::pair<GLint Uniforms::*, const char*> names[] = {
+      {&Uniforms::right, "uRight"},     {&Uniforms::up, "uUp"},         {&Uniforms::forward, "uForward"},
+      {&Uniforms::cells, "uCells"},     {&Uniforms::horizon, "uHorizon"}, {&Uniforms::zenith, "uZenith"},
+      {&Uniforms::toSun, "uToSun"},     {&Uniforms::sunHue, "uSunHue"}, {&Uniforms::viewProj, "uViewProj"},
+      {&Uniforms::eye, "uEye"},         {&Uniforms::across, "uAcross"}, {&Uniforms::along, "uAlong"}};
+  for (auto [program, u] : {std::pair{gradient_, &gradientUniforms_}, std::pair{sun_, &sunUniforms_}})
+    for (auto [member, name] : names) u->*member = glGetUniformLocation(program, name);
   glGenVertexArrays(1, &vao_);
   return true;
 }
