@@ -259,8 +259,9 @@ void WorldPass::drawShadowMap(Frame& f) {
   f.lighting.sunViewProj = orthographic(kShadowReach, kShadowReach, -kDepth, kDepth) * shift * view;
   f.lighting.shadows = true;
 
-  // A shape holds still when it is drawn where it was the frame before; the picture of those is drawn again only
-  // when they are not the ones it holds (one moved, came or went) or the square moved.
+  // A shape holds still once it has been drawn in the same place for a while (a body the physics moves at its own
+  // steps stands still in the frames between them); the picture of those is drawn again only when they are not
+  // the ones it holds (one moved, came or went) or the square moved.
   still_.resize(batches_.size());
   moving_.resize(batches_.size());
   poses_.swap(lastPoses_);
@@ -277,9 +278,10 @@ void WorldPass::drawShadowMap(Frame& f) {
     if (b.blended || kSurfaceRows[b.surface].hasHoles) continue;
     for (const LitInstance& i : b.instances) {
       auto last = lastPoses_.find(i.id);
-      bool holds = i.id != 0 && last != lastPoses_.end() && last->second.m == i.model.m;
+      int unmoved = last != lastPoses_.end() && last->second.model.m == i.model.m ? last->second.unmoved + 1 : 0;
+      bool holds = i.id != 0 && unmoved >= kStillFrames;
       (holds ? still_[k] : moving_[k]).push_back(i);
-      if (i.id != 0) poses_[i.id] = i.model;
+      if (i.id != 0) poses_[i.id] = {i.model, unmoved};
       if (holds) {
         hash(&k, sizeof k);
         hash(&i.id, sizeof i.id);

@@ -12,6 +12,7 @@
 
 #include "picture.h"
 #include "app/render/screenshot.h"
+#include "app/render/world_pass.h"
 #include "platform/math/quat.h"
 #include "platform/render/light.h"
 #include "platform/render/sky.h"
@@ -129,7 +130,7 @@ namespace {
 void yard(Scene& scene, std::optional<Vec3> crate) {
   GameObject& eye = scene.create("Main Camera");
   eye.transform().setPosition({0, 6, -6});
-  eye.transform().setRotation(Quat::euler(40, 0, 0));
+  eye.transform().setRotation(Quat::lookRotation(Vec3{0, 0, 4} - Vec3{0, 6, -6}));
   eye.add<Camera>();
   auto solid = [&](const char* name, Vec3 at, Vec3 size, Color colour) {
     GameObject& o = scene.create(name);
@@ -160,20 +161,25 @@ std::vector<uint8_t> drawnAfresh(std::optional<Vec3> crate) {
 // The renderer keeps the sun's picture of the shapes that hold still from frame to frame: a crate that moves, stops
 // and goes casts its shadow where it is, every frame, as a yard drawn afresh shows it.
 TEST(StillShadows, ACrateThatMovesStopsAndGoesCastsItsShadowWhereItIsEveryFrame) {
+  // Drawn first: a yard drawn in between would be another scene's frame, after which nothing holds still.
+  const Vec3 first{1, 0.6f, 3}, then{2, 0.6f, 5};
+  std::vector<uint8_t> atFirst = drawnAfresh(first), atThen = drawnAfresh(then), without = drawnAfresh(std::nullopt);
+  ASSERT_NE(atFirst, atThen);
   Engine engine;
   Scene& scene = engine.newScene("Yard");
-  yard(scene, Vec3{1, 0.6f, 3});
+  yard(scene, first);
   GameObject& crate = *scene.find("/Crate");
-  for (int i = 0; i < 3; ++i) picture(engine);  // the wall and the crate held still: kept
-  EXPECT_EQ(picture(engine), drawnAfresh(Vec3{1, 0.6f, 3})) << "held still";
-  crate.transform().setPosition({2, 0.6f, 5});
-  std::vector<uint8_t> moved = picture(engine);
-  EXPECT_EQ(moved, drawnAfresh(Vec3{2, 0.6f, 5})) << "the frame it moved";
-  EXPECT_NE(moved, drawnAfresh(Vec3{1, 0.6f, 3})) << "its shadow moved with it";
-  picture(engine);
-  EXPECT_EQ(picture(engine), drawnAfresh(Vec3{2, 0.6f, 5})) << "stopped there";
+  auto holdStill = [&] {
+    for (int i = 0; i <= render::kStillFrames; ++i) picture(engine);
+  };
+  holdStill();  // the wall and the crate: kept
+  EXPECT_EQ(picture(engine), atFirst) << "held still";
+  crate.transform().setPosition(then);
+  EXPECT_EQ(picture(engine), atThen) << "the frame it moved";
+  holdStill();
+  EXPECT_EQ(picture(engine), atThen) << "stopped there";
   crate.setActive(false);
-  EXPECT_EQ(picture(engine), drawnAfresh(std::nullopt)) << "gone";
+  EXPECT_EQ(picture(engine), without) << "gone";
 }
 
 }  // namespace
