@@ -235,6 +235,7 @@ class Loop {
       float covered = runShownFrame(engine_, options.watch, dt);
       keeper_.keep();
       if (engine_.quitRequested()) return 0;
+      audio::AudioSync::prepare(engine_.scene());  // a new scene's sounds made before the sound card is held up
       if (sound.isOpen()) sound.withMixer([&](audio::Mixer& m) { soundSync.update(engine_, m); });
 
       if (minimised_) {
