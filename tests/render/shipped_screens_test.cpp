@@ -16,6 +16,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -290,6 +293,64 @@ const Moment kMoments[] = {
     {"ultra_beam_middle", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 7\n"},
     {"ultra_beam_turning", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 3\nlook 0 -300\nrun 1\n"},
 };
+
+// Where each mission is played: its gameplay scene and its "Levelnumber" there, read from the scenes' mission
+// arrays (the Setup object's Ingamelevel lists), in mission order.
+struct MissionAt {
+  int number = 0;
+  std::string scene;
+  int index = 0;
+};
+
+std::vector<MissionAt> missionsAt() {
+  std::vector<MissionAt> out;
+  for (const char* scene : {"GamePlay", "GamePlay2"}) {
+    std::ifstream in(fs::path(BS_CONTENT_DIR) / "scenes" / (std::string(scene) + ".json"));
+    nlohmann::json doc = nlohmann::json::parse(in);
+    for (const auto& object : doc["objects"])
+      if (object.value("name", "") == "Setup")
+        for (const auto& c : object["components"])
+          if (c["type"].get<std::string>().rfind("Ingamelevel", 0) == 0)
+            for (const auto& [field, groups] : c["fields"].items())
+              for (std::size_t i = 0; i < groups.size(); ++i) {
+                std::string group = groups[i].get<std::string>();
+                out.push_back({std::stoi(group.substr(group.rfind("Mission") + 7)), scene, static_cast<int>(i)});
+              }
+  }
+  std::sort(out.begin(), out.end(), [](const MissionAt& a, const MissionAt& b) { return a.number < b.number; });
+  return out;
+}
+
+double meanBrightness(const Picture& p) {
+  double sum = 0;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) sum += luminance(p, x, y);
+  return sum / (255.0 * p.w * p.h);
+}
+
+// Every mission's first view (a second after it loads, the HUD over it) shows the player where they are: at dusk as
+// in daylight, a mean brightness of at least 0.2 of white.
+TEST(FirstViews, NoMissionOpensTooDarkToSee) {
+  fs::path dir = scratch("first-views");
+  fs::create_directories(dir);
+  std::vector<MissionAt> missions = missionsAt();
+  ASSERT_EQ(missions.size(), 30u);
+  std::string commands;
+  for (const MissionAt& m : missions)
+    commands += "setkey Levelnumber " + std::to_string(m.index) + "\nload " + m.scene + "\nrun 1\nscreenshot " +
+                (dir / ("mission" + std::to_string(m.number) + ".png")).string() + "\n";
+  shoot({"first_views", commands.c_str()}, dir);
+  bool allBright = true;
+  for (const MissionAt& m : missions) {
+    Picture p = load(dir / ("mission" + std::to_string(m.number) + ".png"));
+    ASSERT_FALSE(p.rgb.empty()) << "mission " << m.number;
+    double mean = meanBrightness(p);
+    std::printf("mission %d: mean brightness %.3f\n", m.number, mean);
+    EXPECT_GE(mean, 0.2) << "mission " << m.number << "'s first view, " << dir;
+    allBright = allBright && mean >= 0.2;
+  }
+  if (allBright) fs::remove_all(dir);
+}
 
 // Mission 2 before its first squad, eleven metres off and woken, turned so that the squad's shots come from one
 // side; the screenshot follows the second volley's hits.
