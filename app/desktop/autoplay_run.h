@@ -1,8 +1,9 @@
 #pragma once
 // `beamstrike --autoplay`: the bot plays the game from the running scene (the splash), headless as fast as the
-// frames go, or in the window in real time, and prints one line per mission and a summary.
+// frames go, or in the window in real time, and prints one line per mission, a summary and a table of every mission's figures.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace bs {
 class Engine;
@@ -17,6 +18,7 @@ struct RunOptions {
   const char* bot = "perfect";  // the bot's style (MissionPilot::style)
   bool carryOn = false;  // a mission lost for good is unlocked past and the run goes on, to measure every one
   std::optional<uint64_t> seed;  // `--seed`: the bot's aim errors follow it too
+  std::string report;  // `--report FILE`: each mission's outcome as JSON (app/autoplay/report.h)
 };
 
 // Returns the exit status: 0 when every mission was won.

@@ -54,6 +54,7 @@ struct Options {
   int soakRounds = 0;
   std::string bot = "perfect";
   bool carryOn = false;
+  std::string report;
   std::string ads = "none";
   std::string record;
   std::string replay;
@@ -171,6 +172,9 @@ int runProgram(int argc, char** argv) {
       ->check(CLI::IsMember({"perfect", "human", "casual", "pacifist"}));
   cli.add_flag("--carry-on", o.carryOn,
                "After a mission lost three times, unlock the next one and go on, so that every mission is measured");
+  cli.add_option("--report", o.report,
+                 "With --autoplay: write each mission's outcome (won, tries, time and health left, shots, hits, the "
+                 "stars earned) into this file as JSON");
   cli.add_option("--record", o.record,
                  "Write a replay of every mission run into this folder (default: the window keeps its newest 20 in "
                  "a folder \"replays\" beside the store; headless records only with this option)");
@@ -248,7 +252,8 @@ int runProgram(int argc, char** argv) {
   if (!o.headless) setBrowser(std::make_unique<SystemBrowser>());
   if (o.autoplay || o.soakRounds > 0)
     return autoplay::run(engine, {o.headless, o.dt, o.fullscreen, std::max(o.soakRounds, 1), o.soakRounds > 0,
-                                  o.bot.c_str(), o.carryOn, o.seedGiven ? std::optional<uint64_t>(o.seed) : std::nullopt});
+                                  o.bot.c_str(), o.carryOn, o.seedGiven ? std::optional<uint64_t>(o.seed) : std::nullopt,
+                                  o.report});
 
   // The driver's game keeps the player's controls as the window does, when told where they live.
   std::unique_ptr<ControlsKeeper> controls;
