@@ -115,19 +115,23 @@ const StarThresholds* starThresholds() {
   if (folder.empty()) return nullptr;
   std::string path = (std::filesystem::path(folder) / "stars.json").string();
   std::string shown = content::shownPath(path);
+  std::optional<std::string> unread;
   std::string text;
   try {
     text = content::readText(path, shown);
-    if (read && text == lastText) return last.get();
-    read = true;
-    lastText = text;
-    last = std::make_unique<StarThresholds>(readRows(content::parseDocument(shown, text)));
   } catch (const content::ContentError& e) {
-    if (!read || text != lastText || last) log().write(fmt::format("error: {}; no star is earned until it reads", e.what()));
-    read = true;
-    lastText = text;
-    last.reset();
+    unread = e.what();
   }
+  if (read && text == lastText) return last.get();
+  read = true;
+  lastText = text;
+  last.reset();
+  try {
+    if (!unread) last = std::make_unique<StarThresholds>(readRows(content::parseDocument(shown, text)));
+  } catch (const content::ContentError& e) {
+    unread = e.what();
+  }
+  if (unread) log().write(fmt::format("error: {}; no star is earned until it reads", *unread));
   return last.get();
 }
 
