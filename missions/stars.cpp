@@ -114,6 +114,8 @@ const StarThresholds* starThresholds() {
   const std::string& folder = content::installedFolder();
   if (folder.empty()) return nullptr;
   std::string path = (std::filesystem::path(folder) / "stars.json").string();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return nullptr;  // content whose missions have no stars (a test's)
   std::string shown = content::shownPath(path);
   std::optional<std::string> unread;
   std::string text;

@@ -55,7 +55,7 @@ int starCount(StarSet stars);
 StarThresholds readStarThresholds(const std::string& path, const std::string& shownAs);
 // The thresholds of the installed content, read at the first need and again whenever the file has changed, or
 // nothing when it does not read (said once in the log, with the file and place): then no star is earned, and
-// every star kept stays as it was.
+// every star kept stays as it was. Content without the file has missions without stars.
 const StarThresholds* starThresholds();
 
 // The goal's step: judges the run just won (MissionTally::won) against the thresholds, keeps what it earns and

@@ -27,8 +27,10 @@
 #include "app/settings/controls_keeper.h"
 #include "app/desktop/sqlite_store.h"
 #include "app/type_list.h"
+#include "missions/stars.h"
 #include "app/desktop/window.h"
 #include "platform/content/content.h"
+#include "platform/content/document.h"
 #include "platform/ads/local_ads.h"
 #include "platform/browser/browser.h"
 #include "platform/math/random.h"
@@ -235,6 +237,8 @@ int runProgram(int argc, char** argv) {
     // rather than a scene change in the middle of a mission.
     content->checkAll();
     if (o.check) {
+      std::string stars = (std::filesystem::path(folder) / "stars.json").string();
+      if (std::filesystem::exists(stars)) readStarThresholds(stars, content::shownPath(stars));
       std::fprintf(stderr, "beamstrike: content in %s is sound\n", folder.c_str());
       return 0;
     }
@@ -243,6 +247,9 @@ int runProgram(int argc, char** argv) {
     return 1;
   }
 
+  // A thresholds file that does not read is told of now, not at the first goal; the game plays on, earning no star
+  // until it reads, and keeps every star the store holds.
+  starThresholds();
   const std::string& first = content->project().buildList.front();
   if (!engine.loadNow(first)) {  // the loader has logged why
     std::fprintf(stderr, "beamstrike: cannot start: scene \"%s\" did not load\n", first.c_str());
