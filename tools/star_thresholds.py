@@ -6,14 +6,14 @@ casual bot's pace one (more where the two paces do not differ on a star).
     python3 tools/star_thresholds.py [--program PATH]          write content/stars.json
     python3 tools/star_thresholds.py --check [--program PATH]  exit 1 if it differs from what the bots' play gives
 
-PATH is the game (default build/ci/beamstrike). Each bot plays the thirty missions once a seed (SEEDS), headless,
-with --carry-on, and its report (--report) gives each won mission's seconds left, health left and accuracy as the
-completion screen showed them. For each star:
-  - a human-paced player reaches its threshold on every seed: at most REACH of the lowest human figure;
-  - where the casual bot's best stays below the human's lowest, the threshold sits above the casual best, so the
-    star asks for the better pace;
-  - a newcomer earns one: of the stars that shut the casual bot out, the one where it came closest to the human
-    pace is set within its reach instead (at most REACH of its lowest figure).
+PATH is the game (default build/ci/beamstrike). Each bot plays the thirty missions once a seed (SEEDS: its own
+aim without --seed, then three more), headless, with --carry-on, and its report (--report) gives each won mission's
+seconds left, health left and accuracy as the completion screen showed them. For each star:
+  - a human-paced player reaches its threshold on every seed, with room to spare: REACH of the lowest human figure;
+  - where the casual bot's best stays below that, the star asks for the better pace; where it does not, the two
+    paces do not differ on that star and the newcomer earns it too;
+  - a newcomer earns at least one: when all three shut the casual bot out, the one where it came closest to the
+    human pace is set within its reach instead (REACH of its lowest figure).
 A mission the human-paced bot never won gets thresholds of 0 and is named on standard error.
 """
 import argparse
@@ -29,7 +29,7 @@ ROOT = Path(__file__).resolve().parent.parent
 TARGET = ROOT / "content" / "stars.json"
 STARS = ("time", "health", "accuracy")  # as the report and the thresholds file name them (missions/stars.h)
 FIGURE = {"time": "timeLeft", "health": "health", "accuracy": "accuracy"}
-SEEDS = (1, 2, 3)
+SEEDS = (None, 1, 2, 3)
 REACH = 0.9  # of a pace's figure: a little room for a run less tidy than the bot's
 MISSIONS = 30
 
@@ -39,7 +39,7 @@ def play(program, bot, seed):
     with tempfile.TemporaryDirectory() as tmp:
         report = os.path.join(tmp, "report.json")
         command = [program, "--headless", "--autoplay", "--store", ":memory:", "--bot", bot, "--carry-on",
-                   "--seed", str(seed), "--report", report]
+                   "--report", report] + (["--seed", str(seed)] if seed is not None else [])
         done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if not os.path.exists(report):
             sys.exit(f"star_thresholds: {' '.join(command)} wrote no report (status {done.returncode}): {done.stderr}")
@@ -73,12 +73,9 @@ def thresholds(human, casual):
         cas = casual.get(mission, {s: [0] for s in STARS})
         row, shut = {}, []
         for s in STARS:
-            best = max(cas[s])
-            if best < low[s]:
-                row[s] = max(best + 1, within(low[s]))
+            row[s] = within(low[s])
+            if max(cas[s]) < row[s]:
                 shut.append(s)
-            else:
-                row[s] = within(low[s])
         if len(shut) == len(STARS):
             # The newcomer's one: where it came closest to the human pace.
             s = max(shut, key=lambda k: (min(cas[k]) / low[k] if low[k] else 1, -STARS.index(k)))
