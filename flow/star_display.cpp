@@ -79,10 +79,7 @@ void StarIcon::show(const Color& c) {
 }
 
 std::string CompletionStars::goalLine(const StarKind& kind, const StarThreshold& row) {
-  int32_t at = row.*kind.threshold;
-  if (kind.name == "time") return fmt::format("GOAL {} S", at);
-  if (kind.name == "accuracy") return fmt::format("GOAL {} %", at);
-  return fmt::format("GOAL {}", at);
+  return fmt::format("GOAL {}{}", row.*kind.threshold, kind.unit);
 }
 
 std::string CompletionStars::summaryLine(StarSet now, StarSet kept) {

@@ -28,13 +28,6 @@ std::optional<int32_t> healthLeft(const MissionTally& t) {
 }
 std::optional<int32_t> accuracy(const MissionTally& t) { return t.accuracy(); }
 
-// The highest threshold each star may ask: the longest countdown, full health, every shot.
-struct Limit {
-  std::string_view name;
-  int32_t most;
-};
-constexpr Limit kLimits[] = {{"time", 3600}, {"health", 100}, {"accuracy", 100}};
-
 using content::Json;
 using content::Where;
 
@@ -62,12 +55,11 @@ StarThresholds readRows(const content::Document& doc) {
       StarThreshold& slot = out[static_cast<std::size_t>(mission - 1)];
       if (slot.mission != 0) content::fail(at.member("mission"), fmt::format("mission {} is given twice", mission));
       slot.mission = mission;
-      for (std::size_t k = 0; k < kStarKinds.size(); ++k) {
-        Where value = at.member(kLimits[k].name);
-        int32_t v = content::readInt(row[std::string(kLimits[k].name)], value);
-        if (v < 0 || v > kLimits[k].most)
-          content::fail(value, fmt::format("{} is outside 0..{}", v, kLimits[k].most));
-        slot.*kStarKinds[k].threshold = v;
+      for (const StarKind& k : kStarKinds) {
+        Where value = at.member(k.name);
+        int32_t v = content::readInt(row[std::string(k.name)], value);
+        if (v < 0 || v > k.most) content::fail(value, fmt::format("{} is outside 0..{}", v, k.most));
+        slot.*k.threshold = v;
       }
     }
     return out;
@@ -77,9 +69,9 @@ StarThresholds readRows(const content::Document& doc) {
 }  // namespace
 
 const std::array<StarKind, 3> kStarKinds = {{
-    {"time", 0b001, &StarThreshold::time, &secondsLeft},
-    {"health", 0b010, &StarThreshold::health, &healthLeft},
-    {"accuracy", 0b100, &StarThreshold::accuracy, &accuracy},
+    {"time", 0b001, &StarThreshold::time, &secondsLeft, " S", 3600},
+    {"health", 0b010, &StarThreshold::health, &healthLeft, "", 100},
+    {"accuracy", 0b100, &StarThreshold::accuracy, &accuracy, " %", 100},
 }};
 
 StarSet starsEarned(const StarThreshold& row, const MissionTally& tally) {

@@ -35,6 +35,8 @@ struct StarKind {
   StarSet bit;
   int32_t StarThreshold::*threshold;
   std::optional<int32_t> (*figure)(const MissionTally&);  // the run's figure, as the completion screen shows it
+  std::string_view unit;  // after the figure on the screens: " S", "", " %"
+  int32_t most;           // the highest threshold it may ask: the longest countdown, full health, every shot
 };
 extern const std::array<StarKind, 3> kStarKinds;
 inline constexpr StarSet kAllStars = 0b111;

@@ -20,11 +20,14 @@ MissionTally tallyOf(const MissionResult& r) {
   return t;
 }
 
-std::optional<int32_t> figure(const MissionResult& r, std::string_view kind) {
-  if (!r.won) return std::nullopt;
-  for (const StarKind& k : kStarKinds)
-    if (k.name == kind) return k.figure(tallyOf(r));
-  return std::nullopt;
+std::optional<int32_t> figure(const MissionResult& r, const StarKind& kind) {
+  return r.won ? kind.figure(tallyOf(r)) : std::nullopt;
+}
+
+// The figure as the completion screen shows it: "29 S", "64", "66 %"; "-" for none.
+std::string shown(const MissionResult& r, const StarKind& kind) {
+  std::optional<int32_t> v = figure(r, kind);
+  return v ? fmt::format("{}{}", *v, kind.unit) : "-";
 }
 
 std::string starNames(uint8_t stars) {
@@ -34,10 +37,6 @@ std::string starNames(uint8_t stars) {
   return out.empty() ? "-" : out;
 }
 
-std::string shown(std::optional<int32_t> v, std::string_view unit = "") {
-  return v ? fmt::format("{}{}", *v, unit) : "-";
-}
-
 }  // namespace
 
 std::string reportTable(const std::vector<MissionResult>& results) {
@@ -45,8 +44,8 @@ std::string reportTable(const std::vector<MissionResult>& results) {
                                 "left", "health", "shots", "hits", "accuracy", "stars");
   for (const MissionResult& r : results)
     out += fmt::format("{:>7}  {:>4}  {:>5}  {:>5}  {:>6}  {:>5}  {:>5}  {:>8}  {}\n", r.mission, r.won ? "yes" : "no",
-                       r.tries, shown(figure(r, "time"), " S"), shown(figure(r, "health")), r.shots, r.hits,
-                       shown(figure(r, "accuracy"), " %"), starNames(r.won ? r.stars : 0));
+                       r.tries, shown(r, kStarKinds[0]), shown(r, kStarKinds[1]), r.shots, r.hits,
+                       shown(r, kStarKinds[2]), starNames(r.won ? r.stars : 0));
   return out;
 }
 
@@ -62,11 +61,11 @@ std::string reportJson(const std::vector<MissionResult>& results, std::string_vi
                         {"tries", r.tries},
                         {"score", r.score},
                         {"seconds", std::round(r.seconds * 10) / 10},
-                        {"timeLeft", value(figure(r, "time"))},
-                        {"health", value(figure(r, "health"))},
+                        {"timeLeft", value(figure(r, kStarKinds[0]))},
+                        {"health", value(figure(r, kStarKinds[1]))},
                         {"shots", r.shots},
                         {"hits", r.hits},
-                        {"accuracy", value(figure(r, "accuracy"))},
+                        {"accuracy", value(figure(r, kStarKinds[2]))},
                         {"stars", stars}});
   }
   nlohmann::ordered_json report = {{"bot", bot}, {"missions", missions}};
