@@ -47,15 +47,17 @@ const Screen kScreens[] = {
     {"main_menu", "run 3.5\n"},
     {"garage", "run 3.5\ntap 0.47 0.375\nrun 4.5\n"},
     {"level_selection", "run 3.5\ntap 0.47 0.375\nrun 4.5\ntap 0.5 0.806\nrun 4.5\ntap 0.5 0.625\nrun 0.5\n"},
-    // Missions 1 to 4 and 8 won (their goals unlocked the next ones), 5 and 9 open, the rest locked.
+    // Missions 1 to 4 and 8 won (their goals unlocked the next ones), 5 and 9 open, the rest locked; mission 1 keeps
+    // all three stars, 2 the time and health stars, 3 the accuracy star, 8 the time star, 4 none.
     {"level_progress", "setkey rateus 1\nsetkey lev2 2\nsetkey lev3 3\nsetkey lev4 4\nsetkey lev5 5\n"
-                       "setkey lev9 9\nload LevelSelection\nrun 0.5\n"},
+                       "setkey lev9 9\nsetkey stars1 7\nsetkey stars2 3\nsetkey stars3 4\nsetkey stars8 1\n"
+                       "load LevelSelection\nrun 0.5\n"},
     // Mission 1's intro, with the hint that a tap skips it.
     {"mission_intro", "setkey Levelnumber 0\nload GamePlay\nrun 1\n"},
     {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
     // Mission 2 won with the beam SMG: a shot into the air, then one at each soldier of the first squad, then the
-    // walk into the goal.
-    {"completion", "setkey grandtotal 1000\n" kBeamGunMission "press /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+    // walk into the goal; an earlier run of it had earned the accuracy star.
+    {"completion", "setkey grandtotal 1000\nsetkey stars2 4\n" kBeamGunMission "press /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
                    "teleport 396.4488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
                    "teleport 398.8488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
                    "teleport 401.2488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
