@@ -109,7 +109,7 @@ TEST_F(Surfaces, AGlowingShapeShowsItsOwnColourWhereverTheSunFalls) {
 }
 
 TEST_F(Surfaces, AShapeShadesTheGroundAwayFromTheSunOnlyWithShadowsOn) {
-  // A plain pole and a bevelled one (which the sun's picture takes as its box) alike.
+  // A plain pole and a bevelled one alike.
   for (const char* shape : {"box", "bevel"}) {
     SCOPED_TRACE(shape);
     SetUp();
