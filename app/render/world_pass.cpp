@@ -157,6 +157,12 @@ GpuMesh& WorldPass::bevelledBox(Vec3 proportions) {
   return it->second;
 }
 
+const GpuMesh& WorldPass::casterOf(const GpuMesh& mesh) const {
+  for (const auto& [key, bevel] : bevels_)
+    if (&bevel == &mesh) return box_;
+  return mesh;
+}
+
 int WorldPass::detailFor(Vec3 centre, float radius, const Frame& f) const {
   float depth = dot(centre - f.eye, f.forward);
   if (depth <= radius) return 0;
@@ -318,11 +324,17 @@ void WorldPass::drawShadowMap(Frame& f) {
     moving_[k].clear();
     const Batch& b = batches_[k];
     if (b.blended || kSurfaceRows[b.surface].hasHoles) continue;
+    // A bevelled box casts as its plain box: the sun's texels, 5 cm across, could not show its cut.
+    const GpuMesh& caster = casterOf(*b.mesh);
+    Mat4 toCaster = trs({}, Quat{}, {b.mesh->extent.x / caster.extent.x, b.mesh->extent.y / caster.extent.y,
+                                     b.mesh->extent.z / caster.extent.z});
     for (const LitInstance& i : b.instances) {
       auto last = lastPoses_.find(i.id);
       int unmoved = last != lastPoses_.end() && last->second.model.m == i.model.m ? last->second.unmoved + 1 : 0;
       bool holds = i.id != 0 && unmoved >= kStillFrames;
-      (holds ? still_[k] : moving_[k]).push_back(i);
+      LitInstance cast = i;
+      if (&caster != b.mesh) cast.model = i.model * toCaster;
+      (holds ? still_[k] : moving_[k]).push_back(cast);
       if (i.id != 0) poses_[i.id] = {i.model, unmoved};
       if (holds) {
         hash(&k, sizeof k);
@@ -335,11 +347,11 @@ void WorldPass::drawShadowMap(Frame& f) {
   if (held != stillHeld_) {
     stillHeld_ = held;
     lit_.beginStillShadows(f.lighting.sunViewProj);
-    for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(*batches_[k].mesh, still_[k]);
+    for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(casterOf(*batches_[k].mesh), still_[k]);
   }
   lit_.beginShadowMap(f.lighting.sunViewProj);
   for (auto& [index, instance] : f.meshes) lit_.drawDepth(scratch_[index], {instance});
-  for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(*batches_[k].mesh, moving_[k]);
+  for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(casterOf(*batches_[k].mesh), moving_[k]);
   lit_.endShadowMap();
 }
 

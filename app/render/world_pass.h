@@ -93,6 +93,8 @@ class WorldPass {
   void addTracer(const Tracer& t, double now);
   GpuMesh& capsule(float heightOverDiameter, int detail);
   GpuMesh& bevelledBox(Vec3 proportions);
+  // The mesh a shape's shadow is drawn with: a bevelled box's plain box, any other its own.
+  const GpuMesh& casterOf(const GpuMesh& mesh) const;
   GpuMesh& scratchMesh(std::size_t index);
 
   LitPass lit_;
