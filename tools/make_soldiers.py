@@ -165,7 +165,7 @@ def headgear(c):
     u = c.uniform
     kind = c.head
     if kind in ("helmet", "visor", "headset"):
-        big = 1.1 if kind == "visor" else 1.0
+        big = 1.2 if kind == "visor" else 1.0
         shell = shade(u, 0.75)
         parts = [head_part("Helmet", "sphere", (0, 0.065, -0.005), (0.27 * big, 0.2 * big, 0.29 * big), shell),
                  head_part("HelmetRim", "cylinder", (0, 0.03, -0.005), (0.28 * big, 0.03, 0.3 * big),
@@ -214,7 +214,7 @@ def chest(c):
                                         shade(kit, 0.85)))
         if kind == "heavy_vest":  # shoulder guards, a collar and a plate over the groin
             for side, x in (("L", -1), ("R", 1)):
-                parts.append(torso_part(f"ShoulderGuard{side}", "sphere", (0.26 * x, 0.47, 0), (0.26, 0.18, 0.28), kit))
+                parts.append(torso_part(f"ShoulderGuard{side}", "sphere", (0.27 * x, 0.47, 0), (0.3, 0.2, 0.3), kit))
             parts.append(torso_part("Collar", "cylinder", (0, 0.53, 0), (0.26, 0.08, 0.24), kit))
             parts.append(torso_part("GroinPlate", "bevel", (0, -0.12, 0.14), (0.2, 0.2, 0.04), kit))
         if kind == "plate":  # a slim plate carrier; a bag on the left hip on a strap across him, a holster
@@ -248,8 +248,8 @@ def back(c):
         return [torso_part("Pack", "bevel", (0, 0.24, -0.24), (0.36, 0.44, 0.22), kit),
                 torso_part("PackPouch", "bevel", (0, 0.14, -0.38), (0.26, 0.2, 0.08), shade(kit, 0.85))]
     if c.back == "radio":  # a radio set on a frame, its long whip aerial swaying over him
-        base = torso((0.12, 0.72, -0.27))
-        return [torso_part("Radio", "bevel", (0, 0.4, -0.27), (0.36, 0.64, 0.26), shade(kit, 0.8)),
+        base = torso((0.12, 0.82, -0.27))
+        return [torso_part("Radio", "bevel", (0, 0.45, -0.27), (0.36, 0.74, 0.26), shade(kit, 0.8)),
                 torso_part("RadioFace", "bevel", (0, 0.42, -0.405), (0.24, 0.26, 0.02), STEEL),
                 limb("Aerial", base, add(base, (0.06, 0.95, -0.14)), (0.03, 0.03), STEEL, shape="cylinder")]
     if c.back == "rucksack":  # a big rucksack with a rolled mat across its top
