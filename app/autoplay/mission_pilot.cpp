@@ -189,7 +189,15 @@ bool MissionPilot::fight(Engine& engine, Scene& scene, PlayerInput& in) {
     walkUntil_ = now + kStepAwaySeconds;
     return false;
   }
+  Ref<EnemyMultiShooter> before = target_;
   EnemyMultiShooter* target = pickTarget(scene, muzzle->transform().position(), now);
+  // A soldier seen past a corner that the turn towards it hides again: walk on a few steps before looking again,
+  // as a player steps round the corner, rather than turning to and fro on the spot.
+  if (EnemyMultiShooter* lost = before.get(); lost && lost != target && standing(*lost)) {
+    walkUntil_ = now + kStepAwaySeconds;
+    target_ = nullptr;
+    return false;
+  }
   if (!target) return false;
   if (now - targetSince_ < options_.reactionSeconds) return false;  // seen, not yet taken in: it walks on
   const Transform& gun = muzzle->transform();
