@@ -19,6 +19,7 @@ interface, the player) is kept byte for byte, so other edits to the scenes survi
     python3 tools/make_levels.py           write both gameplay scenes and the garage
     python3 tools/make_levels.py --check   exit 1 if a scene differs from what the tables give
     python3 tools/make_levels.py --summary print each mission's place, areas, soldiers, route length and countdown
+    python3 tools/make_levels.py --summary --markdown   print the campaign's table, as content/missions.md has it
 """
 
 import argparse
@@ -368,6 +369,7 @@ class Layout:
         self.goal = world(self, (gx, gz), self.floor(last) + 1.02)
         self.route_points = self._route()
         self.solids = []  # (centre, size) of everything solid, as it is placed: what lines of sight meet
+        self.forms = {}  # (area, squad) -> the form its soldiers stand in
 
     def floor(self, room):
         return self.base_floor + room.floor
@@ -755,6 +757,7 @@ def area(lay, i, beacon):
         if not got:
             raise NoRoom(f"no room for {zn.name} in area {i}")
         spots, height, extra, facing = got
+        lay.forms[(i, k)] = form  # the form the squad got, which may be the next one tried
         taken.extend(spots)
         for name, c, s in extra:
             children.append(solid(name if k == 0 else f"{name}_{k + 1}", c, s, p.cover, "crate", lay))
@@ -1247,6 +1250,114 @@ def map_root(scene):
         obj("Yard", (20, -31.1, -20), components=[look("box", (260, 1, 260), "compound")])])
 
 
+# ---- the campaign's description: content/missions.md ---------------------------------------------------------------
+
+MISSIONS_MD = ROOT / "content" / "missions.md"
+STARS = ROOT / "content" / "stars.json"
+SHAPE_WORDS = {"yard": "yard", "hall": "hall", "pillars": "pillared hall", "court": "court", "corridor": "corridor",
+               "L": "L", "vault": "vault", "alcove": "alcove"}
+FORM_WORDS = {"cover": "behind cover", "flank": "on the flank", "rear": "behind", "line": "in a slanting line"}
+
+
+def stars_by_mission():
+    """The star thresholds of content/stars.json, by mission, when that file is there."""
+    if not STARS.exists():
+        return {}
+    try:
+        rows = json.loads(STARS.read_text())["missions"]
+        return {int(r["mission"]): r for r in rows}
+    except (ValueError, KeyError, TypeError) as e:
+        sys.exit(f"make_levels: {STARS.relative_to(ROOT)}: not a list of missions' star thresholds ({e})")
+
+
+def plan_words(lay):
+    rooms = []
+    for r in lay.areas:
+        word = SHAPE_WORDS[r.shape] + (" (quiet)" if r.quiet and r.shape not in ("yard", "vault") else "")
+        alcoves = sum(1 for a in lay.plan.rooms if a.alcove_of == lay.plan.rooms.index(r))
+        rooms.append(word + (f" with {alcoves} alcove{'s' if alcoves > 1 else ''}" if alcoves else ""))
+    return " → ".join(rooms)
+
+
+def squad_words(lay, group):
+    out = []
+    for i, a in enumerate(lay.areas):
+        for k, zn in enumerate(a.zones):
+            area_obj = next(c for c in group["children"] if c["name"] == f"Area{i}")
+            catwalk = any(c["name"].startswith("Catwalk") and (c["name"] == "Catwalk" if k == 0 else
+                                                                c["name"].endswith(f"_{k + 1}"))
+                          for c in area_obj.get("children", []))
+            n = ZONES[zn.name][1]
+            out.append(f"{n} {FORM_WORDS[lay.forms[(i, k)]]}{' up on a catwalk' if catwalk else ''}")
+    return "; ".join(out)
+
+
+def campaign_markdown(layouts, groups):
+    stars = stars_by_mission()
+    lines = [
+        "# The campaign",
+        "",
+        "Written by `python3 tools/make_levels.py` from its mission table (`MISSIONS`); do not edit by hand. Thirty",
+        "missions in five places, six each: the desert compound (1–6), the streets (7–12), the warehouse (13–18), the",
+        "trench line (19–24) and the base at dusk (25–30). A place gives its missions their materials, props, sky and",
+        "landmark; each mission has a plan of its own. The danger climbs within a place and falls back a little at the",
+        "start of the next, and each place ends on a set piece.",
+        "",
+        "| mission | place | plan | squads | set piece | countdown | stars (time, health, accuracy) |",
+        "|---|---|---|---|---|---|---|",
+    ]
+    for m in MISSIONS:
+        lay = layouts[m.number]
+        s = stars.get(m.number)
+        star = f"{s['time']} s, {s['health']}, {s['accuracy']} %" if s else "—"
+        lines.append(f"| {m.number} | {lay.place.title} | {plan_words(lay)} | {squad_words(lay, groups[m.number])} | "
+                     f"{m.piece or '—'} | {countdown_seconds(lay)} s | {star} |")
+    lines += [
+        "",
+        "## Where the missions live",
+        "",
+        "Each mission is one group of the mission array of one gameplay scene. A mission button on the level-selection",
+        "screen calls `Level.level_start(index)` for a mission in \"GamePlay\" (1 to 7 as index 0 to 6, 21 to 30 as 7 to",
+        "16) and `Level.level_start2(index)` for one in \"GamePlay2\" (8 to 20 as 0 to 12); the index is stored in",
+        "\"Levelnumber\" and picks the group. The zone table and the start points are read from",
+        "`missions/soldier_active.h` and `missions/position.h`, so they have one source.",
+        "",
+        "    python3 tools/make_levels.py                      # rewrites both scenes, the garage's pages and this file",
+        "    python3 tools/make_levels.py --check              # exit 1 if any of them is not what the tables give",
+        "    python3 tools/make_levels.py --summary --markdown # this table",
+        "",
+        "## A plan",
+        "",
+        "A mission's row names its rooms in play order, each with the way the player goes into it and its shape: a",
+        "hall; a pillared hall; a court round a building that can be gone round either side (a flank); a corridor with",
+        "alcoves off its sides; an L, whose wings meet at a right angle; a vault behind a coded door. The rooms are laid",
+        "out on a grid of metres from the start (`tools/mission_plans.py`), sizes drawn from each shape's ranges, and the",
+        "walls worked out from the grid, a metre thick, with 3 m doorways between rooms; floors stand at the heights the",
+        "place allows, with steps at the doorways. A quiet room has no squad. Far beyond the rooms, the way the player",
+        "first looks, stands the place's landmark (a water tower, a clock tower, a chimney, a radio mast, a control",
+        "tower), seen over the walls from the start.",
+        "",
+        "A draw of a plan is kept only when every soldier can be fought from the route and every squad that the",
+        "player's body wakes has a soldier in sight at its tripwire; else the next draw of the same plan is tried.",
+        "",
+        "## A mission group",
+        "",
+        "For mission N the group holds `Start` (the placement `PositionN`, none for 11 and 15, and `StartFacing`, the",
+        "yaw to the first doorway), `Rig` (`allevel`, or for mission 1 `lev1` and its `Intro` flight), `Countdown`,",
+        "`Route` (the waypoints the bots and the level tests walk: each doorway's near side, its far side past the",
+        "squads' tripwire, an L's corner, the goal), `Objective` (the mark's legs: the route's points, after each",
+        "doorway the squads of the room behind it, the way out last), `Ground` (floors, walls, lintels, steps, a court's",
+        "building, a hall's pillars), `Area0` … (cover, and each squad: its soldiers as its form places them, a net",
+        "before each, what they stand on, and its zone: a tripwire two steps through the doorway, or for a zone that",
+        "wakes on projectiles only a volume across the line of fire), for a coded door `CodeSign` (the code, painted on",
+        "a wall of a room half-way along), `CodeDoor`, `Lock` and `DoorZone`, the `Landmark`, and the `Beacon` over",
+        "the `Goal`, shown once the soldiers' score reaches their threshold. Soldiers turn towards `/Player/AimPoint`,",
+        "1.35 below the body's middle, as a soldier's gun sits 1.35 above the feet it turns about.",
+        "",
+    ]
+    return "\n".join(lines)
+
+
 # ---- writing ---------------------------------------------------------------------------------------------------------
 
 
@@ -1414,11 +1525,12 @@ SCENE_ORDER = {"GamePlay": list(range(1, 8)) + list(range(21, 31)), "GamePlay2":
 def build():
     weapons = weapon_scenes.read_weapons()
     per_scene = {"GamePlay": [], "GamePlay2": []}
-    layouts = {}
+    layouts, made = {}, {}
     for m in MISSIONS:
         group, lay = mission_group(m)
         per_scene[scene_of(m.number)].append(group)
         layouts[m.number] = lay
+        made[m.number] = group
     out = {}
     for scene, groups in per_scene.items():
         by_number = {int(g["name"][len("Mission"):]): g for g in groups}
@@ -1430,6 +1542,7 @@ def build():
     garage = SCENES / "Garage.json"
     text = garage.read_text()
     out[garage] = rewrite(text, weapon_edits(text, "Garage", weapons))
+    out[MISSIONS_MD] = campaign_markdown(layouts, made)
     return out, layouts
 
 
@@ -1437,9 +1550,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="exit 1 if a scene is not what the tables give")
     parser.add_argument("--summary", action="store_true", help="print the missions' sizes and countdowns")
+    parser.add_argument("--markdown", action="store_true", help="with --summary: the campaign's table, as missions.md has it")
     args = parser.parse_args()
     files, layouts = build()
-    if args.summary:
+    if args.summary and args.markdown:
+        print(files[MISSIONS_MD])
+    elif args.summary:
         total = 0.0
         for m in MISSIONS:
             lay = layouts[m.number]
@@ -1450,7 +1566,8 @@ def main():
         print(f"walking all routes: {total:.0f} s")
     stale = []
     for path, text in files.items():
-        json.loads(text)  # never write a broken file
+        if path.suffix == ".json":
+            json.loads(text)  # never write a broken file
         if path.read_text() != text:
             stale.append(path)
             if not args.check:
