@@ -93,59 +93,59 @@ class Mission:
 SA, SA3 = "SoldierActive", "SoldierActive3"
 MISSIONS = [
     # The desert compound: a first courtyard, then halls, pillars and an L, to a vault behind a coded door.
-    Mission(1, [z(SA)], "N court"),
-    Mission(2, [z(SA, "line"), z(SA, "flank")], "N pillars,W court"),
-    Mission(3, [z(SA3)], "N corridor~,E pillars"),
-    Mission(4, [z(SA, "flank"), z(SA3)], "N L,E court"),
-    Mission(5, [z(SA3, "flank"), z(SA)], "N corridor,W hall"),
+    Mission(1, [z(SA)], "N court", countdown=40),
+    Mission(2, [z(SA, "line"), z(SA, "flank")], "N pillars,W court", countdown=65),
+    Mission(3, [z(SA3)], "N corridor~,E pillars", countdown=50),
+    Mission(4, [z(SA), z(SA3)], "N L,E court", countdown=65),
+    Mission(5, [z(SA3, "flank"), z(SA)], "N corridor,W hall", countdown=55),
     Mission(6, [z(SA), z(SA3, "flank")], "N hall,E corridor~,N court,W vault", door=True,
-            piece="a coded door; its code is painted in the corridor on the way"),
+            piece="a coded door; its code is painted in the corridor on the way", countdown=65),
     # The streets: lanes, squares round a block, arcades.
-    Mission(7, [z(SA3, "flank"), z(SA3)], "N corridor,E court"),
+    Mission(7, [z(SA3), z(SA3)], "N court,E court", countdown=60),
     Mission(8, [z("SoldierActive8 1", "flank"), z("SoldierActive8 2", "rear"), z("SoldierActive8 3")],
-            "N L,W hall,N corridor"),
-    Mission(9, [z("SoldierActive9 1"), z("SoldierActive9 2", "flank")], "N pillars,W L"),
+            "N L,W hall,N corridor", countdown=50),
+    Mission(9, [z("SoldierActive9 1"), z("SoldierActive9 2", "flank")], "N pillars,W L", countdown=50),
     # The table has no first zone of its own for mission 10; the second zone of mission 9 opens it.
-    Mission(10, [z("SoldierActive9 2", "flank"), z("SoldierActive10 2")], "N hall,E corridor~,N court"),
+    Mission(10, [z("SoldierActive9 2", "flank"), z("SoldierActive10 2")], "N hall,E corridor~,N court", countdown=50),
     Mission(11, [z("SoldierActive11 1"), z("SoldierActive11 2", "rear"), z("SoldierActive11 3", "flank")],
-            "N court,E hall,N corridor"),
+            "N court,E hall,N corridor", countdown=45),
     # "12 3" wakes only on projectiles: its volume lies across the line of fire at the first squad, and its own
     # squad waits behind the player until the player's shots cross it. "12 2" is the ambush in the way out.
     Mission(12, [z("SoldierActive12 1"), z("SoldierActive12 3", "rear", rear=True), z("SoldierActive12 2", "rear")],
-            "N hall~,W court,N corridor", piece="an ambush in the lane out: the last squad closes in behind"),
+            "N hall~,W court,N corridor", piece="an ambush in the lane out: the last squad closes in behind", countdown=45),
     # The warehouse: aisles of shelving, catwalks, loading halls.
     Mission(13, [z("SoldierActive13 1", "flank"), z("SoldierActive13 2"), z("SoldierActive13 3", "flank")],
-            "N hall,E pillars,N L"),
+            "N hall,E pillars,N L", countdown=45),
     Mission(14, [z("SoldierActive14 1", "flank"), z("SoldierActive14 2"), z("SoldierActive14 3", "rear")],
-            "N corridor,W court,N hall"),
+            "N corridor,W court,N hall", countdown=40),
     Mission(15, [z("SoldierActive15 1"), z("SoldierActive15 2", "flank"), z("SoldierActive15 3", "rear")],
-            "N pillars,E hall,N corridor"),
+            "N pillars,E hall,N corridor", countdown=45),
     Mission(16, [z("SoldierActive16 1", "flank"), z("SoldierActive16 2"), z("SoldierActive16 3", "flank")],
-            "N L,E corridor~,N court,W hall"),
+            "N L,E corridor~,N court,W hall", countdown=45),
     Mission(17, [z("SoldierActive17 1"), z("SoldierActive17 2", "flank"), z("SoldierActive17 3"),
-                 z("SoldierActive17 4", "flank")], "N hall,W court,N L,E hall"),
+                 z("SoldierActive17 4", "flank")], "N hall,W court,N L,E hall", countdown=50),
     Mission(18, [z("SoldierActive18 1", "flank"), z("SoldierActive18 12"), z("SoldierActive18 2", "flank"),
                  z("SoldierActive18 3", "rear")], "N court,E hall,N pillars,W corridor,N vault", door=True,
-            piece="a coded door; its code is painted in the loading hall on the way"),
+            piece="a coded door; its code is painted in the loading hall on the way", countdown=55),
     # The trench line: zigzag trenches, dugouts, a crossroads.
     # A third squad of the first zone's kind, so that the score can reach the beacon's threshold.
-    Mission(19, [z("SoldierActive19 1", "flank"), z("SoldierActive19 2"), z("SoldierActive19 1", "rear")],
-            "N corridor,E corridor,N L"),
-    Mission(20, [z("SoldierActive20 1"), z("SoldierActive20 2", "flank")], "N court,W corridor"),
-    Mission(21, [z("SoldierActive21 1"), z("SoldierActive21 2", "flank")], "N pillars,E L"),
-    Mission(22, [z("SoldierActive22 1", "flank"), z("SoldierActive22 2")], "N L,W court"),
-    Mission(23, [z("SoldierActive23 1", "flank"), z("SoldierActive23 2")], "N corridor~,E hall,N court"),
+    Mission(19, [z("SoldierActive19 1"), z("SoldierActive19 2"), z("SoldierActive19 1", "flank")],
+            "N corridor,E corridor,N L", countdown=45),
+    Mission(20, [z("SoldierActive20 1"), z("SoldierActive20 2", "flank")], "N court,W corridor", countdown=35),
+    Mission(21, [z("SoldierActive21 1"), z("SoldierActive21 2", "flank")], "N pillars,E L", countdown=40),
+    Mission(22, [z("SoldierActive22 1", "flank"), z("SoldierActive22 2")], "N L,W court", countdown=45),
+    Mission(23, [z("SoldierActive23 1", "flank"), z("SoldierActive23 2")], "N corridor~,E hall,N court", countdown=45),
     Mission(24, [z("SoldierActive24 1", "flank"), z("SoldierActive24 2"), z("SoldierActive24 3", "rear")],
             "N hall,W corridor,N court,E corridor~,N vault", door=True,
-            piece="a coded door; its code is painted at the crossroads on the way"),
+            piece="a coded door; its code is painted at the crossroads on the way", countdown=45),
     # The base at dusk: yards under lamps, hangars of pillars, the control block.
-    Mission(25, [z("SoldierActive25 1"), z("SoldierActive25 1", "flank")], "N court,E hall"),
-    Mission(26, [z("SoldierActive26"), z("SoldierActive26", "flank")], "N hall,W pillars"),
-    Mission(27, [z("SoldierActive27"), z("SoldierActive27", "flank")], "N L,E court"),
-    Mission(28, [z("SoldierActive28", "flank"), z("SoldierActive28")], "N corridor,W court"),
-    Mission(29, [z("SoldierActive29", "flank"), z("SoldierActive29")], "N pillars,E corridor~,N hall"),
+    Mission(25, [z("SoldierActive25 1")], "N hall~,N court", countdown=40),
+    Mission(26, [z("SoldierActive26"), z("SoldierActive26", "flank")], "N hall,W pillars", countdown=40),
+    Mission(27, [z("SoldierActive27"), z("SoldierActive27", "flank")], "N L,E court", countdown=30),
+    Mission(28, [z("SoldierActive28", "flank"), z("SoldierActive28")], "N corridor,W court", countdown=45),
+    Mission(29, [z("SoldierActive29", "flank"), z("SoldierActive29")], "N pillars,E corridor~,N hall", countdown=35),
     Mission(30, [z("SoldierActive30", "flank"), z("SoldierActive30", "rear", rear=True)], "N hall~,E corridor~,N court",
-            piece="a last stand: both squads at once in the last yard, on the flank and behind"),
+            piece="a last stand: both squads at once in the last yard, on the flank and behind", countdown=35),
 ]
 
 
@@ -165,7 +165,7 @@ DOOR_WIDTH = 3.0  # a doorway between two areas
 WALL_THICKNESS = 1.0
 SOLDIER_SPACING = 2.4
 ROW_INSET = 1.2  # soldiers stand this far from their wall (or their catwalk's back)
-ENTRY_STEP = 2.0  # how far through a doorway the player walks before the area's zone wakes
+ENTRY_STEP = 2.0  # how far through a doorway the player walks before the room's zone wakes
 TRIPWIRE_DEPTH = 0.2  # thin, so that a gun held up by a player who stops on it is already past it
 APPROACH = 1.5  # the route lines up with a doorway this far before it
 BEYOND = 3.4  # and this far after it, past the squads' tripwire

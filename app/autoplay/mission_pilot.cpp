@@ -142,6 +142,11 @@ void MissionPilot::readSigns(Scene& scene) {
   }
 }
 
+Vec3 MissionPilot::eye() const {
+  Ref<GameObject> head = body_->transform().find("Head");
+  return head ? head->transform().position() : body_->transform().position();
+}
+
 bool MissionPilot::underFire(Scene& scene) const {
   GameObject* body = body_.get();
   if (!body) return false;
@@ -153,8 +158,11 @@ bool MissionPilot::underFire(Scene& scene) const {
 }
 
 EnemyMultiShooter* MissionPilot::pickTarget(Scene& scene, Vec3 from, double now) {
-  // Keep to the soldier being fought while it stands and can be seen; else the nearest one in sight.
-  if (EnemyMultiShooter* t = target_.get(); t && standing(*t) && inSight(scene, from, *t)) return t;
+  // Keep to the soldier being fought while it stands and can be seen, from the gun or from the eyes (turning
+  // towards a soldier seen past a corner swings the gun behind the corner for a moment); else the nearest one in
+  // sight of the gun.
+  if (EnemyMultiShooter* t = target_.get(); t && standing(*t) && (inSight(scene, from, *t) || inSight(scene, eye(), *t)))
+    return t;
   std::erase_if(passedOver_, [now](const PassedOver& p) { return p.until <= now || !p.soldier; });
   auto skipped = [this](const EnemyMultiShooter* s) {
     return std::any_of(passedOver_.begin(), passedOver_.end(), [s](const PassedOver& p) { return p.soldier.get() == s; });
