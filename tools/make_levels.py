@@ -1245,7 +1245,8 @@ def map_root(scene):
     """Scenery under all missions of a scene: looks only, no colliders (each mission brings its own floor)."""
     if scene == "GamePlay":
         return obj("Map", components=[], children=[
-            obj("Terrain", (540, -281.04, 510), components=[look("box", (480, 1, 460), "terrain")])])
+            # Below the lowest floor of the trenches (a metre under the start), which it would cover.
+            obj("Terrain", (540, -282.84, 510), components=[look("box", (480, 1, 460), "terrain")])])
     return obj("Map", children=[
         obj("Yard", (20, -31.1, -20), components=[look("box", (260, 1, 260), "compound")])])
 
