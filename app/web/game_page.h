@@ -56,6 +56,8 @@ class GamePage {
 
   // Runs after each frame the page runs itself (the program keeps the player's controls there).
   void setAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  // After a frame of the game the page did not run itself (the driver's): a buzz for a hit or a kill.
+  void afterGameFrame() { input_.afterFrame(); }
   // The pace of the replays watched on the page, whose controls it shows and serves.
   void setWatch(replay::WatchPace* pace);
   render::GlRenderer* renderer() { return renderer_.get(); }

@@ -1,7 +1,7 @@
 // The phone build's benchmarks, in headless Chromium on the phone's profile (844×390 at a pixel ratio of 3, touch),
 // the site served by the tests' local server with gzip. scripts/bench.sh runs it for the web rows of its table.
 //
-//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,load,autoplay,replays] [--cores 0,1]
+//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,menu,load,autoplay,replays] [--cores 0,1]
 //                  [--native-core 0] [--native PATH] [--out FILE]
 //
 // transfer    the bytes the server sends (bodies, gzip) on a first visit, for everything the page and its service
@@ -143,22 +143,41 @@ function measuredFrames(ms) {
 const kSettledFor = 9000;
 const kMeasureFor = 5000;   // ms of frames counted at the settled scale
 
+// Until the render scale has held for kSettledFor.
+async function settled(page) {
+  let last = await frameClock(page);
+  let since = last.at;
+  await eventually(async () => {
+    const now = await frameClock(page);
+    if (now.scale !== last.scale) since = now.at;
+    last = now;
+    return now.at - since >= kSettledFor;
+  }, { timeout: 180000, every: 250, what: 'the render scale to settle' });
+}
+
 async function heaviest() {
   return firstVisit('?heaviest', async ({ page, lines }) => {
-    let last = await frameClock(page);
-    let since = last.at;
-    await eventually(async () => {
-      const now = await frameClock(page);
-      if (now.scale !== last.scale) since = now.at;
-      last = now;
-      return now.at - since >= kSettledFor;
-    }, { timeout: 180000, every: 250, what: 'the render scale to settle' });
+    await settled(page);
     const { from, to } = await page.evaluate(measuredFrames, kMeasureFor);
     const scene = JSON.parse(await page.evaluate(() => window.beamstrike.command('scene'))).scene;
     if (scene !== 'GamePlay') throw new Error(`the heaviest moment left the mission (now in ${scene})`);
     if (to.scale !== from.scale) say(`heaviest: the scale moved while measured (${from.scale} -> ${to.scale})`);
     const errors = lines.filter((l) => /error|stopped/i.test(l));
     if (errors.length) say('heaviest: ' + errors.slice(0, 3).join(' | '));
+    return { fps: ((to.frames - from.frames) / (to.at - from.at)) * 1000, scale: to.scale,
+             width: to.width, height: to.height };
+  });
+}
+
+// The main menu's frames over the place behind it, once the render scale has settled on them as on a mission's.
+async function menu() {
+  return firstVisit('', async ({ page }) => {
+    await eventually(async () => (await moments(page))['first frame MainMenu'] !== undefined,
+      { timeout: 60000, what: 'the first frame of the main menu' });
+    await settled(page);
+    const { from, to } = await page.evaluate(measuredFrames, kMeasureFor);
+    const scene = JSON.parse(await page.evaluate(() => window.beamstrike.command('scene'))).scene;
+    if (scene !== 'MainMenu') throw new Error(`the menu was left (now in ${scene})`);
     return { fps: ((to.frames - from.frames) / (to.at - from.at)) * 1000, scale: to.scale,
              width: to.width, height: to.height };
   });
@@ -243,7 +262,7 @@ async function replays() {
   });
 }
 
-const benchmarks = { transfer, navigation, heaviest, load, autoplay, replays };
+const benchmarks = { transfer, navigation, heaviest, menu, load, autoplay, replays };
 const result = {};
 try {
   for (const [name, run] of Object.entries(benchmarks)) {
