@@ -293,8 +293,8 @@ const Moment kMoments[] = {
     {"ultra_beam_turning", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 3\nlook 0 -300\nrun 1\n"},
 };
 
-// Mission 2 before its first squad, eleven metres off and woken, turned so that the squad's shots come from one
-// side; the screenshot follows the second volley's hits.
+// Mission 2 just through its first doorway, its first squad woken six to thirteen metres off, turned so that the
+// squad's shots come from one side; the screenshot follows the second volley's hits.
 struct Wound {
   const char* name;
   const char* turn;  // the look that puts the squad on that side
@@ -308,7 +308,8 @@ class DamageArc : public ::testing::TestWithParam<Wound> {};
 TEST_P(DamageArc, StandsRoundTheCrosshairOnTheSideTheShotCameFromAndClearOfTheLabels) {
   const Wound& wound = GetParam();
   std::string commands = std::string("setkey Levelnumber 1\nload GamePlay\nrun 1\n") + kMissionTwoAlongZ +
-                         "teleport 400.9723 -279.49 345.9525\nrun 0.2\nteleport 400.3 -279.49 348\n" + wound.turn +
+                         "teleport 410.586 -279.49 347.6887\nrun 0.2\nteleport 410.586 -279.49 348.5887\n"
+                         "look -36 0\nstep 1\nlook 0 0\n" + wound.turn +
                          "step 1\nlook 0 0\nrun 3.3\n";
   fs::path dir = scratch(wound.name);
   Picture p = shoot({wound.name, commands.c_str()}, dir);
@@ -344,7 +345,7 @@ TEST_P(DamageArc, StandsRoundTheCrosshairOnTheSideTheShotCameFromAndClearOfTheLa
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-// The look turns right by its degrees; the squad stands a little to the right of straight ahead.
+// The look turns right by its degrees, from facing the squad (36 degrees left of +z).
 const Wound kWounds[] = {
     {"wound_front", "", 0},
     {"wound_left", "look 90 0\n", -90},
