@@ -130,7 +130,7 @@ MISSIONS = [
     # The trench line: zigzag trenches, dugouts, a crossroads.
     # A third squad of the first zone's kind, so that the score can reach the beacon's threshold.
     Mission(19, [z("SoldierActive19 1"), z("SoldierActive19 2"), z("SoldierActive19 1", "flank")],
-            "N corridor,E corridor,N L", countdown=45),
+            "N court,E hall,N court", countdown=45),
     Mission(20, [z("SoldierActive20 1"), z("SoldierActive20 2", "flank")], "N court,W corridor", countdown=35),
     Mission(21, [z("SoldierActive21 1"), z("SoldierActive21 2", "flank")], "N pillars,E L", countdown=40),
     Mission(22, [z("SoldierActive22 1", "flank"), z("SoldierActive22 2")], "N L,W court", countdown=45),

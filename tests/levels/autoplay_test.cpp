@@ -73,6 +73,7 @@ struct StyleOverTheCampaign {
   int32_t leastHealth;        // left at the end of every mission won (0: not held)
   double leastSpare;          // seconds to spare in every mission won (0: not held)
   bool spareFalls;            // the median seconds to spare fall from each ten missions to the next
+  bool sawtooth;              // each place's first mission costs less health than the place before ended on
   friend std::ostream& operator<<(std::ostream& os, const StyleOverTheCampaign& c) {
     return os << c.style << " at " << static_cast<int>(std::lround(1.0f / c.dt)) << " frames a second";
   }
@@ -129,15 +130,19 @@ TEST_P(CampaignByStyle, WinsWhatItsPaceCanWin) {
     EXPECT_GT(*first, *middle);
     EXPECT_GT(*middle, *last);
   }
+  if (c.sawtooth) {
+    for (int first : {7, 13, 19, 25})
+      EXPECT_GT(health[first - 1], health[first - 2]) << "mission " << first << " against " << first - 1;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, CampaignByStyle,
-    ::testing::Values(StyleOverTheCampaign{"perfect", 1.0f / 60.0f, 30, 30, 30, 0, 0.0, true},
-                      StyleOverTheCampaign{"human", 1.0f / 60.0f, 30, 30, 30, 15, 5.0, true},
-                      StyleOverTheCampaign{"human", 1.0f / 30.0f, 30, 30, 30, 15, 5.0, false},
-                      StyleOverTheCampaign{"casual", 1.0f / 60.0f, 24, 30, 5, 0, 0.0, false},
-                      StyleOverTheCampaign{"pacifist", 1.0f / 60.0f, 0, 10, 0, 0, 0.0, false}),
+    ::testing::Values(StyleOverTheCampaign{"perfect", 1.0f / 60.0f, 30, 30, 30, 0, 0.0, true, false},
+                      StyleOverTheCampaign{"human", 1.0f / 60.0f, 30, 30, 30, 15, 5.0, true, true},
+                      StyleOverTheCampaign{"human", 1.0f / 30.0f, 30, 30, 30, 15, 5.0, false, false},
+                      StyleOverTheCampaign{"casual", 1.0f / 60.0f, 24, 30, 5, 0, 0.0, false, false},
+                      StyleOverTheCampaign{"pacifist", 1.0f / 60.0f, 0, 10, 0, 0, 0.0, false, false}),
     [](const ::testing::TestParamInfo<StyleOverTheCampaign>& info) {
       return std::string(info.param.style) + std::to_string(static_cast<int>(std::lround(1.0f / info.param.dt)));
     });
