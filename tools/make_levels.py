@@ -1,22 +1,24 @@
 #!/usr/bin/env python3
-"""Writes the thirty missions into the two gameplay scenes.
+"""Writes the thirty missions into the two gameplay scenes, and content/missions.md, the campaign's table.
 
-Each mission is a row of MISSIONS below: its encounter zones in play order, which side its first doorway is on, and
-whether a coded door stands before its goal. The mission's number picks its place (the desert compound, the streets,
-the warehouse, the trench line, the base at dusk: six missions each) and seeds the draw of its own ground: areas one
-behind the other, each entered through a doorway and left through another on the other side, at floor heights
-joined by steps; a squad per zone along the far wall or up on a catwalk, its tripwire two steps through the doorway
-so that the squad wakes as it comes into view; cover off the route; the goal in the last area, shown (with its
-beacon) only once the soldiers' score reaches their threshold; the code of a coded door painted on a wall on the way
-in; the route of waypoints the autoplay bot and the level tests walk; and a countdown whose margin narrows along the
-campaign.
+Each mission is a row of MISSIONS below: its encounter zones in play order and how each squad stands, its plan (the
+rooms in play order, each with the way into it and its shape; see tools/mission_plans.py), whether a coded door
+stands before its goal, its countdown and what makes it a set piece. The mission's number picks its place (the
+desert compound, the streets, the warehouse, the trench line, the base at dusk: six missions each), which gives its
+materials, props, sky and landmark, and seeds the draw of its plan: room sizes, doorways, floor heights joined by
+steps, a court's building, a hall's pillars, a corridor's alcoves; each squad where its form puts it (behind cover,
+on a flank and up on a catwalk, either side of the doorway behind the player, in a slanting line), its tripwire two
+steps through the doorway; cover off the route; the goal in the last room's far corner, shown (with its beacon) only
+once the soldiers' score reaches their threshold; the code of a coded door painted on a wall half-way along; and the
+route of waypoints the autoplay bot and the level tests walk. A draw is kept only when every soldier can be fought
+from the route and every squad wakes in the player's sight; else the next draw of the same plan is tried.
 
 It also writes each weapon's entries from the weapon table, combat/weapons.h (see weapon_scenes.py): the carried
 weapons and fire-control sets of the gameplay scenes and the pages and arrows of the garage, with the lists that name
 them. Only the root objects "Missions" and "Map" and these entries are written; everything else in the files (the
 interface, the player) is kept byte for byte, so other edits to the scenes survive a run.
 
-    python3 tools/make_levels.py           write both gameplay scenes and the garage
+    python3 tools/make_levels.py           write both gameplay scenes, the garage and content/missions.md
     python3 tools/make_levels.py --check   exit 1 if a scene differs from what the tables give
     python3 tools/make_levels.py --summary print each mission's place, areas, soldiers, route length and countdown
     python3 tools/make_levels.py --summary --markdown   print the campaign's table, as content/missions.md has it
@@ -419,11 +421,10 @@ class Layout:
     def highest(self):
         return max(a.floor for a in self.plan.rooms) + self.base_floor
 
-    def sees(self, a, b, skip=()):
+    def sees(self, a, b):
         """Whether nothing solid placed so far stands on the straight line from a to b."""
         # Each box a little larger than it is, so that a line that grazes an edge counts as blocked.
-        return not any(seg_hits_box(a, b, c, tuple(x + 0.3 for x in s)) for k, (c, s) in enumerate(self.solids)
-                       if k not in skip)
+        return not any(seg_hits_box(a, b, c, tuple(x + 0.3 for x in s)) for c, s in self.solids)
 
     def route_samples(self):
         pts = self.route()
@@ -606,7 +607,7 @@ class Frame:
         return math.degrees(math.atan2(-self.d[0], -self.d[1]))
 
 
-def squad_spots(lay, i, zn, n, form, taken):
+def squad_spots(lay, i, n, form, taken):
     """Where the soldiers of one zone stand in area i, and what they stand on, by the squad's form:
     cover   strewn over the far half of the room at depths of their own, each behind a crate
     flank   along a side wall, one behind another, up on a catwalk in places that have them
@@ -750,7 +751,7 @@ def area(lay, i, beacon):
         got = None
         for form in forms:
             saved = list(taken)
-            got = squad_spots(lay, i, zn, n, form, taken)
+            got = squad_spots(lay, i, n, form, taken)
             if got:
                 break
             taken[:] = saved
@@ -992,8 +993,8 @@ def landmark(lay):
 
 
 def countdown_seconds(lay):
-    """The walk at full speed and the fights at a good player's pace, and a margin that narrows along the
-    campaign: the first missions leave time to learn, the last ones little to spare."""
+    """The mission's own countdown where its row sets one (the bots' pace and a margin that narrows along the
+    campaign, see MISSIONS); else the walk at full speed and the fights at a good player's pace, and such a margin."""
     m = lay.m.number
     soldiers = sum(ZONES[zn.name][1] for zn in lay.m.zones)
     t = (m - 1) / 29

@@ -83,7 +83,7 @@ class Room:
     via: tuple = None  # a corner the way turns at inside the room (an L's)
     alcove_of: int = -1  # an alcove: the room it opens off
     zones: list = field(default_factory=list)
-    block: Rect = None  # a court's building
+    block: tuple = None  # a court's building: (x, z) of its middle, its width and depth
 
     def main(self):
         return self.rects[0]
@@ -96,7 +96,7 @@ class Room:
                     max(r.z1 for r in self.rects))
 
 
-def _rect_ahead(edge_rect, d, along, across, rng, grow_from=None):
+def _rect_ahead(edge_rect, d, along, across, rng):
     """A rectangle beyond the side of `edge_rect` that faces `d`, `along` deep and `across` wide, placed so that
     it shares at least a doorway and its jambs with that side."""
     dx, dz = d
@@ -140,17 +140,17 @@ def _shared_door(a, b, d, rng, avoid=None):
 class Plan:
     """The rooms and doorways of one mission, drawn from its line of the table with its own random numbers."""
 
-    def __init__(self, tokens, rng, levels, width_floor=0):
+    def __init__(self, tokens, rng, levels):
         self.rng = rng
         for attempt in range(400):
-            if self._draw(tokens, levels, width_floor):
+            if self._draw(tokens, levels):
                 return
         raise RuntimeError(f"no plan fits: {tokens}")
 
     def _free(self, rect, taken):
         return all(c not in taken for c in rect.cells())
 
-    def _draw(self, tokens, levels, width_floor):
+    def _draw(self, tokens, levels):
         rng = self.rng
         along, across = SIZES["yard"]
         a, w = rng.randint(*along), rng.randint(*across)
@@ -159,6 +159,7 @@ class Plan:
         self.rooms = [Room("yard", [yard])]
         taken = {c: 0 for c in yard.cells()}
         self.doors = []
+        self.alcove_doors = []
         prev_exit = yard  # the rectangle the next room's doorway leaves from
         for n, token in enumerate(tokens):
             d_name, shape = token.split()
@@ -166,7 +167,7 @@ class Plan:
             shape = shape.rstrip("~")
             d = DIRS[d_name]
             (al, ac) = SIZES[shape]
-            depth, wide = rng.randint(*al), max(rng.randint(*ac), width_floor if shape not in ("corridor", "L", "vault") else 0)
+            depth, wide = rng.randint(*al), rng.randint(*ac)
             rect = _rect_ahead(prev_exit, d, depth, wide, rng)
             if not self._free(rect, taken):
                 return False
@@ -238,10 +239,8 @@ class Plan:
                 for c in alc.cells():
                     taken[c] = a_idx
                 self.rooms.append(Room("alcove", [alc], s, opening, True, room.floor, alcove_of=idx))
-                self.alcove_doors = getattr(self, "alcove_doors", []) + [opening]
+                self.alcove_doors.append(opening)
         self.taken = taken
-        if not hasattr(self, "alcove_doors"):
-            self.alcove_doors = []
         return True
 
     @staticmethod
@@ -253,9 +252,6 @@ class Plan:
     def chain(self):
         """The rooms the way goes through, in order (the alcoves left out)."""
         return [r for r in self.rooms if r.shape != "alcove"]
-
-    def room_at(self, x, z):
-        return self.taken.get((math.floor(x), math.floor(z)), -1)
 
     def wall_runs(self):
         """The walls as runs along grid lines: (horizontal, line, from, to) in metres, each run a box a metre
