@@ -224,8 +224,8 @@ DESERT = Light([0.84, 0.8, 0.7, 1], [0.3, 0.52, 0.82, 1], (-0.35, 0.8, -0.5), [0
 GREY = Light([0.74, 0.76, 0.76, 1], [0.44, 0.52, 0.62, 1], (-0.45, 0.7, -0.55), [0.55, 0.55, 0.53, 1],
              [0.44, 0.45, 0.48, 1], 0.005)
 # Dusk: the sun low ahead over the far walls, its light warm and its glow on the horizon, the zenith darkening.
-DUSK = Light([0.86, 0.52, 0.34, 1], [0.1, 0.13, 0.28, 1], (0.42, 0.2, 0.88), [0.85, 0.52, 0.3, 1],
-             [0.3, 0.28, 0.34, 1], 0.006)
+DUSK = Light([0.86, 0.52, 0.34, 1], [0.1, 0.13, 0.28, 1], (0.42, 0.2, 0.88), [0.95, 0.6, 0.36, 1],
+             [0.63, 0.58, 0.65, 1], 0.006)
 
 
 @dataclass
@@ -794,8 +794,9 @@ def area(lay, i, beacon):
             centre3 = world(lay, (cx + dx * into, cz + dz * into), f + 2.0)
         children.append(trigger_box(zn.name, centre3, size, [wake]))
     if p.lamps:
+        # On a side wall, below its top, so that it shows against the wall and not as a second sun in the sky.
         r = a.main()
-        children.append(obj("Lamp", world(lay, ((r.x0 + r.x1) / 2, (r.z0 + r.z1) / 2), f + p.wall_height - 0.6), components=[
+        children.append(obj("Lamp", world(lay, (r.x0 + 0.8, (r.z0 + r.z1) / 2), f + p.wall_height - 0.6), components=[
             paint("sphere", (0.3, 0.3, 0.3), "lamp", surface="glow"), comp("Light", color=COLOURS["lamp"], range=14.0, intensity=1.2)]))
     return obj(f"Area{i}", children=children)
 
@@ -1113,7 +1114,7 @@ def draw_mission(m, attempt):
     # The way out shows once the area is won: the goal stands inside the beacon the soldiers' score reveals.
     children.append(obj("Beacon", (goal[0], goal[1], goal[2]), active=False, children=[
         obj("Light", (0, 2.5, 0), components=[paint("sphere", (0.8, 0.8, 0.8), "beacon"),
-                                               comp("Light", color=COLOURS["beacon"], range=12.0, intensity=2.0)]),
+                                               comp("Light", color=COLOURS["beacon"], range=7.0, intensity=0.8)]),
         trigger_box("Goal", (0, 0, 0), (4, 4, 4), [comp(f"Finish{n}")], paint("cylinder", (3, 0.05, 3), "goal")),
     ]))
     return obj(f"Mission{n}", active=False, children=children), lay

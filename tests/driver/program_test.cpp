@@ -318,6 +318,21 @@ TEST_F(BrokenContent, CheckReportsItAndSoundContentPasses) {
   EXPECT_NE(bad.errors.find("Second.json:1:14: syntax error"), std::string::npos) << bad.errors;
 }
 
+// A thresholds file that does not read fails the check with its place; the game itself still starts on it, says so
+// once, and plays on.
+TEST_F(BrokenContent, AStarThresholdsFileThatDoesNotReadFailsTheCheckButNotTheGame) {
+  std::ofstream(broken + "/stars.json") << "{\"missions\": [{\"mission\": 1}]}";
+  Outcome check = collect(kBinary + " --check --content " + broken + " 2>" + dir + "/stderr.txt");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.errors.find("stars.json:1:14: /missions: expected a list of 30 missions' thresholds, got 1 rows"),
+            std::string::npos)
+      << check.errors;
+  Outcome game = run("scene\nlog\n", "--content " + broken);
+  EXPECT_EQ(game.status, 0) << game.errors;
+  ASSERT_EQ(game.answers.size(), 2u);
+  EXPECT_NE(game.answers[1].dump().find("no star is earned until it reads"), std::string::npos) << game.answers[1];
+}
+
 // A link the game's opener would refuse does not pass the check: the check holds the opener's own rule.
 TEST_F(BrokenContent, CheckRefusesALinkTheGameWouldNotOpen) {
   std::ifstream in(broken + "/project.json");

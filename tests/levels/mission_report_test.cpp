@@ -2,6 +2,8 @@
 // first squad with the pistol, two shots at a soldier and one into the sky, then the walk into the goal.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "app/autoplay/fight.h"
@@ -11,6 +13,7 @@
 #include "levels_fixture.h"
 #include "missions/timescript.h"
 #include "missions/mission_tally.h"
+#include "missions/stars.h"
 #include "platform/ui/ui.h"
 
 namespace bs::test {
@@ -61,6 +64,14 @@ TEST_F(MissionReportAfterAWin, TellsTheKillsTheShotsThatHitTheTimeAndTheHealthLe
   EXPECT_EQ(shown("Health"), "64");
   EXPECT_EQ(shown("Score"), "0");
   EXPECT_EQ(shown("Total"), "1000") << "the cash earned: the score and the completion bonus";
+
+  // The goal kept the stars these figures earn against mission 2's thresholds, and the screen counts them.
+  const StarThreshold row = readStarThresholds(BS_CONTENT_DIR "/stars.json", "stars.json")[1];
+  StarSet earned = (static_cast<int>(left) >= row.time ? 0b001 : 0) | (64 >= row.health ? 0b010 : 0) |
+                   (66 >= row.accuracy ? 0b100 : 0);
+  EXPECT_EQ(MissionTally::won.stars, earned);
+  EXPECT_EQ(store.readInt(keys::starsKey(2)), earned);
+  EXPECT_EQ(shown("StarSummary"), fmt::format("STARS {0} OF 3 THIS RUN, {0} KEPT", starCount(earned)));
 }
 
 }  // namespace

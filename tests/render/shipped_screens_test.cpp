@@ -16,6 +16,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -45,15 +48,17 @@ const Screen kScreens[] = {
     {"main_menu", "run 3.5\n"},
     {"garage", "run 3.5\ntap 0.47 0.375\nrun 4.5\n"},
     {"level_selection", "run 3.5\ntap 0.47 0.375\nrun 4.5\ntap 0.5 0.806\nrun 4.5\ntap 0.5 0.625\nrun 0.5\n"},
-    // Missions 1 to 4 and 8 won (their goals unlocked the next ones), 5 and 9 open, the rest locked.
+    // Missions 1 to 4 and 8 won (their goals unlocked the next ones), 5 and 9 open, the rest locked; mission 1 keeps
+    // all three stars, 2 the time and health stars, 3 the accuracy star, 8 the time star, 4 none.
     {"level_progress", "setkey rateus 1\nsetkey lev2 2\nsetkey lev3 3\nsetkey lev4 4\nsetkey lev5 5\n"
-                       "setkey lev9 9\nload LevelSelection\nrun 0.5\n"},
+                       "setkey lev9 9\nsetkey stars1 7\nsetkey stars2 3\nsetkey stars3 4\nsetkey stars8 1\n"
+                       "load LevelSelection\nrun 0.5\n"},
     // Mission 1's intro, with the hint that a tap skips it.
     {"mission_intro", "setkey Levelnumber 0\nload GamePlay\nrun 1\n"},
     {"mission_start", "setkey Levelnumber 1\nload GamePlay\nrun 1\n"},
     // Mission 2 won with the beam SMG: a shot into the air, then one at each soldier of the first squad, then the
-    // walk into the goal.
-    {"completion", "setkey grandtotal 1000\n" kBeamGunMission "press /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+    // walk into the goal; an earlier run of it had earned the accuracy star.
+    {"completion", "setkey grandtotal 1000\nsetkey stars2 4\n" kBeamGunMission "press /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
                    "teleport 399.6987 -279.49 347.5921\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
                    "teleport 401.633 -279.49 354.4263\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
                    "teleport 411.6055 -279.49 355.4785\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
@@ -292,6 +297,64 @@ const Moment kMoments[] = {
     {"ultra_beam_middle", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 7\n"},
     {"ultra_beam_turning", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 3\nlook 0 -300\nrun 1\n"},
 };
+
+// Where each mission is played: its gameplay scene and its "Levelnumber" there, read from the scenes' mission
+// arrays (the Setup object's Ingamelevel lists), in mission order.
+struct MissionAt {
+  int number = 0;
+  std::string scene;
+  int index = 0;
+};
+
+std::vector<MissionAt> missionsAt() {
+  std::vector<MissionAt> out;
+  for (const char* scene : {"GamePlay", "GamePlay2"}) {
+    std::ifstream in(fs::path(BS_CONTENT_DIR) / "scenes" / (std::string(scene) + ".json"));
+    nlohmann::json doc = nlohmann::json::parse(in);
+    for (const auto& object : doc["objects"])
+      if (object.value("name", "") == "Setup")
+        for (const auto& c : object["components"])
+          if (c["type"].get<std::string>().rfind("Ingamelevel", 0) == 0)
+            for (const auto& [field, groups] : c["fields"].items())
+              for (std::size_t i = 0; i < groups.size(); ++i) {
+                std::string group = groups[i].get<std::string>();
+                out.push_back({std::stoi(group.substr(group.rfind("Mission") + 7)), scene, static_cast<int>(i)});
+              }
+  }
+  std::sort(out.begin(), out.end(), [](const MissionAt& a, const MissionAt& b) { return a.number < b.number; });
+  return out;
+}
+
+double meanBrightness(const Picture& p) {
+  double sum = 0;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) sum += luminance(p, x, y);
+  return sum / (255.0 * p.w * p.h);
+}
+
+// Every mission's first view (a second after it loads, the HUD over it) shows the player where they are: at dusk as
+// in daylight, a mean brightness of at least 0.2 of white.
+TEST(FirstViews, NoMissionOpensTooDarkToSee) {
+  fs::path dir = scratch("first-views");
+  fs::create_directories(dir);
+  std::vector<MissionAt> missions = missionsAt();
+  ASSERT_EQ(missions.size(), 30u);
+  std::string commands;
+  for (const MissionAt& m : missions)
+    commands += "setkey Levelnumber " + std::to_string(m.index) + "\nload " + m.scene + "\nrun 1\nscreenshot " +
+                (dir / ("mission" + std::to_string(m.number) + ".png")).string() + "\n";
+  shoot({"first_views", commands.c_str()}, dir);
+  bool allBright = true;
+  for (const MissionAt& m : missions) {
+    Picture p = load(dir / ("mission" + std::to_string(m.number) + ".png"));
+    ASSERT_FALSE(p.rgb.empty()) << "mission " << m.number;
+    double mean = meanBrightness(p);
+    std::printf("mission %d: mean brightness %.3f\n", m.number, mean);
+    EXPECT_GE(mean, 0.2) << "mission " << m.number << "'s first view, " << dir;
+    allBright = allBright && mean >= 0.2;
+  }
+  if (allBright) fs::remove_all(dir);
+}
 
 // Mission 2 just through its first doorway, its first squad woken six to thirteen metres off, turned so that the
 // squad's shots come from one side; the screenshot follows the second volley's hits.
