@@ -12,19 +12,20 @@ struct Feedback {
   inline static int32_t hits = 0;    // player projectiles that cost a standing soldier hit points, kills included
   inline static int32_t kills = 0;   // of those, the ones that killed
   inline static int32_t wounds = 0;  // enemy projectiles that struck the player
-  inline static Vec3 woundAt{};      // where the last of them struck: the side of the body it came from
+  // The way the last of them came from: back along its flight, in the world's axes (any length).
+  inline static Vec3 woundFrom{};
 
   static void shot() { ++shots; }
   static void hit(bool killed) {
     ++hits;
     if (killed) ++kills;
   }
-  static void wound(Vec3 at) {
+  static void wound(Vec3 from) {
     ++wounds;
-    woundAt = at;
+    woundFrom = from;
   }
   // Back to a fresh process (tests).
-  static void reset() { shots = hits = kills = wounds = 0, woundAt = {}; }
+  static void reset() { shots = hits = kills = wounds = 0, woundFrom = {}; }
 };
 
 }  // namespace bs

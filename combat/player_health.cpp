@@ -27,7 +27,9 @@ void PlayerHealth::onCollisionEnter(const Collision& collision) {
   // Under the offer (a volley's other shots may land in the very step of the death) and just after a continue the
   // shot is spent and the player untouched.
   if (offer_ != Offer::None || shieldLeft_ > 0) return;
-  Feedback::wound(collision.gameObject->transform().position());
+  // The body barely moves against a shot's speed, so the way back along the shot is the contact's velocity: the
+  // point it struck says little, as a fast shot is found well inside the body.
+  Feedback::wound(collision.relativeVelocity);
   Playerhealth = saturatingSub(Playerhealth, kEnemyShotDamage);
   showhealth();
   log("health");

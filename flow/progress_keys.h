@@ -47,10 +47,11 @@ struct MissionScene {
   int32_t groups;           // how many missions follow on in order from `first`
   int first;
   int thenFirst;            // the mission the groups after those go on with (0: none)
+  std::string_view loads;   // the level-selection screen's delayed call that loads it
 };
 inline constexpr MissionScene kMissionScenes[] = {
-    {"GamePlay", "level_start", 7, 1, 21},
-    {"GamePlay2", "level_start2", 13, 8, 0},
+    {"GamePlay", "level_start", 7, 1, 21, "game1"},
+    {"GamePlay2", "level_start2", 13, 8, 0, "game2"},
 };
 
 // The mission (1 to 30) that `levelNumber` picks in gameplay scene `scene`, or 0 when it picks none there.

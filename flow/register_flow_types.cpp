@@ -4,7 +4,9 @@
 #include "flow/intro_flight.h"
 #include "flow/jump_scene.h"
 #include "flow/level.h"
+#include "flow/loading_overlay.h"
 #include "flow/main_menu.h"
+#include "flow/menu_orbit.h"
 #include "flow/mission_report.h"
 #include "flow/mission_setup.h"
 #include "flow/options.h"
@@ -35,6 +37,7 @@ void registerFlowTypes(TypeRegistry& types) {
   // The screens, in the order a player meets them, then the pieces that any screen may hold.
   types.add<splash>("splash");
   types.add<MainMenu>("MainMenu");
+  types.add<MenuOrbit>("MenuOrbit");
   types.add<Garage>("Garage");
   types.add<garageweapon>("garageweapon");
   types.add<Level>("Level");
@@ -52,6 +55,7 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<PageNotice>("PageNotice");
   types.add<ShownIfOffered>("ShownIfOffered");
   types.add<PressWords>("PressWords");
+  types.add<LoadingOverlay>("LoadingOverlay");
 
   registerStatic("Complete.totalsum", [] { return Complete::totalsum; },
                  [](int64_t v) { Complete::totalsum = static_cast<int32_t>(v); });

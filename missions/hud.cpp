@@ -40,8 +40,7 @@ void Hud::update() {
   countDown(killLeft_, dt, *killMarker);
   countDown(pointsLeft_, dt, killPoints->gameObject());
   showWounds();
-  for (int e = 0; e < kEdges; ++e) flash[e]->setActive(e == flashEdge_ && flashLeft_ > 0);
-  flashLeft_ = std::max(flashLeft_ - dt, 0.0f);
+  countDown(arcLeft_, dt, *damageArc);
   lowHealth->setActive(health->Playerhealth <= kLowHealth);
 }
 
@@ -79,17 +78,21 @@ void Hud::showHits() {
 void Hud::showWounds() {
   if (Feedback::wounds == woundsSeen_) return;
   woundsSeen_ = Feedback::wounds;
-  flashEdge_ = edgeOf(view->transform(), Feedback::woundAt);
-  flashLeft_ = kFlashSeconds;
-  for (int e = 0; e < kEdges; ++e) flash[e]->setActive(e == flashEdge_);
+  float bearing = bearingOf(view->transform(), Feedback::woundFrom);
+  for (int32_t i = 0; i < arcDots.size(); ++i) arcDots[i]->anchoredPosition = arcPieceAt(bearing, i, arcDots.size());
+  arcLeft_ = kArcSeconds;
   pain->play();
 }
 
-Hud::Edge Hud::edgeOf(const Transform& view, Vec3 at) {
-  Vec3 to = at - view.position();
-  float ahead = dot(to, view.forward()), aside = dot(to, view.right());
-  if (std::fabs(aside) > std::fabs(ahead)) return aside < 0 ? kLeft : kRight;
-  return ahead < 0 ? kBehind : kFront;
+float Hud::bearingOf(const Transform& view, Vec3 from) {
+  return std::atan2(dot(from, view.right()), dot(from, view.forward())) * kDegrees;
+}
+
+Vec2 Hud::arcPieceAt(float bearing, int32_t i, int32_t n) {
+  float along = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) - 0.5f : 0.0f;
+  float a = (bearing + along * kArcSpan) / kDegrees;
+  // Ahead is up the screen and the right is to its right, so the arc sits on the side to turn to.
+  return Vec2{std::sin(a), std::cos(a)} * kArcRadius;
 }
 
 Vec2 Hud::markAt(const Transform& eye, Vec3 point, float fieldOfView, float aspect, bool& inView) {

@@ -687,7 +687,9 @@ MARGIN_EARLY, MARGIN_LATE = 30.0, 3.0
 def mission_group(m):
     lay = Layout(m)
     n = m.number
-    children = [obj("Sky", components=[lay.place.light.component()])]
+    # The place's sky and its bed of sound (wind, far-off fire, its own noises), heard while the group is active.
+    bed = comp("AudioSource", clip=f"bed_{lay.place.name}", loop=True, playOnAwake=True)
+    children = [obj("Sky", components=[lay.place.light.component()]), obj("Bed", components=[bed])]
     start_fields = {"Fps": "/Player"}
     if n == 20:
         start_fields = {"door": "../Door", "Fps": "/Player"}

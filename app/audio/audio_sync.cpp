@@ -51,6 +51,13 @@ void AudioSync::bodySounds(const Scene& scene, Mixer& mixer) {
   }
 }
 
+void AudioSync::prepare(const Scene* scene) {
+  if (!scene) return;
+  scene->forEachComponent<AudioSource>([](AudioSource& source) {
+    if (source.enabled() && source.gameObject().activeInHierarchy()) synthesisedSound(source.clip);
+  });
+}
+
 void AudioSync::update(const Engine& engine, Mixer& mixer) {
   mixer.setBusVolume(Bus::Sound, engine.controls().soundVolume);
   mixer.setBusVolume(Bus::Music, engine.controls().musicVolume);
@@ -73,7 +80,7 @@ void AudioSync::update(const Scene* scene, float masterVolume, Mixer& mixer) {
       // A source seen for the first time sounds if it was just played (by its awake, say) or loops on.
       bool justPlayed = fresh ? source->isPlaying() && (source->loop || frame - source->lastPlayedFrame() <= 1)
                               : source->playCount() > t.playCount;
-      Heard heard = heardFrom(listener, source->transform().position());
+      Heard heard = isHeardEverywhere(source->clip) ? Heard{} : heardFrom(listener, source->transform().position());
       if (justPlayed) {
         // Playing a source again starts its sound over.
         mixer.stop(t.voice);

@@ -3,25 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+
+#include "app/audio/place_beds.h"
+#include "app/audio/shooter_shots.h"
+#include "app/audio/synth_tools.h"
 
 namespace bs::audio {
 
 namespace {
-
-constexpr float kTwoPi = 6.2831853f;
-
-float seconds(std::size_t i) { return static_cast<float>(i) / static_cast<float>(kSampleRate); }
-std::vector<float> silence(float duration) {
-  return std::vector<float>(static_cast<std::size_t>(duration * static_cast<float>(kSampleRate)), 0.0f);
-}
-
-struct Noise {
-  uint32_t state = 22222;
-  float next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;
-  }
-};
 
 // A crack of noise over a low thump.
 std::vector<float> shot() {
@@ -61,10 +51,11 @@ std::vector<float> report(const Report& r) {
   }
   return s;
 }
-constexpr Report kPistol{0.25f, 45.0f, 0.55f, 150.0f, 30.0f, 0.1f, 0.5f};
-constexpr Report kRifle{0.4f, 30.0f, 0.45f, 110.0f, 20.0f, 0.25f, 0.55f};
-constexpr Report kShotgun{0.6f, 16.0f, 0.8f, 70.0f, 11.0f, 0.5f, 0.65f};
-constexpr Report kSniper{0.9f, 22.0f, 0.35f, 85.0f, 9.0f, 0.45f, 0.6f};
+// Their loudest samples 3.5 dB or more under full scale, so a shot over the bed and the music leaves the mix unclipped.
+constexpr Report kPistol{0.25f, 45.0f, 0.55f, 150.0f, 30.0f, 0.1f, 0.4f};
+constexpr Report kRifle{0.4f, 30.0f, 0.45f, 110.0f, 20.0f, 0.25f, 0.44f};
+constexpr Report kShotgun{0.6f, 16.0f, 0.8f, 70.0f, 11.0f, 0.5f, 0.52f};
+constexpr Report kSniper{0.9f, 22.0f, 0.35f, 85.0f, 9.0f, 0.45f, 0.48f};
 std::vector<float> pistol() { return report(kPistol); }
 std::vector<float> rifle() { return report(kRifle); }
 std::vector<float> shotgun() { return report(kShotgun); }
@@ -96,19 +87,6 @@ std::vector<float> beam() {
     smooth += (saw - smooth) * 0.3f;
     float envelope = std::min(t / 0.01f, 1.0f) * std::exp(-t * 3.5f) * (0.75f + 0.25f * std::sin(kTwoPi * 28.0f * t));
     s[i] = 0.32f * smooth * envelope;
-  }
-  return s;
-}
-
-// A lower, square-edged zap.
-std::vector<float> enemyShot() {
-  std::vector<float> s = silence(0.32f);
-  float phase = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    float t = seconds(i);
-    phase += (230.0f - 120.0f * t / 0.32f) / static_cast<float>(kSampleRate);
-    float square = phase - std::floor(phase) < 0.5f ? 1.0f : -1.0f;
-    s[i] = 0.22f * square * std::min(t / 0.005f, 1.0f) * std::exp(-t * 9.0f);
   }
   return s;
 }
@@ -208,54 +186,64 @@ std::vector<float> missionMusic() {
   return s;
 }
 
-// Wind over the compound: soft rushing noise that swells and falls twice in its six seconds.
-std::vector<float> ambience() {
-  std::vector<float> s = silence(6.0f);
-  Noise noise;
-  float low = 0, lower = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    float t = seconds(i);
-    low += (noise.next() - low) * 0.04f;
-    lower += (low - lower) * 0.05f;
-    float gust = 0.55f + 0.45f * std::sin(kTwoPi * t / 3.0f);
-    float fade = std::min({t / 0.05f, (6.0f - t) / 0.05f, 1.0f});  // the loop's join, drawn together at silence
-    s[i] = 0.9f * (low - 0.6f * lower) * gust * fade * 4.0f;
-  }
-  return s;
-}
-
 // A boot on hard ground: a short, dull thud, a gun's report without its crack.
 constexpr Report kStep{0.12f, 40.0f, 0.88f, 70.0f, 40.0f, 0.0f, 1.2f};
 std::vector<float> step() { return report(kStep); }
 
 struct Entry {
   std::string_view name;
-  std::vector<float> (*make)();
+  std::function<std::vector<float>()> make;
 };
-constexpr Entry kSounds[] = {
-    {"shot", shot},          {"beam", beam},   {"enemyshot", enemyShot}, {"enemy", enemyShot},
-    {"enemyfire", enemyShot}, {"click", click}, {"music", music},        {"hit", hitTick},
-    {"kill", killTick},       {"pain", pain},   {"pistol", pistol},      {"rifle", rifle},
-    {"shotgun", shotgun},     {"sniper", sniper}, {"smg", smg},          {"mission", missionMusic},
-    {"ambience", ambience},   {"step", step},
-};
+// The sounds of one kind each, then the families made from their tables.
+const std::vector<Entry>& entries() {
+  static const std::vector<Entry> all = [] {
+    std::vector<Entry> e{
+        {"shot", shot},       {"beam", beam},       {"click", click},   {"music", music},
+        {"hit", hitTick},     {"kill", killTick},   {"pain", pain},     {"pistol", pistol},
+        {"rifle", rifle},     {"shotgun", shotgun}, {"sniper", sniper}, {"smg", smg},
+        {"mission", missionMusic}, {"step", step},
+    };
+    for (const ShooterShot& row : kShooterShots) e.push_back({row.clip, [&row] { return shooterShot(row); }});
+    for (std::string_view alias : {"enemy", "enemyfire"})  // the first class's shot under its older names
+      e.push_back({alias, [] { return shooterShot(kShooterShots[0]); }});
+    for (const PlaceBed& row : kPlaceBeds) e.push_back({row.clip, [&row] { return placeBed(row); }});
+    return e;
+  }();
+  return all;
+}
+
+// Each entry's sound once made, empty until then.
+std::vector<float>* madeSound(std::string_view clip) {
+  const std::vector<Entry>& all = entries();
+  static std::vector<std::vector<float>> made(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i].name == clip) return &made[i];
+  return nullptr;
+}
 
 }  // namespace
 
 const std::vector<float>* synthesisedSound(std::string_view clip) {
-  static std::vector<std::vector<float>> made(std::size(kSounds));
-  for (std::size_t i = 0; i < std::size(kSounds); ++i)
-    if (kSounds[i].name == clip) {
-      if (made[i].empty()) made[i] = kSounds[i].make();
-      return &made[i];
-    }
-  return nullptr;
+  std::vector<float>* made = madeSound(clip);
+  if (made && made->empty()) *made = synthesise(clip);
+  return made;
+}
+
+bool isMade(std::string_view clip) {
+  const std::vector<float>* made = madeSound(clip);
+  return made && !made->empty();
+}
+
+std::vector<float> synthesise(std::string_view clip) {
+  for (const Entry& e : entries())
+    if (e.name == clip) return e.make();
+  return {};
 }
 
 const std::vector<std::string_view>& soundNames() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> n;
-    for (const Entry& e : kSounds) n.push_back(e.name);
+    for (const Entry& e : entries()) n.push_back(e.name);
     return n;
   }();
   return names;

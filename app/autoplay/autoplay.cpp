@@ -10,6 +10,7 @@
 
 #include "app/autoplay/buttons.h"
 #include "app/autoplay/route.h"
+#include "combat/feedback.h"
 #include "combat/weapons.h"
 #include "flow/progress.h"
 #include "flow/progress_keys.h"
@@ -76,6 +77,8 @@ Autoplay::~Autoplay() { *token_ = false; }
 void Autoplay::start() {
   if (started_) return;
   started_ = true;
+  shotsAtStart_ = Feedback::shots;
+  hitsAtStart_ = Feedback::hits;
   // One turn in every frame's input step: the turn runs its decisions, then books the next frame's turn.
   struct Turn {
     Autoplay* bot;
@@ -118,6 +121,11 @@ void Autoplay::finish(std::string why) {
                          m ? fmt::format("{:.1f}", *m) : std::string("none won"));
   }
   say(spare);
+  // Looking the way of a finger's drag, what the aim assist changes: the shots that cost no soldier hit points.
+  int32_t shots = Feedback::shots - shotsAtStart_, hits = Feedback::hits - hitsAtStart_;
+  if (options_.pilot.touchLook)
+    say(fmt::format("autoplay: {} shots, {} hits, {} misses, with the look of a finger's drag (aim assist {})", shots,
+                    hits, shots - hits, engine_.controls().aimAssist ? "on" : "off"));
   if (options_.quitWhenDone) engine_.requestQuit();
 }
 

@@ -126,6 +126,7 @@ class Autoplay {
   int tries_ = 0;
   int retries_ = 0;
   int32_t spent_ = 0;
+  int32_t shotsAtStart_ = 0, hitsAtStart_ = 0;  // the game's count of the player's shots and hits when it started
   int32_t cashBeforeBuy_ = -1;
   int buying_ = 0;
   double missionStartedAt_ = 0;

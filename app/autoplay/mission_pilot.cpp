@@ -247,8 +247,15 @@ void MissionPilot::tick(Engine& engine) {
   // Once the mark shows the way out, the mark's follower makes for it and leaves the fight behind, as a newcomer
   // told "GOAL" does.
   bool makingForTheWayOut = options_.byMark && markSays("GOAL ");
-  if (!makingForTheWayOut && fight(engine, *scene, in)) return;
-  if (options_.walk) in = walkOn(engine);
+  if (makingForTheWayOut || !fight(engine, *scene, in))
+    if (options_.walk) in = walkOn(engine);
+  if (options_.touchLook) lookThroughAssist(engine, in);
+}
+
+void MissionPilot::lookThroughAssist(Engine& engine, PlayerInput& in) {
+  in.look = assist_.look(engine, in.look);
+  Button* fire = fireButton_.get();
+  if (fire && heldCadence(*fire) > 0 && assist_.fireDue(engine, heldCadence(*fire)) && tap(engine, *fire)) ++shots_;
 }
 
 bool MissionPilot::markSays(std::string_view word) const {

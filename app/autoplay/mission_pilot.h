@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/autoplay/route.h"
+#include "app/window/aim_assist.h"
 #include "combat/enemy_shooter.h"
 #include "missions/door_code.h"
 #include "platform/engine.h"
@@ -34,6 +35,8 @@ class MissionPilot {
     uint32_t handSeed = 21;       // the aim errors' seed (`--seed` picks another)
     bool pauseOnce = false;       // open the pause screen once, a few seconds in, and resume
     bool dieFirst = false;        // hold fire and stand still once soldiers shoot, until the health runs out
+    bool touchLook = false;       // its look goes through the aim assist as a finger's drag does
+                                  // (app/window/aim_assist.h), and with fire-on-target on, so do those presses
   };
 
   // The ways the bot plays, by the name `--bot` takes: "perfect" (quick and sure), "human" (a player's reaction,
@@ -98,6 +101,10 @@ class MissionPilot {
   float turnLimit(const Engine& engine) const;  // degrees of look drag this frame
   void rollWobble();  // a fresh error for the next shot
   Vec3 handAim(const Transform& muzzle, Vec3 point);  // where the hand puts the shot, for this target and shot
+
+  // The look path of a finger's drag, for `touchLook`.
+  void lookThroughAssist(Engine& engine, PlayerInput& in);
+  AimAssist assist_;
 
   Ref<EnemyMultiShooter> target_;
   std::mt19937 hand_{21};  // the aim's wobble; seeded (Options::handSeed), so that a run plays the same every time

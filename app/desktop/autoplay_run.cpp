@@ -18,6 +18,11 @@ int run(Engine& engine, const RunOptions& options) {
   botOptions.carryOn = options.carryOn;
   if (auto style = MissionPilot::style(options.bot)) botOptions.pilot = *style;
   if (options.seed) botOptions.pilot.handSeed = static_cast<uint32_t>(*options.seed ^ (*options.seed >> 32));
+  if (options.aimAssist) {
+    botOptions.pilot.touchLook = true;
+    engine.controls().aimAssist = *options.aimAssist;
+    engine.controls().fireOnTarget = options.fireOnTarget;
+  }
   Autoplay bot(engine, botOptions);
   bot.start();
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");

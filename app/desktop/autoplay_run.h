@@ -17,6 +17,8 @@ struct RunOptions {
   const char* bot = "perfect";  // the bot's style (MissionPilot::style)
   bool carryOn = false;  // a mission lost for good is unlocked past and the run goes on, to measure every one
   std::optional<uint64_t> seed;  // `--seed`: the bot's aim errors follow it too
+  std::optional<bool> aimAssist;  // `--aim-assist on|off`: the bot's look goes the way of a finger's drag, assisted or not
+  bool fireOnTarget = false;      // `--fire-on-target`: with it, the assist's fire-on-target too
 };
 
 // Returns the exit status: 0 when every mission was won.

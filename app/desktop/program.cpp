@@ -54,6 +54,8 @@ struct Options {
   int soakRounds = 0;
   std::string bot = "perfect";
   bool carryOn = false;
+  std::string aimAssist;  // "", "on" or "off"
+  bool fireOnTarget = false;
   std::string ads = "none";
   std::string record;
   std::string replay;
@@ -169,6 +171,12 @@ int runProgram(int argc, char** argv) {
                                  "casual (a newcomer's pace, finding the way by the objective mark alone; --seed "
                                  "changes its aim errors) or pacifist (never fires) (default perfect)")
       ->check(CLI::IsMember({"perfect", "human", "casual", "pacifist"}));
+  cli.add_option("--aim-assist", o.aimAssist,
+                 "With --autoplay: the bot's look goes the way of a finger's drag, with the touch aim assist on or "
+                 "off, and the summary tells its shots' misses")
+      ->check(CLI::IsMember({"on", "off"}));
+  cli.add_flag("--fire-on-target", o.fireOnTarget,
+               "With --aim-assist on: the assist also fires while the aim rests on a soldier");
   cli.add_flag("--carry-on", o.carryOn,
                "After a mission lost three times, unlock the next one and go on, so that every mission is measured");
   cli.add_option("--record", o.record,
@@ -248,7 +256,9 @@ int runProgram(int argc, char** argv) {
   if (!o.headless) setBrowser(std::make_unique<SystemBrowser>());
   if (o.autoplay || o.soakRounds > 0)
     return autoplay::run(engine, {o.headless, o.dt, o.fullscreen, std::max(o.soakRounds, 1), o.soakRounds > 0,
-                                  o.bot.c_str(), o.carryOn, o.seedGiven ? std::optional<uint64_t>(o.seed) : std::nullopt});
+                                  o.bot.c_str(), o.carryOn, o.seedGiven ? std::optional<uint64_t>(o.seed) : std::nullopt,
+                                  o.aimAssist.empty() ? std::nullopt : std::optional<bool>(o.aimAssist == "on"),
+                                  o.fireOnTarget});
 
   // The driver's game keeps the player's controls as the window does, when told where they live.
   std::unique_ptr<ControlsKeeper> controls;

@@ -65,3 +65,14 @@ void SdlGamepads::unplugged(SDL_JoystickID id) {
 }
 
 }  // namespace bs
+
+namespace bs {
+
+void SdlGamepads::rumble(const BuzzFeel& feel) {
+  auto strength = [](float f) { return static_cast<Uint16>(f * 0xFFFF); };
+  for (auto& [id, controller] : controllers_)
+    SDL_GameControllerRumble(controller, strength(feel.low), strength(feel.high),
+                             static_cast<Uint32>(feel.onMs + feel.offMs + feel.againMs));
+}
+
+}  // namespace bs

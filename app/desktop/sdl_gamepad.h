@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "app/window/haptics.h"
+
 namespace bs {
 
 class Gamepad;
@@ -18,6 +20,9 @@ class SdlGamepads {
 
   // Takes a controller event (plugged in or out, a button, an axis); false for any other event.
   bool handle(const SDL_Event& e);
+  // Rumbles every controller plugged in as `feel` says (its whole length as one rumble: SDL has no pattern);
+  // a controller without motors does nothing.
+  void rumble(const BuzzFeel& feel);
 
  private:
   void plugged(int deviceIndex);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/desktop/audio_output.h"
 #include "app/audio/audio_sync.h"
@@ -233,8 +234,10 @@ class Loop {
       pad_.tick(dt);
       router_.tick();
       float covered = runShownFrame(engine_, options.watch, dt);
+      if (std::optional<Buzz> buzz = haptics_.after(engine_, router_.watchingReplay())) sdlPads_.rumble(feelOf(*buzz));
       keeper_.keep();
       if (engine_.quitRequested()) return 0;
+      audio::AudioSync::prepare(engine_.scene());  // a new scene's sounds made before the sound card is held up
       if (sound.isOpen()) sound.withMixer([&](audio::Mixer& m) { soundSync.update(engine_, m); });
 
       if (minimised_) {
@@ -263,6 +266,7 @@ class Loop {
   InputRouter router_;
   Gamepad pad_;
   SdlGamepads sdlPads_;
+  HapticsWatch haptics_;
   ControlsKeeper keeper_;
   void pace(Uint64 frameStart, double frequency) const {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;

@@ -15,7 +15,7 @@ namespace bs {
 namespace {
 
 // Each key once: its field, its comment in the file, and for numbers the range it takes. Exactly one of number,
-// flag and graphics is set.
+// flag, graphics and layout part is set.
 struct Entry {
   const char* key;
   const char* comment;
@@ -23,7 +23,12 @@ struct Entry {
   bool ControlSettings::*flag = nullptr;
   float min = 0, max = 0;
   Graphics ControlSettings::*graphics = nullptr;
+  int part = -1;  // a LayoutPart
 };
+
+constexpr const char* kLayoutComment =
+    "Where the layout editor (OPTIONS, LAYOUT) put it: default, or its middle across and down the screen (0 to 1\n"
+    "# each) and its size against the usual one (0.7 to 2), as in 0.8 0.7 1.2.";
 
 // The words of graphics_quality, by the value they stand for.
 constexpr const char* kGraphicsWords[] = {"low", "high"};
@@ -47,6 +52,22 @@ constexpr Entry kEntries[] = {
      &ControlSettings::musicVolume, nullptr, 0.0f, 1.0f},
     {"graphics_quality", "high: the sun casts shadows; low: no shadows, for a slow device.", nullptr, nullptr, 0, 0,
      &ControlSettings::graphics},
+    {"aim_assist", "true: a finger's drag or a pad's stick turns slower over a soldier and follows it a little.",
+     nullptr, &ControlSettings::aimAssist},
+    {"fire_on_target", "true: the gun fires by itself, at its own pace, while the aim rests on a soldier.", nullptr,
+     &ControlSettings::fireOnTarget},
+    {"haptics", "true: the phone buzzes (a pad rumbles) when the player is hit, and differently on a kill.", nullptr,
+     &ControlSettings::haptics},
+    {"gyro_aim", "true: on a phone, turning and tilting the phone turns the view.", nullptr, &ControlSettings::gyroAim},
+    {"gyro_sensitivity", "Degrees the view turns for a degree the phone turns: 0.1 to 10.",
+     &ControlSettings::gyroSensitivity, nullptr, kMinGyroSensitivity, kMaxGyroSensitivity},
+    {"gyro_invert", "true: tilting the phone's top towards you looks down.", nullptr, &ControlSettings::gyroInvert},
+    {"hud_scale", "The size of the mission's time, score, kills and health: 0.75 to 1.5.", &ControlSettings::hudScale,
+     nullptr, kMinHudScale, kMaxHudScale},
+    {"layout_joystick", kLayoutComment, nullptr, nullptr, 0, 0, nullptr, kLayoutJoystick},
+    {"layout_fire", kLayoutComment, nullptr, nullptr, 0, 0, nullptr, kLayoutFire},
+    {"layout_ultra", kLayoutComment, nullptr, nullptr, 0, 0, nullptr, kLayoutUltra},
+    {"layout_pause", kLayoutComment, nullptr, nullptr, 0, 0, nullptr, kLayoutPause},
 };
 
 std::string_view trim(std::string_view s) {
@@ -93,7 +114,28 @@ bool parseGraphics(std::string_view value, Graphics& out) {
   return false;
 }
 
+// "default", or three numbers: the middle across and down, and the size.
+bool parsePlace(std::string_view value, LayoutPlace& out) {
+  if (lower(value) == "default") return out = {}, true;
+  LayoutPlace place{true};
+  float* into[] = {&place.centre.x, &place.centre.y, &place.scale};
+  const float mins[] = {0, 0, kMinLayoutScale}, maxes[] = {1, 1, kMaxLayoutScale};
+  for (int i = 0; i < 3; ++i) {
+    value = trim(value);
+    std::size_t end = value.find_first_of(" \t");
+    if (!parseNumber(value.substr(0, end), mins[i], maxes[i], *into[i])) return false;
+    value = end == std::string_view::npos ? std::string_view{} : value.substr(end);
+  }
+  if (!trim(value).empty()) return false;
+  out = place;
+  return true;
+}
+
 std::string shown(const Entry& e, const ControlSettings& s) {
+  if (e.part >= 0) {
+    const LayoutPlace& p = s.layout[static_cast<std::size_t>(e.part)];
+    return p.moved ? fmt::format("{} {} {}", p.centre.x, p.centre.y, p.scale) : "default";
+  }
   if (e.number) return fmt::format("{}", s.*e.number);
   if (e.graphics) return kGraphicsWords[static_cast<std::size_t>(s.*e.graphics)];
   return s.*e.flag ? "true" : "false";
@@ -107,7 +149,11 @@ const Entry* find(std::string_view key) {
 
 // Takes `value` for `entry`; on a bad value, the reason for the log.
 bool take(const Entry& entry, std::string_view value, ControlSettings& s, std::string* why) {
-  if (entry.number) {
+  if (entry.part >= 0) {
+    if (parsePlace(value, s.layout[static_cast<std::size_t>(entry.part)])) return true;
+    *why = fmt::format("must be default or three numbers (across and down 0 to 1, size {} to {})", kMinLayoutScale,
+                       kMaxLayoutScale);
+  } else if (entry.number) {
     if (parseNumber(value, entry.min, entry.max, s.*entry.number)) return true;
     *why = fmt::format("must be a number from {} to {}", entry.min, entry.max);
   } else if (entry.graphics) {

@@ -152,6 +152,7 @@ bool GamePage::animationFrame(double nowMs) {
     engine_.frame(covered_ = dt_);
   }
   if (afterFrame_ && (mode_ == PageMode::Play || mode_ == PageMode::Heaviest)) afterFrame_();
+  input_.afterFrame();
   pageAudio().update(engine_);
   echoLog();
   if (pictureDue(nowMs)) {
@@ -185,6 +186,7 @@ void GamePage::botSlice() {
   for (int n = 0; !bot_->finished() && !engine_.quitRequested(); ++n) {
     if (n % kBotFramesPerClockReading == 0 && emscripten_get_now() - began >= kBotSliceMs) break;
     engine_.frame(dt_);
+    input_.afterFrame();  // a buzz for each hit or kill, not one for a slice
   }
   if (afterFrame_) afterFrame_();
   echoLog();

@@ -58,6 +58,8 @@ class GamePage {
   void setAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
   // Runs before each frame of the heaviest moment (the moment's fire button held).
   void setBeforeFrame(std::function<void()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+  // After a frame of the game the page did not run itself (the driver's): a buzz for a hit or a kill.
+  void afterGameFrame() { input_.afterFrame(); }
   // The pace of the replays watched on the page, whose controls it shows and serves.
   void setWatch(replay::WatchPace* pace);
   render::GlRenderer* renderer() { return renderer_.get(); }

@@ -138,7 +138,12 @@ bool start(const web::PageOptions& o) {
     game->controls = std::make_unique<ControlsKeeper>(game->engine, web::readPageControls(), web::writePageControls);
     keepControls = [] { game->controls->keep(); };
   }
-  game->driver = std::make_unique<driver::Driver>(engine, content, driver::DriverOptions{o.dt, o.strict, keepControls});
+  // The driver's frames buzz for hits and kills as the page's own do.
+  auto afterDriverFrame = [keepControls] {
+    if (keepControls) keepControls();
+    if (game->page) game->page->afterGameFrame();
+  };
+  game->driver = std::make_unique<driver::Driver>(engine, content, driver::DriverOptions{o.dt, o.strict, afterDriverFrame});
   web::PageMode mode = o.heaviest   ? web::PageMode::Heaviest
                        : o.autoplay ? web::PageMode::Autoplay
                        : o.driver   ? web::PageMode::Driver

@@ -30,6 +30,13 @@ int bs_turn_notice_shown();  // 1 while the page asks to turn the phone (held up
 void bs_moment(const char* name);
 // Calls `callback(data)` in a task of its own as soon as the page has done what is due.
 void bs_soon(void (*callback)(void*), void* data);
+// A buzz of `onMs`, and when `againMs` > 0 a pause of `offMs` and another (app/web/js/library_senses.js).
+void bs_vibrate(int onMs, int offMs, int againMs);
+// The screen kept awake (a Screen Wake Lock) while `on`, let go when not.
+void bs_keep_awake(int on);
+// The phone's turn in degrees since the last call (x right, y up) into out[0..1]; 0 when it did not turn. The page
+// reads the phone's turning only once gyro aim is `wanted`.
+int bs_gyro_take(double* out, int wanted);
 // Keeps a replay in the page's database under `name` ("runs/mission07-....bsreplay", "bests/mission07.bsreplay").
 void bs_replay_put(const char* name, const char* bytes, std::size_t size);
 }

@@ -3,7 +3,9 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <optional>
 
+#include "app/web/page.h"
 #include "app/window/pause_hook.h"
 #include "app/window/touch_overlay.h"
 #include "platform/engine.h"
@@ -63,6 +65,18 @@ void PageInput::tick(float pixelsPerCssPixel) {
 void PageInput::frame(float seconds) {
   pagePads_.poll();
   pad_.tick(seconds);
+  double turned[2] = {};
+  if (bs_gyro_take(turned, engine_.controls().gyroAim ? 1 : 0)) router_.gyroLook({static_cast<float>(turned[0]), static_cast<float>(turned[1])});
+  // The screen stays lit while a mission is played, and may dim again once it is paused or left.
+  bool awake = router_.inPlay() && !router_.watchingReplay();
+  if (awake != keptAwake_) bs_keep_awake((keptAwake_ = awake) ? 1 : 0);
+}
+
+void PageInput::afterFrame() {
+  if (std::optional<Buzz> buzz = haptics_.after(engine_, router_.watchingReplay())) {
+    const BuzzFeel& feel = feelOf(*buzz);
+    bs_vibrate(feel.onMs, feel.offMs, feel.againMs);
+  }
 }
 
 void PageInput::releaseAll() {

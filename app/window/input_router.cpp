@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/scene/first_person.h"
 #include "platform/render/pointer.h"
+#include "platform/scene/type_registry.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
@@ -111,7 +112,9 @@ void InputRouter::land(int64_t id, Vec2 pixel) {
   Button* button = buttonAt(pixel, &caught);
   bool play = inPlay();
   Pointer p{Role::Swallowed, pixel};
-  if (button) {
+  if (button && grabbed(*button, p)) {
+    dragTo(p, pixel);
+  } else if (button) {
     p.role = Role::Ui;
     p.button = keyOf(*button);
     p.pressedOnDown = play;
@@ -122,7 +125,8 @@ void InputRouter::land(int64_t id, Vec2 pixel) {
     }
   } else if (caught || !play || id < 0) {
     p.role = Role::Swallowed;
-  } else if ((pixel.x < screen_.x * 0.5f) != controls.leftHanded && joystickFinger_ == kNone) {
+  } else if (joystickArea(controls).contains({pixel.x / std::max(screen_.x, 1.0f), pixel.y / std::max(screen_.y, 1.0f)}) &&
+             joystickFinger_ == kNone) {
     p.role = Role::Joystick;
     joystickFinger_ = id;
     joystickBase_ = joystickKnob_ = pixel;
@@ -134,6 +138,27 @@ void InputRouter::land(int64_t id, Vec2 pixel) {
   pointers_[id] = p;
 }
 
+bool InputRouter::grabbed(Button& button, Pointer& p) {
+  for (const HandlerBinding& h : button.onClick) {
+    if (!h.method || h.method->name != "grab") continue;
+    Component* target = h.target.get();
+    if (!target || !(p.drag = target->type().method("drag"))) return false;
+    p.role = Role::Drag;
+    p.dragged = *target;
+    engine_.callHandler(*target, *h.method, h.argument);
+    return true;
+  }
+  return false;
+}
+
+void InputRouter::dragTo(const Pointer& p, Vec2 pixel) {
+  Component* target = p.dragged.get();
+  if (!target) return;
+  // Where the finger is, in ten-thousandths of the screen across and down.
+  auto part = [](float at, float of) { return static_cast<int32_t>(std::lround(std::clamp(at / std::max(of, 1.0f), 0.0f, 1.0f) * 10000)); };
+  engine_.callHandler(*target, *p.drag, part(pixel.x, screen_.x) * 100000 + part(pixel.y, screen_.y));
+}
+
 void InputRouter::pointerMove(int64_t id, Vec2 pixel) {
   setPointer(id, pixel);
   auto it = pointers_.find(id);
@@ -141,9 +166,11 @@ void InputRouter::pointerMove(int64_t id, Vec2 pixel) {
   Pointer& p = it->second;
   Vec2 delta = pixel - p.last;
   p.last = pixel;
-  if (p.role == Role::Look) {
+  if (p.role == Role::Drag) {
+    dragTo(p, pixel);
+  } else if (p.role == Role::Look) {
     float k = dragDegreesPerScreen / std::max(screen_.y, 1.0f);
-    turn({delta.x * k, -delta.y * k});
+    turn({delta.x * k, -delta.y * k}, true);
   } else if (p.role == Role::Joystick) {
     Vec2 d = pixel - joystickBase_;
     float r = joystickRadius(), len = std::sqrt(d.x * d.x + d.y * d.y);
@@ -175,7 +202,17 @@ void InputRouter::mouseLook(Vec2 delta) {
   turn({delta.x * mouseDegreesPerPixel, -delta.y * mouseDegreesPerPixel});
 }
 
-void InputRouter::turn(Vec2 degrees) { input_.look = input_.look + lookTurn(controls, degrees); }
+void InputRouter::turn(Vec2 degrees, bool assisted) {
+  Vec2 by = lookTurn(controls, degrees);
+  input_.look = input_.look + (assisted && inPlay() ? aimAssist.look(engine_, by) : by);
+}
+
+void InputRouter::gyroLook(Vec2 degrees) {
+  if (!controls.gyroAim || !inPlay() || watchingReplay()) return;
+  float s = controls.gyroSensitivity;
+  Vec2 by{degrees.x * s, (controls.gyroInvert ? -degrees.y : degrees.y) * s};
+  input_.look = input_.look + aimAssist.look(engine_, by);
+}
 
 void InputRouter::padMove(Vec2 stick) {
   padMove_ = stick;
@@ -185,21 +222,29 @@ void InputRouter::padMove(Vec2 stick) {
 void InputRouter::padLook(Vec2 stick, float dt) {
   if (stick.x == 0 && stick.y == 0) return;
   pointerPosition() = {0.5f, 0.5f};
-  turn(stick * (padDegreesPerSecond * dt));
+  turn(stick * (padDegreesPerSecond * dt), true);
+}
+
+Button* InputRouter::shownButton(std::string_view name, Vec2* middle) const {
+  Scene* scene = engine_.scene();
+  if (!scene) return nullptr;
+  std::vector<UiElement> elements = layoutUi(*scene, screen_, mirrored(), safe_);
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    Ref<Button> button = it->object->get<Button>();
+    if (it->object->name() != name || !button) continue;
+    *middle = {(it->rect.x0 + it->rect.x1) / 2, screen_.y - (it->rect.y0 + it->rect.y1) / 2};
+    return button.get();
+  }
+  return nullptr;
 }
 
 bool InputRouter::holdButton(int64_t id, std::string_view name) {
-  Scene* scene = engine_.scene();
-  if (!scene) return false;
-  std::vector<UiElement> elements = layoutUi(*scene, screen_, mirrored(), safe_);
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (it->object->name() != name || !it->object->get<Button>()) continue;
-    pointerPosition() = {0.5f, 0.5f};
-    // Landing finds what is there, as for a finger: a panel over the button takes the touch instead.
-    land(id, {(it->rect.x0 + it->rect.x1) / 2, screen_.y - (it->rect.y0 + it->rect.y1) / 2});
-    return true;
-  }
-  return false;
+  Vec2 middle;
+  if (!shownButton(name, &middle)) return false;
+  pointerPosition() = {0.5f, 0.5f};
+  // Landing finds what is there, as for a finger: a panel over the button takes the touch instead.
+  land(id, middle);
+  return true;
 }
 
 Button* InputRouter::stillOn(const Pointer& p) const {
@@ -209,7 +254,18 @@ Button* InputRouter::stillOn(const Pointer& p) const {
 }
 
 void InputRouter::tick() {
-  if (!inPlay() || watchingReplay()) return;
+  if (!inPlay() || watchingReplay()) {
+    aimAssist.reset();
+    return;
+  }
+  input_.look = input_.look + aimAssist.look(engine_, {});  // a resting thumb follows too
+  Vec2 middle;
+  Button* fire = controls.fireOnTarget ? shownButton(kTouchButtons[0], &middle) : nullptr;
+  bool caught = false;
+  // Pressed as a finger on the button would press it, so that a panel over it takes the press instead.
+  if (fire && heldCadence(*fire) > 0 && buttonAt(middle, &caught) == fire &&
+      aimAssist.fireDue(engine_, heldCadence(*fire)))
+    press(*fire);
   double now = engine_.clock().time;
   for (auto& [id, p] : pointers_) {
     if (p.role != Role::Ui || p.repeatEvery <= 0 || now < p.nextPress) continue;

@@ -16,8 +16,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/window/aim_assist.h"
 #include "platform/input/controls.h"
 #include "platform/math/math.h"
+#include "platform/scene/handle.h"
 #include "platform/ui/layout.h"
 
 namespace bs::replay {
@@ -28,6 +30,8 @@ namespace bs {
 
 class Engine;
 class Button;
+class Component;
+struct MethodInfo;
 struct PlayerInput;
 
 struct KeyMove {
@@ -90,11 +94,15 @@ class InputRouter {
   void padMove(Vec2 stick);
   // A pad's stick for looking, over `dt` seconds.
   void padLook(Vec2 stick, float dt);
+  // The phone turned by this many degrees (x right, y up) since the last reading: in play, with gyro aim on, the
+  // view turns by the gyro's own sensitivity and inversion.
+  void gyroLook(Vec2 degrees);
   // Lands pointer `id` on the middle of the top-most active button called `name`, as a finger would; false when
   // there is none. The aim stays in the middle of the picture, where the pad looks.
   bool holdButton(int64_t id, std::string_view name);
   // Once a frame, before the game's: every fire button held down in play whose weapon's next shot is due (in game
-  // time, so a pause holds it back) is pressed again, as a new tap would.
+  // time, so a pause holds it back) is pressed again, as a new tap would; the aim assist follows the soldier under
+  // the crosshair, and with fire-on-target presses the fire button at the weapon's cadence while it rests on one.
   void tick();
   // Lifts pointer `id` where it is, if it is down.
   void lift(int64_t id);
@@ -112,6 +120,7 @@ class InputRouter {
   Vec2 joystickKnob() const { return joystickKnob_; }
   float joystickRadius() const { return 0.09f * screen_.y; }
 
+  AimAssist aimAssist;         // for the finger's drag, the pad's stick and the gyro; never the mouse
   ControlSettings& controls;  // the engine's: the game's options panel and the program change the same ones
   float mouseDegreesPerPixel = 0.15f;
   float dragDegreesPerScreen = 150.0f;  // a drag over the screen's height turns the view this far
@@ -119,7 +128,7 @@ class InputRouter {
 
  private:
   static constexpr int64_t kNone = INT64_MIN;
-  enum class Role { Ui, Swallowed, Joystick, Look };
+  enum class Role { Ui, Swallowed, Joystick, Look, Drag };
   struct Pointer {
     Role role;
     Vec2 last;
@@ -127,14 +136,22 @@ class InputRouter {
     bool pressedOnDown = false;
     float repeatEvery = 0;  // held in play: seconds of game time between its presses; 0 presses once
     double nextPress = 0;   // the game time its next press is due
+    Ref<Component> dragged;           // Drag: the component its moves go to (the options' layout editor) ...
+    const MethodInfo* drag = nullptr;  // ... through this handler, with where the finger is
   };
+  // A finger landing on a button bound to a "grab" handler grabs it and drags: the press goes through at once,
+  // and each move goes to the same component's "drag" handler with the finger's place. False for other buttons.
+  bool grabbed(Button& button, Pointer& p);
+  void dragTo(const Pointer& p, Vec2 pixel);
   Button* buttonAt(Vec2 pixel, bool* caught) const;
   // The button under pointer `p` if it is still the one it landed on.
   Button* stillOn(const Pointer& p) const;
   void land(int64_t id, Vec2 pixel);
   void setPointer(int64_t id, Vec2 pixel);
-  // Turns the view by the player's sensitivity, upside down for inverted look.
-  void turn(Vec2 degrees);
+  // Turns the view by the player's sensitivity, upside down for inverted look; `assisted` for a finger or a pad.
+  void turn(Vec2 degrees, bool assisted = false);
+  // The top-most active button called `name` as it is laid out now, and its middle in pixels; null when none.
+  Button* shownButton(std::string_view name, Vec2* middle) const;
   void press(Button& button);
   void updateMove();
 

@@ -36,6 +36,17 @@ class AudioSyncTest : public ::testing::Test {
     for (float x : out) sum += std::fabs(x);
     return sum;
   }
+  // How much of the next frames reaches each speaker.
+  std::pair<float, float> speakers(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+    mixer.mix(out.data(), frames);
+    float left = 0, right = 0;
+    for (std::size_t i = 0; i < out.size(); i += 2) {
+      left += std::fabs(out[i]);
+      right += std::fabs(out[i + 1]);
+    }
+    return {left, right};
+  }
   Engine engine;
   Mixer mixer;
   AudioSync sync;
@@ -70,13 +81,7 @@ TEST_F(AudioSyncTest, ASourceSoundsFromWhereItIsAroundTheCamera) {
     s.transform().setPosition(c.at);
     s.play();
     frame();
-    std::vector<float> out(256);
-    mixer.mix(out.data(), 128);
-    float left = 0, right = 0;
-    for (std::size_t i = 0; i < out.size(); i += 2) {
-      left += std::fabs(out[i]);
-      right += std::fabs(out[i + 1]);
-    }
+    auto [left, right] = speakers(128);
     EXPECT_EQ(c.louderRight, right > left * 2) << left << " " << right;
     EXPECT_EQ(c.louderLeft, left > right * 2) << left << " " << right;
     if (c.at.x == 10) nearLoudness = left + right;
@@ -147,7 +152,7 @@ TEST_F(AudioSyncTest, TheMasterVolumeMutesEverything) {
 TEST_F(AudioSyncTest, MusicIsHeardAtTheMusicVolumeAndEverythingElseAtTheSoundVolume) {
   source("music", true).play();
   source("mission", true).play();
-  source("ambience", true).play();
+  source("bed_compound", true).play();
   source("shot", true).play();
   frame();
   auto heard = [&] {
@@ -166,6 +171,40 @@ TEST_F(AudioSyncTest, MusicIsHeardAtTheMusicVolumeAndEverythingElseAtTheSoundVol
   engine.setMasterVolume(0);  // the pause screen's silence over both
   frame();
   EXPECT_EQ(loudness(), 0.0f);
+}
+
+// The music and a place's bed belong to no spot in the world: a player far from where their objects stand hears them
+// at their own volume from both speakers, as a shot beside the player is heard, while a shot as far off is faint.
+TEST_F(AudioSyncTest, TheMusicAndAPlacesBedAreHeardAlikeEverywhere) {
+  engine.scene()->create("Main Camera").add<Camera>().transform().setPosition({300, 0, -200});
+  for (const char* clip : {"music", "mission", "bed_trench", "rifle"}) {
+    SCOPED_TRACE(clip);
+    mixer.stopAll();
+    AudioSource& s = source(clip, true);
+    s.volume = 0.6f;
+    s.play();
+    frame();
+    ASSERT_EQ(mixer.heard().size(), 1u);
+    bool everywhere = std::string_view(clip) != "rifle";
+    EXPECT_EQ(mixer.heard()[0].loudness == 0.6f, everywhere) << mixer.heard()[0].loudness;
+    auto [left, right] = speakers(256);
+    if (everywhere) {
+      EXPECT_FLOAT_EQ(left, right) << "from both speakers alike";
+    }
+    s.gameObject().scene().destroy(s.gameObject());
+    frame();
+  }
+}
+
+// Making the sounds before the sound card is held up: what the active sources name, and nothing a hidden one does.
+TEST_F(AudioSyncTest, PreparingMakesTheSoundsOfTheActiveSources) {
+  ASSERT_FALSE(isMade("bed_warehouse") || isMade("bed_base")) << "no earlier test in this program plays them";
+  source("bed_warehouse", true);
+  source("bed_base", true).gameObject().setActive(false);
+  AudioSync::prepare(engine.scene());
+  EXPECT_TRUE(isMade("bed_warehouse"));
+  EXPECT_FALSE(isMade("bed_base"));
+  AudioSync::prepare(nullptr);  // no scene: nothing to make
 }
 
 TEST_F(AudioSyncTest, ASourceThatPlaysOnAwakeIsHeardFromItsFirstFrame) {

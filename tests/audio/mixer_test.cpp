@@ -118,11 +118,12 @@ TEST(Synth, EveryNamedSoundIsAudibleAndWithinRange) {
   }
 }
 
-TEST(Synth, TheMusicLoopJoinsWithoutAClick) {
-  const std::vector<float>& music = *synthesisedSound("music");
-  EXPECT_NEAR(music.front(), 0.0f, 0.01f);
-  EXPECT_NEAR(music.back(), 0.0f, 0.01f);
-  EXPECT_NEAR(music.back(), music.front(), 0.01f);
+TEST(Synth, TheMusicLoopsJoinWithoutAClick) {
+  for (const char* loop : {"music", "mission"}) {
+    const std::vector<float>& music = *synthesisedSound(loop);
+    EXPECT_NEAR(music.front(), 0.0f, 0.01f) << loop;
+    EXPECT_NEAR(music.back(), 0.0f, 0.01f) << loop;
+  }
 }
 
 TEST(Synth, AnUnknownClipHasNoSound) {

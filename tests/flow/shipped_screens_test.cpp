@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cctype>
 #include <functional>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "combat/shooting.h"
 #include "flow/garage.h"
 #include "flow/level.h"
+#include "flow/loading_overlay.h"
 #include "flow/mission_setup.h"
 #include "flow/options.h"
 #include "flow/pause.h"
@@ -25,7 +28,9 @@
 #include "platform/browser/browser.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/primitive_renderer.h"
+#include "platform/render/sky.h"
 #include "platform/store/memory_store.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/model_view.h"
@@ -154,6 +159,117 @@ TEST_F(ShippedScreens, EachMissionButtonStartsItsOwnMission) {
     if (m >= 2) {
       EXPECT_EQ((level.*Level::kMissionButtons[m - 2].button).get(), &button);
     }
+  }
+}
+
+// Behind the main menu a place of the game drifts by: one mission's map as its scene holds it, under its sky, seen
+// from a camera circling its first squad's area; over it, every button still takes a touch.
+TEST_F(ShippedScreens, TheMainMenuStandsOverAPlaceWhoseViewDriftsSlowlyBehindItsButtons) {
+  Scene& menu = open("MainMenu");
+  Camera* eye = Camera::main(menu);
+  ASSERT_NE(eye, nullptr) << "the menu draws a 3D view";
+  EXPECT_EQ(eye->gameObject().path(), "/Place/Eye");
+  GameObject& place = *menu.find("/Place");
+  ASSERT_TRUE(place.getInChildren<Sky>()) << "the place's own sky";
+  // The walls' ends bound where the camera may go.
+  Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+  int drawn = 0;
+  std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+    if (Ref<PrimitiveRenderer> r = o.get<PrimitiveRenderer>(); r && o.activeInHierarchy()) {
+      ++drawn;
+      Vec3 p = o.transform().position();
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    for (const GameObject* c : o.transform().children()) walk(*c);
+  };
+  walk(place);
+  EXPECT_GT(drawn, 100) << "walls, floors, cover and the squads' soldiers";
+  Vec3 middle = menu.find("/Place/Middle")->transform().position();
+  Vec3 before = eye->transform().position();
+  for (int second = 1; second <= 20; ++second) {
+    SCOPED_TRACE("after " + std::to_string(second) + " s");
+    for (int f = 0; f < 60; ++f) engine.frame(1.0f / 60.0f);
+    Vec3 at = eye->transform().position();
+    EXPECT_TRUE(at.x > low.x && at.x < high.x && at.z > low.z && at.z < high.z) << "inside the place's walls";
+    EXPECT_GT(dot(eye->transform().forward(), normalized(middle - at)), 0.999f) << "looking at the area";
+    float moved = distance(at, before);
+    EXPECT_GT(moved, 0.05f) << "the view drifts";
+    EXPECT_LT(moved, 1.0f) << "slowly: under a metre a second";
+    before = at;
+    if (second % 5 == 0) {
+      EXPECT_EQ(untouchableButtons(), std::vector<std::string>{});
+    }
+  }
+  EXPECT_EQ(component<Button>("/Canvas/Play").press(), PressResult::Ran);
+}
+
+TEST(MenuPlace, IsTheMapAsTheGameplaySceneHoldsIt) {
+  std::string command = "python3 " BS_CONTENT_DIR "/../tools/menu_place.py --check";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/menu_place.py after the levels change";
+}
+
+// What a mission group of a gameplay scene holds that its loading words tell: its squads and a coded door.
+struct GroupHolds {
+  int squads = 0;
+  bool door = false;
+};
+
+void countHolds(const GameObject& o, GroupHolds& holds) {
+  const std::string& name = o.name();
+  if (name.rfind("Squad", 0) == 0 && name.size() > 5 && std::isdigit(static_cast<unsigned char>(name[5]))) ++holds.squads;
+  if (name == "CodeDoor") holds.door = true;
+  for (const GameObject* child : o.transform().children()) countHolds(*child, holds);
+}
+
+// The overlay over each wait names the screen it leads to; before a mission, the mission's number, its place and
+// what its group in the gameplay scene holds, with a tip from the list.
+TEST_F(ShippedScreens, TheLoadingOverlayNamesWhatComesNext) {
+  auto words = [&] {
+    std::vector<std::string> out;
+    for (const char* line : {"Heading", "Place", "Goal", "Tip"})
+      out.push_back(component<Text>(std::string("/Canvas/Loading/") + line).text);
+    return out;
+  };
+  open("MainMenu");
+  ASSERT_EQ(component<Button>("/Canvas/Play").press(), PressResult::Ran);
+  engine.frame(1.0f / 60.0f);
+  std::vector<std::string> menu = words();
+  EXPECT_EQ(menu[0], "GARAGE");
+  EXPECT_NE(menu[1], "");
+  EXPECT_EQ(menu[2], "") << "no goal before a screen";
+  const LoadingOverlay& overlay = component<LoadingOverlay>("/Canvas/Loading");
+  ASSERT_GT(overlay.tips.size(), 1);
+  EXPECT_EQ(menu[3], "TIP: " + overlay.tips[0]);
+
+  open("Garage");
+  component<Garage>("/Garage").level_start(0);
+  engine.frame(1.0f / 60.0f);
+  std::vector<std::string> garage = words();
+  EXPECT_EQ(garage[0], "MISSION SELECTION");
+  EXPECT_NE(garage[3], menu[3]) << "the next overlay, the next tip";
+
+  std::map<int, GroupHolds> groups;
+  for (const char* scene : {"GamePlay", "GamePlay2"}) {
+    open(scene);
+    for (const GameObject* group : engine.scene()->find("/Missions")->transform().children())
+      countHolds(*group, groups[std::stoi(group->name().substr(7))]);
+  }
+  for (int n = keys::kFirstLockedLevel; n <= keys::kLastLevel; ++n) store.writeInt(keys::levelKey(n), n);
+  for (int m = 1; m <= keys::kLastLevel; ++m) {
+    SCOPED_TRACE("mission " + std::to_string(m));
+    open("LevelSelection");
+    ASSERT_EQ(component<Button>("/Canvas/Missions/Mission" + std::to_string(m)).press(), PressResult::Ran);
+    engine.frame(1.0f / 60.0f);
+    std::vector<std::string> said = words();
+    EXPECT_EQ(said[0], "MISSION " + std::to_string(m));
+    const char* places[] = {"THE DESERT COMPOUND", "THE STREETS", "THE WAREHOUSE", "THE TRENCH LINE", "THE BASE AT DUSK"};
+    EXPECT_EQ(said[1], places[(m - 1) / 6]);
+    const GroupHolds& holds = groups.at(m);
+    ASSERT_GT(holds.squads, 0);
+    std::string squads = holds.squads == 1 ? "DOWN THE SQUAD" : "DOWN " + std::to_string(holds.squads) + " SQUADS";
+    EXPECT_EQ(said[2], "GOAL: " + squads + (holds.door ? ", CRACK THE CODED DOOR" : "") + ", THEN REACH THE WAY OUT");
+    EXPECT_EQ(said[3].rfind("TIP: ", 0), 0u);
   }
 }
 

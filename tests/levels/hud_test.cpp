@@ -2,7 +2,10 @@
 // the real content. The player stands eight metres before mission 2's first squad, looking at it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "combat/enemy_shooter.h"
+#include "combat/feedback.h"
 #include "levels_fixture.h"
 #include "missions/hud.h"
 #include "missions/kills.h"
@@ -97,12 +100,45 @@ TEST_F(HudOverAMission, TheObjectiveMarkSaysWhatItPointsAtAndHowFarInWholeMetres
   EXPECT_EQ(Objective::label(Objective::Kind::Squad, 20.0f), "SQUAD 20 m");
 }
 
-// The side of the view a shot that struck at a point came from, for a view at the origin looking along +z.
-TEST_F(HudOverAMission, AWoundFlashesTheSideItCameFrom) {
+// Where a shot that came back along a way came from, for a view looking along +z, and where the arc's
+// middle then stands around the crosshair: ahead above it, behind below it, the sides beside it.
+TEST_F(HudOverAMission, AWoundsBearingPutsItsArcOnTheSideItCameFrom) {
   GameObject& view = scene().create("View");
-  const std::pair<Vec3, Hud::Edge> cases[] = {
-      {{0, 0, 1}, Hud::kFront}, {{0, 0, -1}, Hud::kBehind}, {{-1, 0, 0.2f}, Hud::kLeft}, {{1, 0, -0.2f}, Hud::kRight}};
-  for (const auto& [at, edge] : cases) EXPECT_EQ(Hud::edgeOf(view.transform(), at), edge) << at.x << " " << at.z;
+  struct Case {
+    Vec3 at;
+    float bearing;
+    Vec2 middle;  // of the arc, in reference pixels from the middle of the view
+  };
+  const float r = Hud::kArcRadius;
+  const Case cases[] = {{{0, 0, 1}, 0, {0, r}},
+                        {{1, 0, 0}, 90, {r, 0}},
+                        {{-1, 0, 0}, -90, {-r, 0}},
+                        {{0, 0, -1}, 180, {0, -r}},
+                        {{1, 0, 1}, 45, {r * 0.70710678f, r * 0.70710678f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "a shot from " << c.at.x << " " << c.at.z);
+    float bearing = Hud::bearingOf(view.transform(), c.at);
+    EXPECT_NEAR(std::fabs(bearing) == 180.0f ? 180.0f : bearing, c.bearing, 0.01f);
+    Vec2 middle = Hud::arcPieceAt(bearing, 6, 13);
+    EXPECT_NEAR(middle.x, c.middle.x, 0.01f);
+    EXPECT_NEAR(middle.y, c.middle.y, 0.01f);
+    // The ends lie half the arc's span either side, at the same distance from the middle of the view.
+    Vec2 first = Hud::arcPieceAt(bearing, 0, 13), last = Hud::arcPieceAt(bearing, 12, 13);
+    EXPECT_NEAR(std::hypot(first.x, first.y), r, 0.01f);
+    EXPECT_NEAR(std::acos((first.x * last.x + first.y * last.y) / (r * r)) * 57.2957795f, Hud::kArcSpan, 0.05f);
+  }
+}
+
+TEST_F(HudOverAMission, AWoundShowsItsArcWithThePainSoundThenTheArcGoes) {
+  ASSERT_FALSE(shown("DamageArc"));
+  int pains = sound("PainSound").playCount();
+  Feedback::wound(at("/Player/Head").transform().forward() * -1.0f);  // from behind
+  run(0.1f);
+  EXPECT_TRUE(shown("DamageArc"));
+  EXPECT_EQ(sound("PainSound").playCount(), pains + 1);
+  EXPECT_LT(at("/Canvas/Hud/DamageArc/Dot6").get<RectTransform>()->anchoredPosition.y, -Hud::kArcRadius + 0.5f);
+  run(Hud::kArcSeconds);
+  EXPECT_FALSE(shown("DamageArc"));
 }
 
 }  // namespace

@@ -220,6 +220,27 @@ TEST(MaterialsAndShadows, EachMaterialShowsItsOwnPatternAndTheShadedWallIsDarker
   fs::remove_all(dir);
 }
 
+// The main menu over its place: behind the buttons the picture is a view (patterned walls and floor, not one flat
+// colour), and every word on the menu stands out of it wherever the view has drifted to.
+TEST(MainMenu, ShowsAPlaceBehindWordsThatStayReadable) {
+  for (const char* when : {"run 3.5\n", "run 40\n", "run 80\n"}) {
+    SCOPED_TRACE(when);
+    fs::path dir = scratch("menu-place");
+    Picture p = shoot({"menu_place", when}, dir);
+    ASSERT_EQ(p.w, 1280);
+    ASSERT_EQ(p.h, 720);
+    Patch below = patchOf(p, 300, 540, 780, 710), left = patchOf(p, 10, 180, 120, 700);
+    SCOPED_TRACE(::testing::Message() << "below the buttons " << below << "\nleft of them " << left);
+    EXPECT_GT(below.spread + left.spread, 3.0) << "a view, not a flat backdrop (which has none)";
+    EXPECT_GE(labelContrast(p, 440, 200, 760, 280), 60) << "PLAY";
+    EXPECT_GE(labelContrast(p, 325, 335, 475, 385), 60) << "SOUND";
+    EXPECT_GE(labelContrast(p, 325, 435, 475, 485), 60) << "MUSIC";
+    EXPECT_GE(labelContrast(p, 495, 335, 625, 385), 60) << "ON";
+    EXPECT_GE(labelContrast(p, 835, 590, 1045, 660), 60) << "EXIT";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+  }
+}
+
 // A template that nothing in the game spawns changes no picture: particles take their random numbers from what
 // the content names them, not from how many objects the program built before them.
 TEST(ShippedScreens, AnUnrelatedTemplateMovesNoPixelOfTheUltraBeam) {
@@ -269,6 +290,68 @@ const Moment kMoments[] = {
     {"ultra_beam_middle", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 7\n"},
     {"ultra_beam_turning", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 3\nlook 0 -300\nrun 1\n"},
 };
+
+// Mission 2 before its first squad, eleven metres off and woken, turned so that the squad's shots come from one
+// side; the screenshot follows the second volley's hits.
+struct Wound {
+  const char* name;
+  const char* turn;  // the look that puts the squad on that side
+  double bearing;    // where the arc must stand round the crosshair: degrees clockwise from straight up
+};
+
+class DamageArc : public ::testing::TestWithParam<Wound> {};
+
+// A hit shows a short arc round the crosshair on the side it came from, and never a red pixel over the corners'
+// numbers (once a band along the screen's edge took in the whole top row of labels for every shot from ahead).
+TEST_P(DamageArc, StandsRoundTheCrosshairOnTheSideTheShotCameFromAndClearOfTheLabels) {
+  const Wound& wound = GetParam();
+  std::string commands = std::string("setkey Levelnumber 1\nload GamePlay\nrun 1\n") + kMissionTwoAlongZ +
+                         "teleport 400.9723 -279.49 345.9525\nrun 0.2\nteleport 400.3 -279.49 348\n" + wound.turn +
+                         "step 1\nlook 0 0\nrun 3.3\n";
+  fs::path dir = scratch(wound.name);
+  Picture p = shoot({wound.name, commands.c_str()}, dir);
+  ASSERT_EQ(p.w, 1280);
+  ASSERT_EQ(p.h, 720);
+  auto px = [&](int x, int y) { return &p.rgb[(static_cast<std::size_t>(y) * p.w + x) * 3]; };
+  // The arc's own red, in a ring round the middle of the view.
+  double sx = 0, sy = 0;
+  int n = 0;
+  for (int y = 360 - 100; y < 360 + 100; ++y)
+    for (int x = 640 - 100; x < 640 + 100; ++x) {
+      const unsigned char* c = px(x, y);
+      double d = std::hypot(x + 0.5 - 640, y + 0.5 - 360);
+      if (d < 50 || d > 85 || c[0] < 180 || c[1] > 90 || c[2] > 90) continue;
+      sx += x + 0.5 - 640, sy += y + 0.5 - 360, ++n;
+    }
+  EXPECT_GT(n, 60) << "no arc round the crosshair; see " << dir;
+  double bearing = std::atan2(sx, -sy) * 57.2957795;
+  double off = std::fabs(std::remainder(bearing - wound.bearing, 360.0));
+  if (n > 0) {
+    EXPECT_LT(off, 35.0) << "the arc stands at " << bearing << " degrees; see " << dir;
+  }
+  // The labels' rectangles: time left, health, score, kills. White words on dark plates: nothing red.
+  const int labels[][4] = {{24, 24, 344, 72}, {24, 80, 344, 120}, {996, 24, 1256, 72}, {996, 80, 1256, 128}};
+  int red = 0;
+  for (const auto& r : labels)
+    for (int y = r[1]; y < r[3]; ++y)
+      for (int x = r[0]; x < r[2]; ++x) {
+        const unsigned char* c = px(x, y);
+        if (c[0] > c[1] + 40 && c[0] > c[2] + 40) ++red;
+      }
+  EXPECT_EQ(red, 0) << "red over the labels; see " << dir;
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The look turns right by its degrees; the squad stands a little to the right of straight ahead.
+const Wound kWounds[] = {
+    {"wound_front", "", 0},
+    {"wound_left", "look 90 0\n", -90},
+    {"wound_behind", "look 180 0\n", 180},
+    {"wound_right", "look -90 0\n", 90},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sides, DamageArc, ::testing::ValuesIn(kWounds),
+                         [](const ::testing::TestParamInfo<Wound>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Moments, EffectsInView, ::testing::ValuesIn(kMoments),
                          [](const ::testing::TestParamInfo<Moment>& i) { return std::string(i.param.name); });

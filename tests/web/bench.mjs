@@ -1,8 +1,8 @@
 // The phone build's benchmarks, in headless Chromium on the phone's profile (844×390 at a pixel ratio of 3, touch),
 // the site served by the tests' local server with gzip. scripts/bench.sh runs it for the web rows of its table.
 //
-//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,held,load,autoplay,replays] [--cores 0,1]
-//                  [--native-core 0] [--native PATH] [--out FILE]
+//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,held,menu,load,autoplay,replays]
+//                  [--cores 0,1] [--native-core 0] [--native PATH] [--out FILE]
 //
 // transfer    the bytes the server sends (bodies, gzip) on a first visit, for everything the page and its service
 //             worker fetch, until the worker has its offline copy;
@@ -145,18 +145,22 @@ function measuredFrames(ms) {
 const kSettledFor = 9000;
 const kMeasureFor = 5000;   // ms of frames counted at the settled scale
 
-// The heaviest moment's page at `query`: frames a second over kMeasureFor once the render scale has held for
-// kSettledFor.
+// Until the render scale has held for kSettledFor.
+async function settled(page) {
+  let last = await frameClock(page);
+  let since = last.at;
+  await eventually(async () => {
+    const now = await frameClock(page);
+    if (now.scale !== last.scale) since = now.at;
+    last = now;
+    return now.at - since >= kSettledFor;
+  }, { timeout: 180000, every: 250, what: 'the render scale to settle' });
+}
+
+// The heaviest moment's page at `query`: frames a second over kMeasureFor once the render scale has settled.
 function heaviestAt(query) {
   return firstVisit(query, async ({ page, lines }) => {
-    let last = await frameClock(page);
-    let since = last.at;
-    await eventually(async () => {
-      const now = await frameClock(page);
-      if (now.scale !== last.scale) since = now.at;
-      last = now;
-      return now.at - since >= kSettledFor;
-    }, { timeout: 180000, every: 250, what: 'the render scale to settle' });
+    await settled(page);
     const { from, to } = await page.evaluate(measuredFrames, kMeasureFor);
     const scene = JSON.parse(await page.evaluate(() => window.beamstrike.command('scene'))).scene;
     const named = lines.map((l) => / of (\w+), \d+ soldiers woken/.exec(l)).find(Boolean);
@@ -170,6 +174,20 @@ function heaviestAt(query) {
 }
 const heaviest = () => heaviestAt('?heaviest');
 const held = () => heaviestAt('?heaviest&scale=0.5');
+
+// The main menu's frames over the place behind it, once the render scale has settled on them as on a mission's.
+async function menu() {
+  return firstVisit('', async ({ page }) => {
+    await eventually(async () => (await moments(page))['first frame MainMenu'] !== undefined,
+      { timeout: 60000, what: 'the first frame of the main menu' });
+    await settled(page);
+    const { from, to } = await page.evaluate(measuredFrames, kMeasureFor);
+    const scene = JSON.parse(await page.evaluate(() => window.beamstrike.command('scene'))).scene;
+    if (scene !== 'MainMenu') throw new Error(`the menu was left (now in ${scene})`);
+    return { fps: ((to.frames - from.frames) / (to.at - from.at)) * 1000, scale: to.scale,
+             width: to.width, height: to.height };
+  });
+}
 
 async function load() {
   return firstVisit('', async ({ page }) => {
@@ -250,7 +268,7 @@ async function replays() {
   });
 }
 
-const benchmarks = { transfer, navigation, heaviest, held, load, autoplay, replays };
+const benchmarks = { transfer, navigation, heaviest, held, menu, load, autoplay, replays };
 const result = {};
 try {
   for (const [name, run] of Object.entries(benchmarks)) {

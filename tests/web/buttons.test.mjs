@@ -24,6 +24,10 @@ const SCREENS = [
   },
   { name: 'the pause screen', commands: [...MISSION, 'call Pause.pause', 'run 3'] },
   { name: 'the options', commands: [...MISSION, 'call Pause.pause', 'run 3', 'press /PauseMenu/PauseScreen/Options'] },
+  { name: 'the touch options', commands: [...MISSION, 'call Pause.pause', 'run 3', 'press /PauseMenu/PauseScreen/Options',
+    'press /PauseMenu/Options/Panel/More'] },
+  { name: 'the layout editor', commands: [...MISSION, 'call Pause.pause', 'run 3', 'press /PauseMenu/PauseScreen/Options',
+    'press /PauseMenu/Options/Panel/More', 'press /PauseMenu/Options/Touch/EditLayout'] },
 ];
 
 // The buttons and labels on show now, with their rectangles in CSS pixels.
