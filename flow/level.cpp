@@ -5,6 +5,13 @@
 
 namespace bs {
 
+int missionStartedBy(const Button& button) {
+  for (const HandlerBinding& b : button.onClick)
+    for (const keys::MissionScene& m : keys::kMissionScenes)
+      if (b.method && b.method->name == m.launch) return keys::missionOf(m.scene, b.argument);
+  return 0;
+}
+
 const Level::MissionButton Level::kMissionButtons[29] = {
     {2, "Level2", &Level::Level2},    {3, "Level3", &Level::Level3},    {4, "Level4", &Level::Level4},
     {5, "Level5", &Level::Level5},    {6, "Level6", &Level::Level6},    {7, "Level7", &Level::Level7},

@@ -6,6 +6,10 @@
 
 namespace bs {
 
+// The mission (1 to 30) a level-selection button starts, from its launch handler and the index it stores; 0 for
+// a button that starts none.
+int missionStartedBy(const Button& button);
+
 class Level : public Component {
  public:
   Ref<GameObject> rate;  // the rating prompt

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "flow/level.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/scene/scene.h"
@@ -19,14 +20,6 @@ constexpr float kLineWidth = 116;
 constexpr float kLineFontSize = 23;
 const Color kBestColor{0.95f, 0.85f, 0.4f, 1};
 const Color kBestPlate{0.16f, 0.18f, 0.22f, 1};
-
-// The mission a level-selection button starts, from its launch handler and the index it stores; 0 for none.
-int missionOfButton(const Button& button) {
-  for (const HandlerBinding& b : button.onClick)
-    for (const keys::MissionScene& m : keys::kMissionScenes)
-      if (b.method && b.method->name == m.launch) return keys::missionOf(m.scene, b.argument);
-  return 0;
-}
 
 }  // namespace
 
@@ -44,7 +37,7 @@ void MissionBests::start() {
     for (Button* b : o.getAll<Button>()) buttons.push_back(b);
   });
   for (Button* button : buttons) {
-    int mission = missionOfButton(*button);
+    int mission = missionStartedBy(*button);
     std::optional<ShownBest> best = mission ? bests->best(mission) : std::nullopt;
     if (!best) continue;
     GameObject& line = scene().create("Best", &button->gameObject());

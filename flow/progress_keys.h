@@ -38,6 +38,9 @@ inline constexpr int kLastGun = kWeaponCount - 1;
 inline std::string levelKey(int n) { return "lev" + std::to_string(n); }
 // Ownership flag of weapon slot k (1 and up): "gun" and the digit k; bought when it holds k.
 inline std::string gunKey(int k) { return "gun" + std::to_string(k); }
+// The stars mission n (1 to 30) has earned, best of every run: "stars" and the decimal digits of n, one bit a star
+// (missions/stars.h); absent or any value outside the three bits means none.
+inline std::string starsKey(int n) { return "stars" + std::to_string(n); }
 
 // The gameplay scenes and the missions their groups hold, in "Levelnumber" order: GamePlay holds missions 1 to 7
 // and then 21 to 30, GamePlay2 missions 8 to 20.
@@ -73,10 +76,12 @@ inline std::vector<std::string> all() {
   for (int n = kFirstLockedLevel; n <= kLastLevel; ++n) names.push_back(levelKey(n));
   names.insert(names.end(), {kTotalScore, kGrandTotal});
   // "gun1" .. "gun4" keep the places recorded runs have them in; a weapon added to the table later has its key
-  // at the end.
+  // at the end, after the stars.
   constexpr int kRecordedLastGun = 4;
   for (int k = kFirstBoughtGun; k <= std::min(kLastGun, kRecordedLastGun); ++k) names.push_back(gunKey(k));
   names.insert(names.end(), {kRateUs, kCont});
+  // The stars came after the keys above; a weapon added to the table after them has its key after them.
+  for (int n = 1; n <= kLastLevel; ++n) names.push_back(starsKey(n));
   for (int k = kRecordedLastGun + 1; k <= kLastGun; ++k) names.push_back(gunKey(k));
   return names;
 }

@@ -19,6 +19,7 @@
 #include "flow/shown_if_offered.h"
 #include "flow/weapon_stats.h"
 #include "flow/splash.h"
+#include "flow/star_display.h"
 #include "flow/type_writer.h"
 #include "platform/content/statics.h"
 #include "platform/scene/type_registry.h"
@@ -52,6 +53,9 @@ void registerFlowTypes(TypeRegistry& types) {
   types.add<MissionBests>("MissionBests");
   types.add<CompletionBest>("CompletionBest");
   types.add<MissionReport>("MissionReport");
+  types.add<StarIcon>("StarIcon");
+  types.add<CompletionStars>("CompletionStars");
+  types.add<MissionStars>("MissionStars");
   types.add<PageNotice>("PageNotice");
   types.add<ShownIfOffered>("ShownIfOffered");
   types.add<PressWords>("PressWords");

@@ -4,6 +4,7 @@
 #include "flow/progress_keys.h"
 #include "missions/kills.h"
 #include "missions/mission_tally.h"
+#include "missions/stars.h"
 
 namespace bs {
 
@@ -12,7 +13,8 @@ void Finish::onTriggerEnter(Collider& other) {
   // Written again on every completion, whatever the key held before.
   if (row_->unlocks != 0) unlockLevel(store(), row_->unlocks);
   store().writeInt(keys::kTotalScore, kills::score);
-  MissionTally::win();
+  MissionTally::win(row_->mission);
+  judgeStars(store());
   loadScene("GameComplete");
 }
 

@@ -17,8 +17,9 @@ void MissionTally::begin() {
   timeLeft_.reset();
 }
 
-void MissionTally::win() {
+void MissionTally::win(int mission) {
   won = MissionTally{};
+  won.mission = mission;
   won.kills = kills::killcount;
   won.shots = Feedback::shots - shotsBefore_;
   won.hits = Feedback::hits - hitsBefore_;

@@ -14,6 +14,8 @@ struct MissionTally {
   int32_t hits = 0;   // those that cost a standing soldier hit points
   std::optional<float> timeLeft;  // none in a mission without a countdown
   std::optional<int32_t> health;  // none without the player's health
+  int mission = 0;                // the mission won (1 to 30)
+  uint8_t stars = 0;              // the stars the run earned (missions/stars.h)
 
   // Whole per cent of the shots that hit, rounded down; none when no shot was fired.
   std::optional<int32_t> accuracy() const;
@@ -25,8 +27,8 @@ struct MissionTally {
   static void begin();
   // The countdown's seconds, every frame.
   static void countdown(float secondsLeft) { timeLeft_ = secondsLeft; }
-  // The player reached the goal.
-  static void win();
+  // The player reached the goal of `mission`.
+  static void win(int mission);
   // Back to a fresh process (tests).
   static void reset();
 

@@ -14,6 +14,7 @@
 #include "combat/weapons.h"
 #include "flow/progress.h"
 #include "flow/progress_keys.h"
+#include "missions/mission_tally.h"
 #include "missions/timescript.h"
 #include "platform/scene/scene.h"
 
@@ -288,6 +289,12 @@ void Autoplay::complete(Scene& scene) {
     r.seconds = enteredAt_ - missionStartedAt_;
     r.kills = r.score / kPointsPerKill;
     r.countdown = countdown_;
+    const MissionTally& tally = MissionTally::won;
+    r.timeLeft = tally.timeLeft;
+    r.health = tally.health;
+    r.shots = tally.shots;
+    r.hits = tally.hits;
+    r.stars = tally.stars;
     results_.push_back(r);
     say(fmt::format("mission {}: won, tries {}, score {}, {:.1f} s, kills {}, spare {:.1f} s", r.mission, r.tries,
                     r.score, r.seconds, r.kills, r.spare()));

@@ -32,6 +32,13 @@ struct MissionResult {
   int kills = 0;
   double countdown = 0;  // the mission's countdown as it stood when it started
   double spare() const { return countdown - seconds; }
+  // As the completion screen told them (the mission's tally), for a won mission: the countdown's seconds left,
+  // the health left, the shots fired and those that hit, and the stars the run earned.
+  std::optional<float> timeLeft;
+  std::optional<int32_t> health;
+  int32_t shots = 0;
+  int32_t hits = 0;
+  uint8_t stars = 0;
 };
 
 // The median seconds to spare of the won missions from `first` to `last`, or nothing when none of them was won.

@@ -3,11 +3,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/autoplay/autoplay.h"
+#include "app/autoplay/report.h"
 #include "app/desktop/window.h"
 
 namespace bs::autoplay {
+
+namespace {
+bool writeReport(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+}  // namespace
 
 int run(Engine& engine, const RunOptions& options) {
   auto began = std::chrono::steady_clock::now();
@@ -37,6 +47,11 @@ int run(Engine& engine, const RunOptions& options) {
   if (!windowed)
     while (!bot.finished() && !engine.quitRequested()) engine.frame(options.dt);
   if (!bot.finished()) std::printf("%s (stopped before the end)\n", bot.summary().c_str());
+  std::fputs(reportTable(bot.results()).c_str(), stdout);
+  if (!options.report.empty() && !writeReport(options.report, reportJson(bot.results(), options.bot))) {
+    std::fprintf(stderr, "beamstrike: cannot write the report %s\n", options.report.c_str());
+    return 1;
+  }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("autoplay: %.2f s of wall time\n", wall);
   return bot.allWon() ? 0 : 1;

@@ -1,8 +1,9 @@
 #pragma once
 // `beamstrike --autoplay`: the bot plays the game from the running scene (the splash), headless as fast as the
-// frames go, or in the window in real time, and prints one line per mission and a summary.
+// frames go, or in the window in real time, and prints one line per mission, a summary and a table of every mission's figures.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace bs {
 class Engine;
@@ -19,6 +20,7 @@ struct RunOptions {
   std::optional<uint64_t> seed;  // `--seed`: the bot's aim errors follow it too
   std::optional<bool> aimAssist;  // `--aim-assist on|off`: the bot's look goes the way of a finger's drag, assisted or not
   bool fireOnTarget = false;      // `--fire-on-target`: with it, the assist's fire-on-target too
+  std::string report;  // `--report FILE`: each mission's outcome as JSON (app/autoplay/report.h)
 };
 
 // Returns the exit status: 0 when every mission was won.

@@ -27,8 +27,10 @@
 #include "app/settings/controls_keeper.h"
 #include "app/desktop/sqlite_store.h"
 #include "app/type_list.h"
+#include "missions/stars.h"
 #include "app/desktop/window.h"
 #include "platform/content/content.h"
+#include "platform/content/document.h"
 #include "platform/ads/local_ads.h"
 #include "platform/browser/browser.h"
 #include "platform/math/random.h"
@@ -56,6 +58,7 @@ struct Options {
   bool carryOn = false;
   std::string aimAssist;  // "", "on" or "off"
   bool fireOnTarget = false;
+  std::string report;
   std::string ads = "none";
   std::string record;
   std::string replay;
@@ -179,6 +182,9 @@ int runProgram(int argc, char** argv) {
                "With --aim-assist on: the assist also fires while the aim rests on a soldier");
   cli.add_flag("--carry-on", o.carryOn,
                "After a mission lost three times, unlock the next one and go on, so that every mission is measured");
+  cli.add_option("--report", o.report,
+                 "With --autoplay: write each mission's outcome (won, tries, time and health left, shots, hits, the "
+                 "stars earned) into this file as JSON");
   cli.add_option("--record", o.record,
                  "Write a replay of every mission run into this folder (default: the window keeps its newest 20 in "
                  "a folder \"replays\" beside the store; headless records only with this option)");
@@ -239,6 +245,8 @@ int runProgram(int argc, char** argv) {
     // rather than a scene change in the middle of a mission.
     content->checkAll();
     if (o.check) {
+      std::string stars = (std::filesystem::path(folder) / "stars.json").string();
+      if (std::filesystem::exists(stars)) readStarThresholds(stars, content::shownPath(stars));
       std::fprintf(stderr, "beamstrike: content in %s is sound\n", folder.c_str());
       return 0;
     }
@@ -247,6 +255,9 @@ int runProgram(int argc, char** argv) {
     return 1;
   }
 
+  // A thresholds file that does not read is told of now, not at the first goal; the game plays on, earning no star
+  // until it reads, and keeps every star the store holds.
+  starThresholds();
   const std::string& first = content->project().buildList.front();
   if (!engine.loadNow(first)) {  // the loader has logged why
     std::fprintf(stderr, "beamstrike: cannot start: scene \"%s\" did not load\n", first.c_str());
@@ -258,7 +269,7 @@ int runProgram(int argc, char** argv) {
     return autoplay::run(engine, {o.headless, o.dt, o.fullscreen, std::max(o.soakRounds, 1), o.soakRounds > 0,
                                   o.bot.c_str(), o.carryOn, o.seedGiven ? std::optional<uint64_t>(o.seed) : std::nullopt,
                                   o.aimAssist.empty() ? std::nullopt : std::optional<bool>(o.aimAssist == "on"),
-                                  o.fireOnTarget});
+                                  o.fireOnTarget, o.report});
 
   // The driver's game keeps the player's controls as the window does, when told where they live.
   std::unique_ptr<ControlsKeeper> controls;

@@ -25,6 +25,9 @@ uniform vec3 uEye;
 uniform vec3 uToSun;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
+uniform vec3 uFill;
+uniform vec3 uRim;
+uniform vec3 uToViewer;
 uniform float uFogDensity;
 out vec3 vWorld;
 out float vFog;
@@ -45,7 +48,15 @@ void main() {
   vec3 n = normalize(cross(y, z) * aNormal.x + cross(z, x) * aNormal.y + cross(x, y) * aNormal.z);
   if (dot(n, uEye - world.xyz) < 0.0) n = -n;  // a face is the same on both sides
   vNormal = n;
-  vBase = uAmbient;
+  // The light from all round, a fill from the viewer's side (a face turned to the eye a little lighter than one
+  // turned away, so a shape's sides read apart in the shade), and on small shapes a rim where a face turns edge-on
+  // to the eye, the sky's light behind it: a soldier's outline stands out of a dark wall.
+  float facing = max(dot(n, uToViewer), 0.0);  // the same over a whole face, whichever corner shades it
+  vBase = uAmbient + uFill * facing;
+#ifndef FOG_PER_PIXEL
+  float rim = 1.0 - facing;
+  vBase += uRim * (rim * rim * rim);
+#endif
   vSun = uSun * max(dot(n, uToSun), 0.0);
 #ifdef SHADOWS
   vShadow = (uSunViewProj * world).xyz * 0.5 + 0.5;
@@ -70,13 +81,14 @@ flat in vec4 vColor;
 #ifdef SHADOWS
 precision highp sampler2DShadow;
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;  // a texel of the map, in its coordinates
 in vec3 vShadow;
 #endif
 flat in uint vLights;
 uniform vec3 uEye;
 uniform vec3 uFog;
 uniform float uFogDensity;
-uniform vec4 uLightPosRange[8];
+uniform vec4 uLightPosRange[8];  // w: one over the range
 uniform vec3 uLightColor[8];
 out vec4 fragColor;
 #ifdef PATTERNED
@@ -90,19 +102,29 @@ vec2 faceCoords(vec3 p, vec3 n) {
 void main() {
 #ifdef SHADOWS
   // A face turned from the sun is in its own shade; one turned to it, wherever the sun's depth picture sees it.
-  vec3 light = vBase + vSun * texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0012));
+  // Two filtered looks a texel and a half either side, along one diagonal on a pixel and the other on its
+  // neighbours: the shadow's edge softens over a few centimetres, as a sun's does, instead of the map's stairs of
+  // texels, at the cost of two looks (the eye blends the pixels' checkerboard into the four).
+  vec3 at = vec3(vShadow.xy, vShadow.z - 0.0012);
+  float flip = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
+  vec3 offset = vec3(uShadowTexel, flip * uShadowTexel, 0.0);
+  float lit = 0.5 * (texture(uShadowMap, at + offset) + texture(uShadowMap, at - offset));
+  vec3 light = vBase + vSun * lit;
 #else
   vec3 light = vBase + vSun;
 #endif
   vec4 base = vColor;
   // PATTERN
+  // Only the lights that reach this shape: their count in the low 4 bits, then 3 bits for each one's index.
   int count = int(vLights & 15u);
   for (int k = 0; k < count; ++k) {
     int i = int((vLights >> (4u + 3u * uint(k))) & 7u);
-    vec3 d = uLightPosRange[i].xyz - vWorld;
-    float dist = length(d);
-    float falloff = clamp(1.0 - dist / max(uLightPosRange[i].w, 0.001), 0.0, 1.0);
-    light += uLightColor[i] * falloff * falloff * max(dot(vNormal, d / max(dist, 0.0001)), 0.0);
+    vec4 posRange = uLightPosRange[i];
+    vec3 d = posRange.xyz - vWorld;
+    float d2 = max(dot(d, d), 1e-8);
+    float inv = inversesqrt(d2);
+    float falloff = clamp(1.0 - d2 * inv * posRange.w, 0.0, 1.0);
+    light += uLightColor[i] * (falloff * falloff * max(dot(vNormal, d) * inv, 0.0));
   }
   vec3 c = base.rgb * light;
 #ifdef GLOWS
@@ -116,6 +138,23 @@ void main() {
   fragColor = vec4(mix(c, uFog, fog) * base.a, base.a);
 }
 )";
+
+// The squared distance from `p` to the mesh's box as `model` places it (turned and stretched along its own axes,
+// which stay square to each other): a light across a long floor or wall reaches only the part it is near.
+float distanceSquaredToBox(Vec3 extent, const Mat4& model, Vec3 p) {
+  const auto& m = model.m;
+  Vec3 d = p - Vec3{m[12], m[13], m[14]};
+  float out = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    Vec3 axis{m[k * 4], m[k * 4 + 1], m[k * 4 + 2]};
+    float along = lengthSquared(axis);
+    if (along < 1e-12f) continue;
+    float t = dot(d, axis) / along, half = k == 0 ? extent.x : k == 1 ? extent.y : extent.z;
+    float beyond = std::max(std::fabs(t) - half, 0.0f);
+    out += beyond * beyond * along;
+  }
+  return out;
+}
 
 constexpr const char* kPatternMark = "  // PATTERN\n";  // where a surface's pattern goes in the fragment shader
 constexpr int kFloatsPerVertex = 6;     // position, face normal
@@ -163,6 +202,10 @@ bool LitPass::init(std::string* error) {
         p.uToSun = glGetUniformLocation(p.id, "uToSun");
         p.uSun = glGetUniformLocation(p.id, "uSun");
         p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
+        p.uFill = glGetUniformLocation(p.id, "uFill");
+        p.uToViewer = glGetUniformLocation(p.id, "uToViewer");
+        p.uRim = glGetUniformLocation(p.id, "uRim");
+        p.uShadowTexel = glGetUniformLocation(p.id, "uShadowTexel");
         p.uFog = glGetUniformLocation(p.id, "uFog");
         p.uFogDensity = glGetUniformLocation(p.id, "uFogDensity");
         p.uLightPosRange = glGetUniformLocation(p.id, "uLightPosRange");
@@ -174,30 +217,33 @@ bool LitPass::init(std::string* error) {
   if (!depthProgram_) return false;
   uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
 
-  // The sun's depth picture, compared in the lookup so that its edges come out filtered (WebGL2 has both).
-  glGenTextures(1, &shadowMap_);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glGenFramebuffers(1, &shadowFbo_);
+  // The sun's depth picture, compared in the lookup so that its edges come out filtered (WebGL2 has both), and
+  // the kept picture of what holds still, of the same size and format so that it copies straight across.
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
-  if (!complete) {
-    if (error) *error = "the driver has no depth framebuffer for the sun's shadows";
-    return false;
+  for (auto [texture, fbo] : {std::pair{&shadowMap_, &shadowFbo_}, std::pair{&stillMap_, &stillFbo_}}) {
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *texture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
+    if (!complete) {
+      if (error) *error = "the driver has no depth framebuffer for the sun's shadows";
+      return false;
+    }
   }
 
   glGenVertexArrays(1, &vao_);
@@ -225,8 +271,10 @@ LitPass::~LitPass() {
       for (Program& p : row)
         if (p.id) glDeleteProgram(p.id);
   if (depthProgram_) glDeleteProgram(depthProgram_);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+  for (GLuint fbo : {shadowFbo_, stillFbo_})
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+  for (GLuint map : {shadowMap_, stillMap_})
+    if (map) glDeleteTextures(1, &map);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
@@ -271,6 +319,7 @@ void LitPass::release(GpuMesh& mesh) {
 void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
   // The lights nearest the eye light the picture.
   lights_ = lighting.lights;
+  std::erase_if(lights_, [](const PointLight& l) { return std::max({l.color.r, l.color.g, l.color.b}) < kFaintLight; });
   std::stable_sort(lights_.begin(), lights_.end(), [&](const PointLight& a, const PointLight& b) {
     return lengthSquared(a.position - lighting.eye) < lengthSquared(b.position - lighting.eye);
   });
@@ -280,7 +329,7 @@ void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
     posRange[i * 4 + 0] = lights_[i].position.x;
     posRange[i * 4 + 1] = lights_[i].position.y;
     posRange[i * 4 + 2] = lights_[i].position.z;
-    posRange[i * 4 + 3] = lights_[i].range;
+    posRange[i * 4 + 3] = 1.0f / std::max(lights_[i].range, 1e-3f);
     colour[i * 3 + 0] = lights_[i].color.r;
     colour[i * 3 + 1] = lights_[i].color.g;
     colour[i * 3 + 2] = lights_[i].color.b;
@@ -294,6 +343,9 @@ void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
     glUniform3f(p.uToSun, lighting.toSun.x, lighting.toSun.y, lighting.toSun.z);
     glUniform3f(p.uSun, lighting.sun.r, lighting.sun.g, lighting.sun.b);
     glUniform3f(p.uAmbient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    glUniform3f(p.uFill, lighting.fill.r, lighting.fill.g, lighting.fill.b);
+    glUniform3f(p.uToViewer, lighting.toViewer.x, lighting.toViewer.y, lighting.toViewer.z);
+    glUniform3f(p.uRim, lighting.rim.r, lighting.rim.g, lighting.rim.b);
     glUniform3f(p.uFog, lighting.fog.r, lighting.fog.g, lighting.fog.b);
     glUniform1f(p.uFogDensity, lighting.fogDensity);
     glUniform4fv(p.uLightPosRange, kMaxPointLights, posRange);
@@ -301,20 +353,43 @@ void LitPass::begin(const Mat4& viewProjection, const Lighting& lighting) {
     if (shadowed_) {
       glUniformMatrix4fv(p.uSunViewProj, 1, GL_FALSE, lighting.sunViewProj.data());
       glUniform1i(p.uShadowMap, 0);
+      glUniform1f(p.uShadowTexel, 1.5f / static_cast<float>(kShadowMapSize));
     }
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowed_ ? shadowMap_ : 0);
 }
 
-void LitPass::beginShadowMap(const Mat4& sunViewProj) {
+void LitPass::beginStillShadows(const Mat4& sunViewProj) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
   glGetIntegerv(GL_VIEWPORT, savedViewport_);
-  glBindTexture(GL_TEXTURE_2D, 0);  // it cannot be read while it is drawn into
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glBindTexture(GL_TEXTURE_2D, 0);  // neither can be read while it is drawn into
+  glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  useDepthProgram(sunViewProj);
+}
+
+void LitPass::beginShadowMap(const Mat4& sunViewProj) {
+  GLint current = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &current);
+  if (static_cast<GLuint>(current) != stillFbo_) {  // the still picture kept from an earlier frame
+    savedFbo_ = current;
+    glGetIntegerv(GL_VIEWPORT, savedViewport_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glDepthMask(GL_TRUE);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  useDepthProgram(sunViewProj);
+}
+
+void LitPass::useDepthProgram(const Mat4& sunViewProj) {
   // Pushed a little away from the sun, so that a lit face does not shade itself.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
@@ -337,11 +412,12 @@ void LitPass::endShadowMap() {
   glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
 }
 
-uint32_t LitPass::lightsReaching(Vec3 centre, float radius) const {
+uint32_t LitPass::lightsReaching(const GpuMesh& mesh, const Mat4& model, bool wide) const {
   uint32_t list = 0, count = 0;
   for (std::size_t i = 0; i < lights_.size(); ++i) {
-    float reach = lights_[i].range + radius;
-    if (lengthSquared(lights_[i].position - centre) > reach * reach) continue;  // it adds nothing there
+    float range = lights_[i].range;
+    if (wide && !lights_[i].reachesWide) continue;
+    if (distanceSquaredToBox(mesh.extent, model, lights_[i].position) > range * range) continue;  // it adds nothing
     list |= static_cast<uint32_t>(i) << (4 + 3 * count++);
   }
   return list | count;
@@ -351,28 +427,24 @@ void LitPass::draw(const GpuMesh& mesh, const std::vector<LitInstance>& instance
                    Surface surface) {
   if (instances.empty() || mesh.indexCount == 0) return;
   glUseProgram(programs_[shadowed_ ? 1 : 0][fogPerPixel ? kFogPerPixel : kFogPerVertex][surface].id);
-  bindInstances(mesh, instances);
+  bindInstances(mesh, instances, fogPerPixel);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(instances.size()));
   glBindVertexArray(0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void LitPass::bindInstances(const GpuMesh& mesh, const std::vector<LitInstance>& instances) {
+void LitPass::bindInstances(const GpuMesh& mesh, const std::vector<LitInstance>& instances, bool wide) {
   staging_.resize(instances.size() * kFloatsPerInstance);
   float* out = staging_.data();
   for (const LitInstance& inst : instances) {
-    const auto& m = inst.model.m;
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 4; ++col) out[row * 4 + col] = inst.model.at(row, col);
     out[12] = inst.color.r;
     out[13] = inst.color.g;
     out[14] = inst.color.b;
     out[15] = inst.color.a;
-    // The mesh's sphere through the matrix: no axis stretches it more than all three together.
-    float stretch = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] + m[6] * m[6] +
-                              m[8] * m[8] + m[9] * m[9] + m[10] * m[10]);
-    uint32_t lights = lights_.empty() ? 0 : lightsReaching({m[12], m[13], m[14]}, mesh.radius * stretch);
+    uint32_t lights = lights_.empty() ? 0 : lightsReaching(mesh, inst.model, wide);
     std::memcpy(&out[16], &lights, sizeof lights);
     out += kFloatsPerInstance;
   }

@@ -57,6 +57,16 @@ bool isWide(const GpuMesh& mesh, const Mat4& model) {
   return mesh.radius * stretch > kWideShape;
 }
 
+// The fill from the viewer's side is this share of the place's light from all round; the rim light on small
+// shapes this share of its horizon's colour (the sky behind a soldier's edge: warm at dusk).
+constexpr float kFillShare = 0.35f, kRimShare = 0.3f;
+
+// A muzzle flash lights what is round it while it burns: the player's gun the floor and walls within a few
+// metres; a soldier's only the small shapes beside it (himself and his neighbours), since a light on the wide
+// floor and walls costs its every pixel and a squad fires together.
+constexpr float kMuzzleLight = 1.6f, kPlayerMuzzleReach = 6.0f, kSoldierMuzzleReach = 3.0f;
+constexpr float kArmsLength = 2.0f;  // a flash this near the eye is the player's own gun's
+
 // A place's sky and sun, over the midday defaults that a scene without them is lit by.
 void applySky(const Sky& sky, Lighting& lighting) {
   lighting.fog = sky.horizon;
@@ -64,6 +74,8 @@ void applySky(const Sky& sky, Lighting& lighting) {
   if (lengthSquared(sky.toSun) > 1e-8f) lighting.toSun = normalized(sky.toSun);
   lighting.sun = sky.sun;
   lighting.ambient = sky.ambient;
+  lighting.fill = sky.ambient * kFillShare;
+  lighting.rim = sky.horizon * kRimShare;
   lighting.fogDensity = sky.fogDensity;
 }
 
@@ -142,7 +154,9 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
     Vec3 ls = t.lossyScale();
     s = {ls.x * p.size.x, ls.y * diameter * (ratio / meshRatio), ls.z * p.size.z};
   }
-  LitInstance instance{motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color};
+  HandleId handle = p.handle();
+  LitInstance instance{motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color,
+                       (uint64_t{handle.index} << 32) | handle.generation};
   ++stats_.primitives;
 
   // The radius of the shape's round outline decides how finely it is drawn.
@@ -205,7 +219,7 @@ void WorldPass::drawShapes(const Frame& f) {
     skyDrawn = true;
     if (!f.drawsSky) return;
     glFrontFace(GL_CCW);
-    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting);
+    sky_.draw(f.right, f.up, f.forward, f.halfHeight * f.aspect, f.halfHeight, f.lighting, f.viewProj);
   };
   for (Batch* b : order) {
     if (b->blended && !skyDrawn) drawSky();
@@ -231,23 +245,59 @@ void WorldPass::drawShapes(const Frame& f) {
 }
 
 void WorldPass::drawShadowMap(Frame& f) {
-  // The sun looks down on a square around the eye, a little ahead of it; its centre moves in whole texels, so
-  // that the shadows' edges hold still while the eye walks.
+  // The sun looks down on a square around the eye, a little ahead of it. Its centre moves in steps of whole texels
+  // (so that the shadows' edges hold still while the eye walks), a few metres at a time: while it stays, the
+  // picture of the shapes that hold still is kept from frame to frame.
   Vec3 ahead = f.eye + normalized(Vec3{f.forward.x, 0, f.forward.z}) * (0.35f * kShadowReach);
   Quat sun = Quat::lookRotation(-f.lighting.toSun, std::fabs(f.lighting.toSun.y) > 0.99f ? Vec3::forward() : Vec3::up());
   Mat4 view = viewMatrix({0, 0, 0}, sun);
-  float texel = 2.0f * kShadowReach / static_cast<float>(kShadowMapSize);
+  float step = kShadowStepTexels * 2.0f * kShadowReach / static_cast<float>(kShadowMapSize);
   Vec4 c = view * Vec4{ahead.x, ahead.y, ahead.z, 1};
-  Vec3 centre{std::round(c.x / texel) * texel, std::round(c.y / texel) * texel, c.z};
+  Vec3 centre{std::round(c.x / step) * step, std::round(c.y / step) * step, std::round(c.z / step) * step};
   constexpr float kDepth = 80.0f;  // metres of the scene the sun's picture holds, before and behind the square
   Mat4 shift = trs(-centre, Quat{}, Vec3::one());
   f.lighting.sunViewProj = orthographic(kShadowReach, kShadowReach, -kDepth, kDepth) * shift * view;
   f.lighting.shadows = true;
-  lit_.beginShadowMap(f.lighting.sunViewProj);
+
+  // A shape holds still once it has been drawn in the same place for a while (a body the physics moves at its own
+  // steps stands still in the frames between them); the picture of those is drawn again only when they are not
+  // the ones it holds (one moved, came or went) or the square moved.
+  still_.resize(batches_.size());
+  moving_.resize(batches_.size());
+  poses_.swap(lastPoses_);
+  poses_.clear();
+  uint64_t held = 14695981039346656037ull;  // what the still picture would hold: FNV-1a over the still shapes
+  auto hash = [&](const void* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) held = (held ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+  };
+  hash(f.lighting.sunViewProj.data(), sizeof(float) * 16);
+  for (std::size_t k = 0; k < batches_.size(); ++k) {
+    still_[k].clear();
+    moving_[k].clear();
+    const Batch& b = batches_[k];
+    if (b.blended || kSurfaceRows[b.surface].hasHoles) continue;
+    for (const LitInstance& i : b.instances) {
+      auto last = lastPoses_.find(i.id);
+      int unmoved = last != lastPoses_.end() && last->second.model.m == i.model.m ? last->second.unmoved + 1 : 0;
+      bool holds = i.id != 0 && unmoved >= kStillFrames;
+      (holds ? still_[k] : moving_[k]).push_back(i);
+      if (i.id != 0) poses_[i.id] = {i.model, unmoved};
+      if (holds) {
+        hash(&k, sizeof k);
+        hash(&i.id, sizeof i.id);
+        hash(i.model.data(), sizeof(float) * 16);
+      }
+    }
+  }
   glDisable(GL_CULL_FACE);  // both sides cast: the map's shapes are closed, and run-time meshes face either way
+  if (held != stillHeld_) {
+    stillHeld_ = held;
+    lit_.beginStillShadows(f.lighting.sunViewProj);
+    for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(*batches_[k].mesh, still_[k]);
+  }
+  lit_.beginShadowMap(f.lighting.sunViewProj);
   for (auto& [index, instance] : f.meshes) lit_.drawDepth(scratch_[index], {instance});
-  for (const Batch& b : batches_)
-    if (!b.blended && !kSurfaceRows[b.surface].hasHoles) lit_.drawDepth(*b.mesh, b.instances);
+  for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(*batches_[k].mesh, moving_[k]);
   lit_.endShadowMap();
 }
 
@@ -336,18 +386,23 @@ void WorldPass::addLine(const LineRenderer& line) {
   effects_.addRibbon(points, widths, colours, style);
 }
 
-void WorldPass::addSprite(const SpriteRenderer& s) {
+void WorldPass::addSprite(const SpriteRenderer& s, Frame& f) {
   // A muzzle flash burns only in the first instants of its gun's shot.
-  float flash = s.shader == "muzzle" ? motions_.flash(s.gameObject()) : 1.0f;
+  bool muzzle = s.shader == "muzzle";
+  float flash = muzzle ? motions_.flash(s.gameObject()) : 1.0f;
   if (flash <= 0) return;
   ++stats_.sprites;
   const Transform& t = s.transform();
   Vec3 ls = t.lossyScale();
   float size = std::max(std::fabs(ls.x), std::fabs(ls.y));
-  Vec3 at = s.shader == "muzzle" ? column(motions_.apply(s.gameObject(), trs(t.position(), t.rotation(), ls)), 3)
-                                 : t.position();
-  effects_.addBillboard(at, size * (0.6f + 0.4f * flash), tinted(s.color, s.material()) * flash, EffectLook::Glow,
-                        isAdditive(s.shader));
+  Vec3 at = muzzle ? column(motions_.apply(s.gameObject(), trs(t.position(), t.rotation(), ls)), 3) : t.position();
+  Color colour = tinted(s.color, s.material()) * flash;
+  effects_.addBillboard(at, size * (0.6f + 0.4f * flash), colour, EffectLook::Glow, isAdditive(s.shader));
+  if (muzzle) {
+    bool own = distance(at, f.eye) < kArmsLength;
+    f.lighting.lights.push_back({at, own ? kPlayerMuzzleReach : kSoldierMuzzleReach, colour * kMuzzleLight, own});
+    ++stats_.lights;
+  }
 }
 
 void WorldPass::addTracer(const Tracer& t, double now) {
@@ -378,7 +433,7 @@ void WorldPass::collect(GameObject& object, Frame& f, float dt) {
     if (auto* p = dynamic_cast<PrimitiveRenderer*>(c)) addPrimitive(*p, f);
     else if (auto* line = dynamic_cast<LineRenderer*>(c)) addLine(*line);
     else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) addMesh(*mesh, f);
-    else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) addSprite(*sprite);
+    else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) addSprite(*sprite, f);
     else if (auto* light = dynamic_cast<Light*>(c)) addLight(*light, f);
     else if (auto* tracer = dynamic_cast<Tracer*>(c)) addTracer(*tracer, f.now);
     else if (auto* sky = dynamic_cast<Sky*>(c)) f.sky = f.sky ? f.sky : sky;
@@ -416,6 +471,7 @@ void WorldPass::draw(const Scene& scene, int width, int height, float dt) {
   f.forward = ct.forward();
   f.pixelsPerUnit = 0.5f * static_cast<float>(height) / std::tan(camera->fieldOfView * 0.5f * kDegToRad);
   f.lighting.eye = f.eye;
+  f.lighting.toViewer = -f.forward;
   f.lighting.fog = f.lighting.zenith = sky;
   Mat4 viewProj = perspective(camera->fieldOfView, camera->aspect, camera->nearClipPlane, camera->farClipPlane) *
                   viewMatrix(f.eye, ct.rotation());
@@ -521,6 +577,7 @@ void WorldPass::drawModel(const GameObject& root, const ModelView& view, const R
   f.up = eyeTurn * Vec3::up();
   // Lit from over the viewer's left shoulder, with no haze between it and the eye.
   f.lighting.eye = f.eye;
+  f.lighting.toViewer = toEye;
   f.lighting.toSun = normalized(toEye * 0.6f + f.up * 0.7f - f.right * 0.4f);
   f.lighting.fogDensity = 0;
   f.lighting.sun = kModelSun;

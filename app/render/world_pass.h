@@ -6,6 +6,7 @@
 // be a few pixels across are drawn from coarser meshes (see kShapeDetails).
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,10 @@ namespace bs::render {
 
 // The colour behind menus, which have no camera.
 inline constexpr Color kMenuBackground{0.06f, 0.07f, 0.09f, 1.0f};
+
+// Frames a shape must be drawn in the same place before it counts as holding still, for the sun's kept picture of
+// the shapes that do (a body the physics moves at its own steps stands still in the frames between them).
+inline constexpr int kStillFrames = 30;
 
 // How much the picture costs: the sun's shadows (the phone build turns them off by itself when frames run late,
 // before it draws fewer pixels; see app/web/render_scale.h).
@@ -82,7 +87,7 @@ class WorldPass {
   void drawShadowMap(Frame& f);
   void addMesh(const MeshRenderer& r, Frame& f);
   void addLine(const LineRenderer& line);
-  void addSprite(const SpriteRenderer& s);
+  void addSprite(const SpriteRenderer& s, Frame& f);
   void addLight(const Light& l, Frame& f);
   void addTracer(const Tracer& t, double now);
   GpuMesh& capsule(float heightOverDiameter, int detail);
@@ -98,6 +103,16 @@ class WorldPass {
   std::map<std::pair<int, int>, GpuMesh> capsules_;  // by proportions and detail
   std::vector<Batch> batches_;                       // kept from frame to frame, so their storage is reused
   std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)
+  // The sun's shadow casters of each batch this frame, split into those that hold still and those that move; where
+  // each shape was drawn this frame and the one before, and for how long; what the kept picture of the still
+  // ones holds.
+  std::vector<std::vector<LitInstance>> still_, moving_;
+  struct Pose {
+    Mat4 model;
+    int unmoved = 0;  // frames drawn there before this one
+  };
+  std::unordered_map<uint64_t, Pose> poses_, lastPoses_;
+  uint64_t stillHeld_ = 0;
   WorldStats stats_;
   GraphicsQuality quality_;
 };

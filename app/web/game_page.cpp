@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/autoplay/autoplay.h"
+#include "app/autoplay/report.h"
 #include "app/replay/watch_pace.h"
 #include "app/render/gl.h"
 #include "app/web/page.h"
@@ -198,6 +199,9 @@ void GamePage::botSlice() {
   // The lines `beamstrike --headless --autoplay` ends with.
   botReported_ = true;
   if (!bot_->finished()) bs_autoplay_line((bot_->summary() + " (stopped before the end)").c_str());
+  std::string table = autoplay::reportTable(bot_->results());
+  for (std::size_t at = 0, end; (end = table.find('\n', at)) != std::string::npos; at = end + 1)
+    bs_autoplay_line(table.substr(at, end - at).c_str());
   double wall = (emscripten_get_now() - botStartedMs_) / 1000.0;
   bs_autoplay_line(fmt::format("autoplay: {:.2f} s of wall time", wall).c_str());
   bs_moment("autoplay done");

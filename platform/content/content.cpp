@@ -14,6 +14,11 @@ namespace bs::content {
 namespace fs = std::filesystem;
 
 namespace {
+std::string& installed() {
+  static std::string folder;
+  return folder;
+}
+
 Project readProjectIn(const std::string& folder) {
   std::string file = (fs::path(folder) / "project.json").string();
   return readProject(readDocument(file, shownPath(file)));
@@ -27,7 +32,10 @@ Content::Content(Engine& engine, std::string folder)
       types_(engine.types()),
       templates_(engine.templates(), (fs::path(folder_) / "templates").string(), types_, project_.layers) {}
 
+const std::string& installedFolder() { return installed(); }
+
 void Content::install() {
+  installed() = folder_;
   engine_.setBuildList(project_.buildList);
   setAppSettings(project_.app);
   for (int i = 0; i < kLayerCount; ++i) layerNames().setName(i, project_.layers.names[static_cast<std::size_t>(i)]);

@@ -56,4 +56,8 @@ class Content {
   std::map<std::string, std::unique_ptr<const Document>> parsed_;  // the scenes' last read files, by scene name
 };
 
+// The folder of the content installed last, "" before any: the game's own data files beside the scenes (the
+// missions' star thresholds) are read from it when they are needed.
+const std::string& installedFolder();
+
 }  // namespace bs::content

@@ -100,8 +100,8 @@ TEST_F(ProgramTest, StartsOnTheSplashSceneAndStepsFrames) {
 // stay in the log that `log` reads; standard error gets them only with --verbose, and the error line either way.
 TEST_F(ProgramTest, TheGamesOwnLogLinesReachStandardErrorOnlyWhenVerbose) {
   const std::string script =
-      "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 400.9723 -279.49 345.9525\nrun 0.2\n"
-      "teleport 401.5 -279.49 353.1\nrun 2.5\nload Nowhere\nlog\n";
+      "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 410.586 -279.49 347.6887\nrun 0.2\n"
+      "teleport 410.586 -279.49 348.5887\nrun 2.5\nload Nowhere\nlog\n";
   const std::string error = "error: scene \"Nowhere\" is not in the build list";
   for (bool verbose : {false, true}) {
     SCOPED_TRACE(verbose ? "--verbose" : "quiet");
@@ -316,6 +316,21 @@ TEST_F(BrokenContent, CheckReportsItAndSoundContentPasses) {
   Outcome bad = collect(kBinary + " --check --content " + broken + " 2>" + dir + "/stderr.txt");
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.errors.find("Second.json:1:14: syntax error"), std::string::npos) << bad.errors;
+}
+
+// A thresholds file that does not read fails the check with its place; the game itself still starts on it, says so
+// once, and plays on.
+TEST_F(BrokenContent, AStarThresholdsFileThatDoesNotReadFailsTheCheckButNotTheGame) {
+  std::ofstream(broken + "/stars.json") << "{\"missions\": [{\"mission\": 1}]}";
+  Outcome check = collect(kBinary + " --check --content " + broken + " 2>" + dir + "/stderr.txt");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.errors.find("stars.json:1:14: /missions: expected a list of 30 missions' thresholds, got 1 rows"),
+            std::string::npos)
+      << check.errors;
+  Outcome game = run("scene\nlog\n", "--content " + broken);
+  EXPECT_EQ(game.status, 0) << game.errors;
+  ASSERT_EQ(game.answers.size(), 2u);
+  EXPECT_NE(game.answers[1].dump().find("no star is earned until it reads"), std::string::npos) << game.answers[1];
 }
 
 // A link the game's opener would refuse does not pass the check: the check holds the opener's own rule.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/render/font.h"
@@ -24,6 +25,8 @@
 #include "flow/options.h"
 #include "flow/pause.h"
 #include "flow/progress_keys.h"
+#include "flow/star_display.h"
+#include "missions/mission_tally.h"
 #include "flow/weapon_stats.h"
 #include "platform/browser/browser.h"
 #include "platform/content/content.h"
@@ -700,6 +703,77 @@ TEST_F(ShippedScreens, APageThatCannotBeOpenedIsToldOnScreen) {
     EXPECT_FALSE(notice.activeSelf()) << "gone after four seconds";
   }
   setBrowser(nullptr);
+}
+
+// The colour a star icon is drawn in: every row of it in one colour (none drawn reads as clear).
+Color starShown(Scene& scene, const std::string& path) {
+  Ref<GameObject> star = scene.find(path);
+  if (!star || star->transform().childCount() == 0) return Color{0, 0, 0, 0};
+  Color first = star->transform().child(0)->get<Image>()->color;
+  for (const GameObject* row : star->transform().children())
+    if (!(row->get<Image>()->color == first)) return Color{0, 0, 0, 0};
+  return first;
+}
+
+struct CompletionStarsCase {
+  const char* what;
+  StarSet now, before;  // earned by the run just won; kept from earlier runs
+  Color time, health, accuracy;
+  const char* summary;
+};
+
+// The completion screen lights the stars the run earned, dims those only an earlier run earned, and says under each
+// what earns it, from the shipped thresholds; its labels never run into each other.
+TEST_F(ShippedScreens, TheCompletionScreenLightsThisRunsStarsAndDimsTheOnesKeptFromBefore) {
+  const StarThresholds shipped = readStarThresholds(BS_CONTENT_DIR "/stars.json", "stars.json");
+  const CompletionStarsCase cases[] = {
+      {"all three now, none before", 0b111, 0, kStarEarnedNow, kStarEarnedNow, kStarEarnedNow,
+       "STARS 3 OF 3 THIS RUN, 3 KEPT"},
+      {"time now, health before", 0b001, 0b010, kStarEarnedNow, kStarKept, kStarNotYet, "STARS 1 OF 3 THIS RUN, 2 KEPT"},
+      {"none now, accuracy before", 0, 0b100, kStarNotYet, kStarNotYet, kStarKept, "STARS 0 OF 3 THIS RUN, 1 KEPT"},
+      {"none ever", 0, 0, kStarNotYet, kStarNotYet, kStarNotYet, "STARS 0 OF 3 THIS RUN, 0 KEPT"},
+  };
+  for (int mission : {1, 12, 30}) {
+    for (const CompletionStarsCase& c : cases) {
+      SCOPED_TRACE(fmt::format("mission {}, {}", mission, c.what));
+      store = MemoryStore();
+      keepStars(store, mission, c.before | c.now);  // as the goal left it
+      MissionTally::won = MissionTally{};
+      MissionTally::won.mission = mission;
+      MissionTally::won.stars = c.now;
+      Scene& scene = open("GameComplete");
+      EXPECT_EQ(starShown(scene, "/Canvas/TimeStar"), c.time);
+      EXPECT_EQ(starShown(scene, "/Canvas/HealthStar"), c.health);
+      EXPECT_EQ(starShown(scene, "/Canvas/AccuracyStar"), c.accuracy);
+      const StarThreshold& row = shipped[static_cast<std::size_t>(mission - 1)];
+      EXPECT_EQ(component<Text>("/Canvas/TimeGoal").text, fmt::format("GOAL {} S", row.time));
+      EXPECT_EQ(component<Text>("/Canvas/HealthGoal").text, fmt::format("GOAL {}", row.health));
+      EXPECT_EQ(component<Text>("/Canvas/AccuracyGoal").text, fmt::format("GOAL {} %", row.accuracy));
+      EXPECT_EQ(component<Text>("/Canvas/StarSummary").text, c.summary);
+      std::vector<Ink> ink = inkOnShow(scene);
+      for (std::size_t i = 0; i < ink.size(); ++i)
+        for (std::size_t j = i + 1; j < ink.size(); ++j)
+          EXPECT_FALSE(overlap(ink[i].box, ink[j].box)) << "\"" << ink[i].text << "\" runs into \"" << ink[j].text << "\"";
+    }
+  }
+  MissionTally::reset();
+}
+
+// Each mission's button shows the stars that mission keeps, whichever gameplay scene it starts, and no other's.
+TEST_F(ShippedScreens, EachMissionButtonShowsTheStarsItsMissionKeeps) {
+  const std::map<int, StarSet> kept = {{1, 0b111}, {2, 0b001}, {8, 0b010}, {20, 0b100}, {21, 0b110}, {30, 0b011}};
+  for (const auto& [mission, stars] : kept) keepStars(store, mission, stars);
+  store.writeInt(keys::starsKey(5), 9);  // not a set of stars: none
+  Scene& scene = open("LevelSelection");
+  const char* names[] = {"Time", "Health", "Accuracy"};
+  for (int mission = 1; mission <= 30; ++mission) {
+    StarSet stars = kept.count(mission) ? kept.at(mission) : 0;
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(fmt::format("mission {}, the {} star", mission, names[k]));
+      std::string path = fmt::format("/Canvas/Missions/Mission{}/Stars/{}", mission, names[k]);
+      EXPECT_EQ(starShown(scene, path), stars & kStarKinds[static_cast<std::size_t>(k)].bit ? kStarEarnedNow : kStarNotYet);
+    }
+  }
 }
 
 }  // namespace

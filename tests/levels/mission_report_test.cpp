@@ -2,10 +2,18 @@
 // first squad with the pistol, two shots at a soldier and one into the sky, then the walk into the goal.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "app/autoplay/fight.h"
+#include "combat/enemy_shooter.h"
+
 #include "combat/feedback.h"
 #include "levels_fixture.h"
 #include "missions/timescript.h"
 #include "missions/mission_tally.h"
+#include "missions/stars.h"
 #include "platform/ui/ui.h"
 
 namespace bs::test {
@@ -28,9 +36,11 @@ TEST_F(MissionReportAfterAWin, TellsTheKillsTheShotsThatHitTheTimeAndTheHealthLe
   Feedback::hits = 30;
   kills::killcount = 6;
   startMission(kMissionTwo);
-  Vec3 gun = at(kSoldierGun).transform().position();
-  at("/Player").transform().setPosition({gun.x - 0.25f, -279.49f, gun.z - 8.0f});
-  at("/Player").transform().setRotation(Quat::identity());  // facing +z, at the soldier, whatever the start faced
+  // Just through the first doorway, facing the soldier, whatever the start faced.
+  Vec3 spot = at("/Missions/Mission2/Objective/Way2").transform().position();
+  Vec3 soldier = autoplay::aimPoint(*at(kSoldierGun).get<EnemyMultiShooter>());
+  at("/Player").transform().setPosition(spot);
+  at("/Player").transform().setRotation(Quat::euler({0, std::atan2(soldier.x - spot.x, soldier.z - spot.z) * 57.2957795f, 0}));
   run(0.1f);
   fire();
   fire();
@@ -54,6 +64,14 @@ TEST_F(MissionReportAfterAWin, TellsTheKillsTheShotsThatHitTheTimeAndTheHealthLe
   EXPECT_EQ(shown("Health"), "64");
   EXPECT_EQ(shown("Score"), "0");
   EXPECT_EQ(shown("Total"), "1000") << "the cash earned: the score and the completion bonus";
+
+  // The goal kept the stars these figures earn against mission 2's thresholds, and the screen counts them.
+  const StarThreshold row = readStarThresholds(BS_CONTENT_DIR "/stars.json", "stars.json")[1];
+  StarSet earned = (static_cast<int>(left) >= row.time ? 0b001 : 0) | (64 >= row.health ? 0b010 : 0) |
+                   (66 >= row.accuracy ? 0b100 : 0);
+  EXPECT_EQ(MissionTally::won.stars, earned);
+  EXPECT_EQ(store.readInt(keys::starsKey(2)), earned);
+  EXPECT_EQ(shown("StarSummary"), fmt::format("STARS {0} OF 3 THIS RUN, {0} KEPT", starCount(earned)));
 }
 
 }  // namespace

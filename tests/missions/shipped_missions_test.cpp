@@ -9,6 +9,7 @@
 #include "combat/player_health.h"
 #include "flow/progress_keys.h"
 #include "missions/kills.h"
+#include "missions/mission_tally.h"
 #include "missions/position.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -104,6 +105,10 @@ TEST_F(ShippedMissions, EachMissionStartsAtItsPointAndItsGoalIsReachedAlongItsRo
     EXPECT_GT(kills::score, 0) << "the goal showed for the soldiers' score";
     std::map<std::string, int32_t> expected{{keys::kLevelNumber, m.index}, {keys::kTotalScore, kills::score}};
     if (m.mission < 30) expected[keys::levelKey(m.mission + 1)] = m.mission + 1;
+    // Its stars, kept under its own key: health to spare here, so at least that one.
+    EXPECT_EQ(MissionTally::won.mission, m.mission);
+    EXPECT_NE(MissionTally::won.stars & 0b010, 0) << "the health star";
+    expected[keys::starsKey(m.mission)] = MissionTally::won.stars;
     EXPECT_EQ(written, expected);
     for (const std::string& line : bs::log().take()) EXPECT_NE(line.rfind("error", 0), 0u) << line;
   }

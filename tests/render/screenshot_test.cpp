@@ -402,19 +402,20 @@ TEST_F(PictureTest, AnEffectThatCoversOthersCoversWhatCameBeforeItOnly) {
 
 TEST_F(PictureTest, FarAwayTheFogTakesTheShareOfItsDistance) {
   // A wall far ahead, so wide that its corners lie ten times farther than its middle: the middle shows the fog of
-  // its own distance, whatever the corners' is. Its face looks at the camera, lit by the ambient and the sun.
+  // its own distance, whatever the corners' is. Its face looks at the camera, lit by the ambient, the fill from the
+  // viewer's side (all of it, head on) and the sun.
   primitive("Wall", "box", {0, 1, 150}, {2000, 2000, 1}, {0.5f, 0.5f, 0.5f, 1});
   Rgb c = draw().at(kWidth / 2, kHeight / 2);
   render::Lighting light;
   float sun = std::max(dot(Vec3{0, 0, -1}, light.toSun), 0.0f);
   float fog = 1 - std::exp(-light.fogDensity * (149.5f + 5));
-  auto expect = [&](float ambient, float sunColour, float sky) {
-    float lit = 0.5f * (ambient + sunColour * sun);
+  auto expect = [&](float ambient, float fill, float sunColour, float sky) {
+    float lit = 0.5f * (ambient + fill + sunColour * sun);
     return static_cast<int>(std::lround((lit * (1 - fog) + sky * fog) * 255));
   };
-  EXPECT_NEAR(c.r, expect(light.ambient.r, light.sun.r, camera->backgroundColor.r), 3) << c;
-  EXPECT_NEAR(c.g, expect(light.ambient.g, light.sun.g, camera->backgroundColor.g), 3) << c;
-  EXPECT_NEAR(c.b, expect(light.ambient.b, light.sun.b, camera->backgroundColor.b), 3) << c;
+  EXPECT_NEAR(c.r, expect(light.ambient.r, light.fill.r, light.sun.r, camera->backgroundColor.r), 3) << c;
+  EXPECT_NEAR(c.g, expect(light.ambient.g, light.fill.g, light.sun.g, camera->backgroundColor.g), 3) << c;
+  EXPECT_NEAR(c.b, expect(light.ambient.b, light.fill.b, light.sun.b, camera->backgroundColor.b), 3) << c;
 }
 
 TEST_F(PictureTest, AParticleEmitterShowsItsParticlesAtOnce) {

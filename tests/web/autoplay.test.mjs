@@ -11,10 +11,12 @@ test('the bot wins all thirty missions in the browser with the native results', 
   const [native, web] = [await runNative(['--autoplay', '--store', ':memory:', '--verbose']),
     await runWeb(['--autoplay', '--verbose'])];
   assert.equal(native.status, 0, native.stderr.slice(-2000));
-  // One line a mission, the summary, the seconds to spare per ten missions, and the wall time last.
-  assert.equal(native.lines.length, 33, native.lines.join('\n'));
+  // One line a mission, the summary, the seconds to spare per ten missions, the table of the missions' figures
+  // (its head and a row a mission), and the wall time last.
+  assert.equal(native.lines.length, 64, native.lines.join('\n'));
   assert.match(native.lines[30], /^autoplay: 30 of 30 missions won, /);
   assert.match(native.lines[31], /^autoplay: seconds to spare, /);
+  assert.match(native.lines[32], /^mission +won +tries +left +health +shots +hits +accuracy +stars$/);
   assert.match(web.lines.at(-1) ?? '', WALL, web.lines.join('\n'));
   assert.equal(firstDifference(native.lines.slice(0, -1), web.lines.slice(0, -1)), '');
   assert.equal(web.status, 0, web.stderr.slice(-2000));
