@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark of the game (and the bot's whole game, timed), then prints a
 # table of medians with each goal beside it. The JSON of each program stays in <build>/bench/ for a closer look.
-# The phone build's rows (its first visit's transfer, the navigation to its first frame, the heaviest moment in
-# headless Chromium, the bot's game in the browser against the native program's) come from tests/web/bench.mjs.
+# The phone build's rows (its first visit's transfer, the navigation to its first frame, the heaviest fight as played
+# in headless Chromium at the scale the page picks and at one held at 0.5, the bot's game in the browser against the
+# native program's) come from tests/web/bench.mjs.
 # The instruction count of the heaviest frame, which does not move with the machine's load, is
 # scripts/callgrind_heaviest.sh.
 #   scripts/bench.sh [--repetitions N] [--web-only | --no-web] [--cores A,B]
@@ -203,11 +204,12 @@ first, menu = web_median("navigation", "firstFrameMs"), web_median("navigation",
 row("phone build: navigation to the first frame drawn (the splash), first visit, local server",
     first and f"{first:.0f} ms", menu and f"main menu's first frame {menu / 1e3:.2f} s (the splash lasts 3.2 s)",
     "≤ 1 s", first and first <= 1000)
-fps, scale = web_median("heaviest", "fps"), web_median("heaviest", "scale")
-w, h = web_median("heaviest", "width"), web_median("heaviest", "height")
-row("phone build: a mission's heaviest moment at 844×390 × 3, Chromium, SwiftShader on 2 cores",
-    fps and f"{fps:.1f} frames/s at the scale it picked, {scale:.3f} ({w:.0f}×{h:.0f})", "",
-    "≥ 60 frames/s: every refresh of the 60 Hz display", fps and fps >= 59.95)  # one missed in 5 s reads 59.8
+for bench, what in (("heaviest", "at the scale it picked"), ("held", "at the scale held")):
+    fps, scale = web_median(bench, "fps"), web_median(bench, "scale")
+    w, h = web_median(bench, "width"), web_median(bench, "height")
+    row(f"phone build: the heaviest fight as played at 844×390 × 3, {what}, Chromium, SwiftShader on 2 cores",
+        fps and f"{fps:.1f} frames/s at {scale:.3f} ({w:.0f}×{h:.0f})", "",
+        "≥ 60 frames/s: every refresh of the 60 Hz display", fps and fps >= 59.95)  # one missed in 5 s reads 59.8
 for scene in ("GamePlay", "GamePlay2"):
     ms, drawn = web_median("load", f"{scene}Ms"), web_median("load", f"{scene}FirstFrameMs")
     row(f"phone build: loading \"{scene}\", the work / to its first frame drawn",

@@ -1,9 +1,8 @@
 #pragma once
-// A made-up heaviest moment of a mission, for the benchmarks that time it and the phone build's "?heaviest" page:
-// the shipped gameplay scene with the beam SMG's ultra beam running (one projectile a frame, about 300 alive, and
-// the continuous beam's ray casts every frame) while eight woken EnemyMultiShooter8 soldiers fire their
-// projectiles, beam shots and rings every 2 seconds, all at once. Built warm: the stream has filled its 5 seconds
-// when the constructor returns.
+// A made-up heaviest moment of a mission, for the benchmarks that time it: the shipped gameplay scene with the beam
+// SMG's ultra beam running (one projectile a frame, about 300 alive, and the continuous beam's ray casts every frame)
+// while eight woken EnemyMultiShooter8 soldiers fire their projectiles, beam shots and rings every 2 seconds, all at
+// once. Built warm: the stream has filled its 5 seconds when the constructor returns.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,7 +14,6 @@
 #include "combat/multi_shooter.h"
 #include "effects/animators.h"
 #include "flow/progress_keys.h"
-#include "missions/timescript.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/physics/scene/first_person.h"
@@ -86,16 +84,6 @@ class HeaviestMoment {
     Ref<Button> ultra = scene.find("/Canvas/FireControls/Set4/Ultra")->get<Button>();
     engine_.post("ultra", [ultra] { ultra->press(); });
     frames(kWarmFrames);
-  }
-
-  // Keeps the moment going for as long as it is drawn (the phone build's "?heaviest" page): the ultra beam's stop is
-  // put off, so the stream and the soldiers' volleys go on as in the measured frames, and the missions' countdowns
-  // (which would end the run in the game-over scene) are given an hour more.
-  void hold() {
-    engine_.scene()->find(kMuzzle)->get<MultiShooter>()->cancelInvoke("stopbeam");
-    engine_.scene()->forEachObject([](const GameObject& o) {
-      if (Ref<timescript> countdown = o.get<timescript>()) countdown->timeLeft += 3600;
-    });
   }
 
   void frame() { engine_.frame(kDt); }

@@ -1,9 +1,9 @@
 #pragma once
-// The heaviest moment that is played, for the benchmarks that time it: the shipped mission with the most soldiers
-// (found from the content, so it follows the mission table), every one of its squads woken by the player walking into
-// its encounter zone, the player standing where the bot fights its biggest squad from with the beam SMG turned onto it
-// as the bot turns, the ultra beam running and the fire button held. Built warm, 6 s after the ultra press. Anything
-// it cannot set up throws, naming what is missing.
+// The heaviest moment that is played, for the benchmarks that time it and the phone build's "?heaviest" page: the
+// shipped mission with the most soldiers (found from the content, so it follows the mission table), every one of its
+// squads woken by the player walking into its encounter zone, the player standing where the bot fights its biggest
+// squad from with the beam SMG turned onto it as the bot turns, the ultra beam running and the fire button held.
+// Built warm, 6 s after the ultra press. Anything it cannot set up throws, naming what is missing.
 //
 // The stream's projectiles strike the squad in front rather than fly free (as in heaviest_moment.h), so the soldiers'
 // hits are in the frame. So that the moment lasts the measured frames, the soldiers and the player are given hit points
@@ -146,6 +146,11 @@ class PlayedMoment {
     }
   }
 
+  // Keeps the moment going for as long as it is drawn (the phone build's "?heaviest" page): the ultra beam's stop,
+  // due 13 s after its press, is put off, so the stream, the held fire and the volleys go on as in the measured
+  // frames (the hit points and the countdown already outlast an hour). Call holdFire() before each frame still.
+  void hold() { at(*engine_.scene(), kMuzzle).get<MultiShooter>()->cancelInvoke("stopbeam"); }
+
   // The fire button held down: pressed through the button's handler at its weapon's cadence, due by the cadence
   // from the first press, as the window's and the page's input repeat a held button. Call it before each frame.
   void holdFire() {
@@ -160,6 +165,7 @@ class PlayedMoment {
   }
 
   Engine& engine() { return engine_; }
+  content::Content& content() { return *content_; }
   const PlayedMission& mission() const { return mission_; }
   int count(std::string_view tag) const {
     int n = 0;

@@ -148,7 +148,10 @@ bool GamePage::animationFrame(double nowMs) {
   router_.tick();
   covered_ = engine_.clock().deltaTime;
   if (mode_ == PageMode::Play) covered_ = runShownFrame(engine_, watch_, dt);
-  if (mode_ == PageMode::Heaviest) engine_.frame(covered_ = dt_);
+  if (mode_ == PageMode::Heaviest) {
+    if (beforeFrame_) beforeFrame_();
+    engine_.frame(covered_ = dt_);
+  }
   if (afterFrame_ && (mode_ == PageMode::Play || mode_ == PageMode::Heaviest)) afterFrame_();
   input_.afterFrame();
   pageAudio().update(engine_);

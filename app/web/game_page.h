@@ -9,7 +9,7 @@
 //   "?driver"           frames run only when window.beamstrike.command asks, as with `beamstrike --headless`;
 //                       the loop only draws, and only a picture that changed;
 //   "?autoplay"         the bot plays the thirty missions as fast as frames go, with a picture now and then;
-//   "?heaviest"         the heaviest moment of a mission (app/moments/heaviest_moment.h), one fixed step of the game a
+//   "?heaviest"         the heaviest fight that is played (app/moments/played_moment.h), one fixed step of the game a
 //                       frame as at 60 frames a second, drawn as fast as the browser gives frames: its benchmark.
 #include <cstddef>
 #include <cstdint>
@@ -56,12 +56,16 @@ class GamePage {
 
   // Runs after each frame the page runs itself (the program keeps the player's controls there).
   void setAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  // Runs before each frame of the heaviest moment (the moment's fire button held).
+  void setBeforeFrame(std::function<void()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
   // After a frame of the game the page did not run itself (the driver's): a buzz for a hit or a kill.
   void afterGameFrame() { input_.afterFrame(); }
   // The pace of the replays watched on the page, whose controls it shows and serves.
   void setWatch(replay::WatchPace* pace);
   render::GlRenderer* renderer() { return renderer_.get(); }
   double renderScale() const { return scale_.scale(); }
+  // The 3D view held at `scale` of the screen's pixels on each side (app/web/render_scale.h).
+  void holdRenderScale(double scale) { scale_.hold(scale); }
   int framesDrawn() const { return framesDrawn_; }
   int width() const { return width_; }
   const Insets& safeArea() const { return router_.safeArea(); }
@@ -104,7 +108,7 @@ class GamePage {
   };
   Picture showing() const;
   Picture drawn_;
-  std::function<void()> afterFrame_;
+  std::function<void()> beforeFrame_, afterFrame_;
   autoplay::Autoplay* bot_ = nullptr;
   double botStartedMs_ = 0;
   std::size_t echoed_ = 0;  // lines of the log written to the console

@@ -1,6 +1,7 @@
 // beamstrike in a phone's browser: the same start as the desktop program (the engine, the content checked, the
 // first scene), then the page's loop instead of the window's, and window.beamstrike.command for the driver.
-// "?heaviest" starts the benchmarks' heaviest mission moment instead of the game, held for as long as it is drawn.
+// "?heaviest" starts the benchmarks' heaviest fight that is played instead of the game, held for as long as it is
+// drawn.
 #include <emscripten.h>
 #include <fmt/format.h>
 
@@ -25,7 +26,7 @@
 #include "app/web/page_options.h"
 #include "app/web/page_store.h"
 #include "app/web/tab_browser.h"
-#include "app/moments/heaviest_moment.h"
+#include "app/moments/played_moment.h"
 #include "platform/ads/local_ads.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -44,7 +45,7 @@ struct Game {
   Engine engine;
   web::PageStore store;
   std::unique_ptr<content::Content> content;
-  std::unique_ptr<bench::HeaviestMoment> heaviest;  // "?heaviest": the moment, with an engine and content of its own
+  std::unique_ptr<bench::PlayedMoment> heaviest;  // "?heaviest": the moment, with an engine and content of its own
   std::unique_ptr<driver::Driver> driver;
   std::unique_ptr<web::GamePage> page;
   std::unique_ptr<autoplay::Autoplay> bot;
@@ -94,12 +95,15 @@ bool startGame() {
 
 bool startHeaviest() {
   try {
-    game->heaviest = std::make_unique<bench::HeaviestMoment>();
+    game->heaviest = std::make_unique<bench::PlayedMoment>();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "beamstrike: the heaviest moment cannot be set up: %s\n", e.what());
     return false;
   }
   game->heaviest->hold();
+  const bench::PlayedMission& m = game->heaviest->mission();
+  std::printf("beamstrike: the heaviest moment: %s of %s, %d soldiers woken, %d in sight, the ultra beam on\n",
+              m.group.c_str(), m.scene.c_str(), game->heaviest->woken(), game->heaviest->inSight());
   return true;
 }
 
@@ -144,8 +148,10 @@ bool start(const web::PageOptions& o) {
                        : o.autoplay ? web::PageMode::Autoplay
                        : o.driver   ? web::PageMode::Driver
                                     : web::PageMode::Play;
-  game->page = std::make_unique<web::GamePage>(engine, mode, o.heaviest ? bench::kDt : o.dt);
+  game->page = std::make_unique<web::GamePage>(engine, mode, o.heaviest ? bench::PlayedMoment::kDt : o.dt);
   game->page->setAfterFrame(keepControls);
+  if (o.heaviest) game->page->setBeforeFrame([] { game->heaviest->holdFire(); });
+  if (o.renderScale > 0) game->page->holdRenderScale(o.renderScale);
   if (game->replays) game->page->setWatch(&game->replays->pace());
   std::string error;
   if (!game->page->open(&error)) {

@@ -30,6 +30,9 @@ PageOptions parsePageOptions(std::string_view query) {
     } else if (name == "last") {
       long last = std::strtol(value.c_str(), &rest, 10);
       if (!value.empty() && *rest == '\0' && last >= 1 && last <= 30) o.lastMission = static_cast<int>(last);
+    } else if (name == "scale") {
+      double scale = std::strtod(value.c_str(), &rest);
+      if (!value.empty() && *rest == '\0' && scale > 0 && scale <= 1) o.renderScale = scale;
     } else if (name == "dt") {
       float dt = std::strtof(value.c_str(), &rest);
       if (!value.empty() && *rest == '\0' && dt >= 1e-4f && dt <= 1.0f) o.dt = dt;  // as the command line takes it

@@ -39,6 +39,10 @@ class RenderScale {
   static constexpr int kLateAllowed = 1;           // frames that may miss their refresh within...
   static constexpr int kLateSeconds = 8;           // ...this many judged seconds at one size
 
+  // Holds the 3D view at `scale` of the screen's pixels on each side (no lower than the floor), whatever the rate:
+  // a benchmark's fixed size ("?heaviest&scale=0.5"). The shadows still go off on the first slow second.
+  void hold(double scale) { held_ = scale; }
+
   // The screen in device pixels; a new size starts the scale afresh.
   void screen(double width, double height) {
     if (width == width_ && height == height_) return;
@@ -46,7 +50,7 @@ class RenderScale {
     height_ = height;
     double pixels = std::max(width * height, 1.0);
     floor_ = std::min(1.0, kShortestSide / std::max(std::min(width, height), 1.0));
-    scale_ = std::clamp(std::sqrt(kStartPixels / pixels), floor_, 1.0);
+    scale_ = std::clamp(held_ > 0 ? held_ : std::sqrt(kStartPixels / pixels), floor_, 1.0);
     judged_ = false;
     window_.clear();
     elapsed_ = 0;
@@ -83,7 +87,7 @@ class RenderScale {
       shadows_ = false;
       return;
     }
-    if (scale_ <= floor_) return;
+    if (held_ > 0 || scale_ <= floor_) return;
     // A rate that holds but for its late frames asks for the least step.
     double kept = rate >= kWanted ? kMostKept : std::clamp(rate / (kRefreshRate - rate), kLeastKept, kMostKept);
     scale_ = std::max(floor_, scale_ * std::sqrt(kept));
@@ -113,6 +117,7 @@ class RenderScale {
 
   double width_ = 0, height_ = 0;
   double scale_ = 1, floor_ = 0;
+  double held_ = 0;  // a scale held by hold(), or 0
   bool shadows_ = true;
   bool judged_ = false;
   std::vector<double> window_;

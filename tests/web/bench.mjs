@@ -1,16 +1,18 @@
 // The phone build's benchmarks, in headless Chromium on the phone's profile (844×390 at a pixel ratio of 3, touch),
 // the site served by the tests' local server with gzip. scripts/bench.sh runs it for the web rows of its table.
 //
-//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,menu,load,autoplay,replays] [--cores 0,1]
-//                  [--native-core 0] [--native PATH] [--out FILE]
+//   node bench.mjs [--repetitions N] [--only transfer,navigation,heaviest,held,menu,load,autoplay,replays]
+//                  [--cores 0,1] [--native-core 0] [--native PATH] [--out FILE]
 //
 // transfer    the bytes the server sends (bodies, gzip) on a first visit, for everything the page and its service
 //             worker fetch, until the worker has its offline copy;
 // navigation  on a first visit (a fresh profile), from the navigation's start to the first frame the game draws,
 //             which is of its first scene, the splash; the first frame of the main menu, which the splash shows
 //             after its fixed 3.2 s, beside it;
-// heaviest    "?heaviest": the heaviest moment of a mission drawn by the page's own loop at the render scale the
-//             page picks, frames a second once that scale has settled, over 5 s between two animation frames;
+// heaviest    "?heaviest": the heaviest fight that is played (app/moments/played_moment.h) drawn by the page's own
+//             loop at the render scale the page picks, frames a second once that scale has settled, over 5 s between
+//             two animation frames;
+// held        the same with the render scale held at 0.5 ("?heaviest&scale=0.5": 1266×585 of the 2532×1170);
 // load        from the main menu of a first visit, each gameplay scene loaded as a mission's launch loads it (the
 //             frame that applies the load, timed around the driver's `load`), and to the first frame the page
 //             draws of it; the level-selection screen's 5 s before the launch are its own wait and left out;
@@ -40,7 +42,7 @@ import { unpackedLength } from './lib/replays.mjs';
 const { values: args } = parseArgs({
   options: {
     repetitions: { type: 'string', default: '5' },
-    only: { type: 'string', default: 'transfer,navigation,heaviest,load,autoplay,replays' },
+    only: { type: 'string', default: 'transfer,navigation,heaviest,held,load,autoplay,replays' },
     cores: { type: 'string', default: '0,1' },
     'native-core': { type: 'string', default: '0' },
     native: { type: 'string', default: join(ROOT, 'build', 'release', 'beamstrike') },
@@ -155,12 +157,14 @@ async function settled(page) {
   }, { timeout: 180000, every: 250, what: 'the render scale to settle' });
 }
 
-async function heaviest() {
-  return firstVisit('?heaviest', async ({ page, lines }) => {
+// The heaviest moment's page at `query`: frames a second over kMeasureFor once the render scale has settled.
+function heaviestAt(query) {
+  return firstVisit(query, async ({ page, lines }) => {
     await settled(page);
     const { from, to } = await page.evaluate(measuredFrames, kMeasureFor);
     const scene = JSON.parse(await page.evaluate(() => window.beamstrike.command('scene'))).scene;
-    if (scene !== 'GamePlay') throw new Error(`the heaviest moment left the mission (now in ${scene})`);
+    const named = lines.map((l) => / of (\w+), \d+ soldiers woken/.exec(l)).find(Boolean);
+    if (!named || scene !== named[1]) throw new Error(`the heaviest moment left its mission (now in ${scene})`);
     if (to.scale !== from.scale) say(`heaviest: the scale moved while measured (${from.scale} -> ${to.scale})`);
     const errors = lines.filter((l) => /error|stopped/i.test(l));
     if (errors.length) say('heaviest: ' + errors.slice(0, 3).join(' | '));
@@ -168,6 +172,8 @@ async function heaviest() {
              width: to.width, height: to.height };
   });
 }
+const heaviest = () => heaviestAt('?heaviest');
+const held = () => heaviestAt('?heaviest&scale=0.5');
 
 // The main menu's frames over the place behind it, once the render scale has settled on them as on a mission's.
 async function menu() {
@@ -262,7 +268,7 @@ async function replays() {
   });
 }
 
-const benchmarks = { transfer, navigation, heaviest, menu, load, autoplay, replays };
+const benchmarks = { transfer, navigation, heaviest, held, menu, load, autoplay, replays };
 const result = {};
 try {
   for (const [name, run] of Object.entries(benchmarks)) {

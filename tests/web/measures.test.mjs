@@ -1,7 +1,7 @@
 // What the phone build's benchmarks (bench.mjs) read from the page, checked: a first visit downloads each file
 // once (the service worker's offline copy is confirmed with the server, not downloaded again) and within the
 // budget; the page notes the first frame of each scene when it is drawn; "?heaviest" draws the held heaviest
-// moment of a mission and reports the scale it picked.
+// fight that is played and reports the scale it picked, or holds the one asked for ("scale=0.5").
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startGame, eventually, command } from './lib/game.mjs';
@@ -54,17 +54,18 @@ test('the page notes the first frame of each scene as it is drawn', { timeout: 1
   }
 });
 
-test('"?heaviest" draws the held heaviest moment and reports its render scale', { timeout: 120000 }, async () => {
+test('"?heaviest" draws the held heaviest fight that is played and reports its render scale', { timeout: 120000 }, async () => {
   const game = await startGame({ query: '?heaviest' });
   try {
     const { page } = game;
     await eventually(async () => (await page.evaluate(() => window.beamstrike.framesDrawn())) > 30,
       { timeout: 60000, what: 'thirty frames of the heaviest moment' });
-    assert.equal((await command(page, 'scene')).scene, 'GamePlay');
-    // The eight soldiers of the moment, placed at the top of the scene beside the missions' own.
-    const soldiers = await command(page, 'find EnemyMultiShooter8');
-    const placed = soldiers.paths.filter((p) => !p.startsWith('/Missions/'));
-    assert.equal(placed.length, 8, JSON.stringify(placed));
+    // The moment names its mission and scene: the mission with the most soldiers, every squad woken, the ultra beam on.
+    const moment = /the heaviest moment: (Mission\d+) of (\w+), (\d+) soldiers woken, (\d+) in sight, the ultra beam on/;
+    const named = game.lines.map((l) => moment.exec(l)).find(Boolean);
+    assert.ok(named, game.lines.join('\n'));
+    assert.equal((await command(page, 'scene')).scene, named[2]);
+    assert.ok(Number(named[3]) >= 8 && Number(named[4]) >= 1, named[0]);
     const { scale, width, height } = await page.evaluate(() => ({
       scale: window.beamstrike.renderScale(),
       width: document.getElementById('canvas').width,
@@ -77,6 +78,25 @@ test('"?heaviest" draws the held heaviest moment and reports its render scale', 
     const kept = Math.max(scale, 1 / 3);
     assert.ok(Math.abs(width - 2532 * kept) <= 1 && Math.abs(height - 1170 * kept) <= 1, `the canvas ${width}×${height} at ${scale}`);
     assert.deepEqual(game.lines.filter((l) => /pageerror|stopped|missing/i.test(l)), []);
+  } finally {
+    await game.close();
+  }
+});
+
+test('"?heaviest&scale=0.5" holds the 3D view at half the screen\'s pixels on each side', { timeout: 120000 }, async () => {
+  const game = await startGame({ query: '?heaviest&scale=0.5' });
+  try {
+    const { page } = game;
+    // Past the first judged seconds, in which the render scale would otherwise have stepped down on SwiftShader.
+    await eventually(async () => (await page.evaluate(() => window.beamstrike.framesDrawn())) > 120,
+      { timeout: 90000, what: 'a hundred and twenty frames of the heaviest moment' });
+    const { scale, width, height } = await page.evaluate(() => ({
+      scale: window.beamstrike.renderScale(),
+      width: document.getElementById('canvas').width,
+      height: document.getElementById('canvas').height,
+    }));
+    assert.equal(scale, 0.5);
+    assert.ok(Math.abs(width - 2532 / 2) <= 1 && Math.abs(height - 1170 / 2) <= 1, `the canvas ${width}×${height}`);
   } finally {
     await game.close();
   }

@@ -116,6 +116,21 @@ TEST(RenderScale, NeverBlurrierThanThreeHundredPixelsOnTheShortSide) {
   EXPECT_DOUBLE_EQ(s.scale() * kHeight, RenderScale::kShortestSide);
 }
 
+TEST(RenderScale, AHeldScaleStaysPutOnASlowPhoneWithinTheFloorAndTheWholeScreen) {
+  // "?heaviest&scale=S": the benchmark's fixed size; a slow phone still turns the shadows off.
+  struct Case {
+    double held, scale;
+  } cases[] = {{0.5, 0.5}, {1.0, 1.0}, {0.1, RenderScale::kShortestSide / kHeight}};
+  for (const Case& c : cases) {
+    RenderScale s;
+    s.hold(c.held);
+    s.screen(kWidth, kHeight);
+    play(s, Phone{"", 20, 10, true}, 10);
+    EXPECT_DOUBLE_EQ(s.scale(), c.scale) << "held at " << c.held;
+    EXPECT_FALSE(s.shadows());
+  }
+}
+
 // A second at a fast steady rate with one frame of `slowSeconds` in the middle.
 void secondWithOneSlowFrame(RenderScale& s, double slowSeconds) {
   for (int i = 0; i < 30; ++i) s.frame(kRefresh);

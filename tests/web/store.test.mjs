@@ -251,7 +251,13 @@ async function assertPlaysInMemory(game, reason) {
   const notices = await noticesShown(page);
   assert.equal(notices.length, 1, notices.join('\n'));
   assert.match(notices[0], /^Progress cannot be saved in this browser .*: it lasts until the page is closed\.$/);
-  assert.equal(game.lines.filter((l) => l.includes('cannot be written')).length, 1, 'one line on the console');
+  // The page writes the log to the console at its next animation frame, which on a busy machine may come after
+  // the notice is read.
+  const written = await eventually(() => {
+    const shown = game.lines.filter((l) => l.includes('cannot be written'));
+    return shown.length && shown;
+  }, { what: 'the line on the console' });
+  assert.equal(written.length, 1, 'one line on the console');
 }
 
 test('a browser that refuses its database before the game starts leaves it playing in memory, with one notice',
