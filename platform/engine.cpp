@@ -68,20 +68,20 @@ bool Engine::loadNow(const std::string& name) {
   return true;
 }
 
-void Engine::applyPendingLoad() {
+bool Engine::applyPendingLoad() {
   auto request = std::move(*pendingLoad_);
   pendingLoad_.reset();
   std::string name;
   if (auto* index = std::get_if<int>(&request)) {
     if (*index < 0 || *index >= static_cast<int>(buildList_.size())) {
       log().write(fmt::format("error: no scene at build index {}", *index));
-      return;
+      return false;
     }
     name = buildList_[static_cast<std::size_t>(*index)];
   } else {
     name = std::get<std::string>(request);
   }
-  loadNow(name);
+  return loadNow(name);
 }
 
 void Engine::post(std::string what, std::function<void()> action) { posted_.push_back({std::move(what), std::move(action)}); }
@@ -150,7 +150,9 @@ void Engine::frame(float dt) {
     // 6. End of frame.
     s->endOfFrame(clock_.time);
   }
-  if (pendingLoad_) applyPendingLoad();
+  // A scene loaded here is the one the screen shows after this frame: it starts now, so that its first picture is
+  // the scene as its components set it up rather than its defaults.
+  if (pendingLoad_ && applyPendingLoad()) scene_->runStarts();
   if (tap_) tap_->frameEnded();
 }
 
