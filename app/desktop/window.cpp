@@ -54,7 +54,7 @@ bool open(Window& w, const WindowOptions& options) {
   if (!w.pads) std::fprintf(stderr, "beamstrike: playing without gamepads: %s\n", SDL_GetError());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  for (int samples : {4, 0}) {  // smooth edges where the driver has them
+  for (int samples : {options.multisample ? 4 : 0, 0}) {  // smooth edges where the driver has them
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

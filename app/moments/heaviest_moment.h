@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/moments/held_moment.h"
 #include "app/type_list.h"
 #include "combat/enemy_shooter.h"
 #include "combat/multi_shooter.h"
@@ -88,15 +89,8 @@ class HeaviestMoment {
     frames(kWarmFrames);
   }
 
-  // Keeps the moment going for as long as it is drawn (the phone build's "?heaviest" page): the ultra beam's stop is
-  // put off, so the stream and the soldiers' volleys go on as in the measured frames, and the missions' countdowns
-  // (which would end the run in the game-over scene) are given an hour more.
-  void hold() {
-    engine_.scene()->find(kMuzzle)->get<MultiShooter>()->cancelInvoke("stopbeam");
-    engine_.scene()->forEachObject([](const GameObject& o) {
-      if (Ref<timescript> countdown = o.get<timescript>()) countdown->timeLeft += 3600;
-    });
-  }
+  // Keeps the moment going for as long as it is drawn (held_moment.h).
+  void hold() { holdMoment(*engine_.scene(), kMuzzle); }
 
   void frame() { engine_.frame(kDt); }
   void frames(int n) {

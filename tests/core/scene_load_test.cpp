@@ -105,8 +105,8 @@ TEST_F(SceneLoadTest, SplashLoadsTheMenuAfterItsDelayAndNotBefore) {
   EXPECT_EQ(gMenuCalls, 1);
 }
 
-// The window draws the scene as each frame leaves it: a scene loaded at the end of a frame is drawn first after that
-// frame, so its components have started by then, whichever way the load came.
+// The window draws the scene as each frame leaves it: a scene loaded at the end of a frame, or before the first, is
+// drawn next as it stands, so its components have started by then, whichever way the load came.
 TEST_F(SceneLoadTest, ALoadedSceneHasStartedBeforeItsFirstPicture) {
   struct Case {
     const char* how;
@@ -114,7 +114,8 @@ TEST_F(SceneLoadTest, ALoadedSceneHasStartedBeforeItsFirstPicture) {
   };
   for (const Case& c : {Case{"by name", [](Engine& e) { e.requestLoad("MainMenu"); }},
                         Case{"by build index", [](Engine& e) { e.requestLoad(1); }},
-                        Case{"from a delayed call", [](Engine& e) { e.loadNow("Splash"); }}}) {
+                        Case{"from a delayed call", [](Engine& e) { e.loadNow("Splash"); }},
+                        Case{"at once, before a frame", [](Engine& e) { e.loadNow("MainMenu"); }}}) {
     SCOPED_TRACE(c.how);
     ASSERT_TRUE(engine.loadNow("LevelSelection"));
     step();
