@@ -45,6 +45,9 @@ Scene& Engine::setScene(std::unique_ptr<Scene> scene) {
   scene_ = std::move(scene);
   if (tap_) tap_->sceneStarting(*scene_);
   scene_->activate();
+  // A loaded scene is shown next as it stands now, at the end of a frame or before the first: its components start
+  // here, so that its first picture is the scene as they set it up rather than its defaults.
+  scene_->runStarts();
   return *scene_;
 }
 
@@ -68,20 +71,20 @@ bool Engine::loadNow(const std::string& name) {
   return true;
 }
 
-bool Engine::applyPendingLoad() {
+void Engine::applyPendingLoad() {
   auto request = std::move(*pendingLoad_);
   pendingLoad_.reset();
   std::string name;
   if (auto* index = std::get_if<int>(&request)) {
     if (*index < 0 || *index >= static_cast<int>(buildList_.size())) {
       log().write(fmt::format("error: no scene at build index {}", *index));
-      return false;
+      return;
     }
     name = buildList_[static_cast<std::size_t>(*index)];
   } else {
     name = std::get<std::string>(request);
   }
-  return loadNow(name);
+  loadNow(name);
 }
 
 void Engine::post(std::string what, std::function<void()> action) { posted_.push_back({std::move(what), std::move(action)}); }
@@ -150,9 +153,7 @@ void Engine::frame(float dt) {
     // 6. End of frame.
     s->endOfFrame(clock_.time);
   }
-  // A scene loaded here is the one the screen shows after this frame: it starts now, so that its first picture is
-  // the scene as its components set it up rather than its defaults.
-  if (pendingLoad_ && applyPendingLoad()) scene_->runStarts();
+  if (pendingLoad_) applyPendingLoad();
   if (tap_) tap_->frameEnded();
 }
 
