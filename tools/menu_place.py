@@ -62,8 +62,12 @@ def template():
     kept = [shown(parts["Sky"]), shown(parts["Ground"])]
     # The start area and the first squad's: the view circles the latter, and what stands beyond its far wall would
     # cost the phone its frames for a glimpse through a doorway.
-    kept += [shown(parts["Area0"]), shown(parts["Area1"])]
-    squad = next(c for c in parts["Area1"]["children"] if c["name"].startswith("Squad"))
+    fight = next(a for name, a in parts.items() if name.startswith("Area") and
+                 any(c["name"].startswith("Squad") for c in a.get("children", [])))
+    circled = shown(fight)
+    circled["name"] = "Area1"  # what the menu's scene names it by (its squad's soldier), whichever room it is
+    kept += [shown(parts["Area0"]), circled]
+    squad = next(c for c in fight["children"] if c["name"].startswith("Squad"))
     xs = [s["transform"]["position"][0] for s in squad["children"]]
     zs = [s["transform"]["position"][2] for s in squad["children"]]
     (x, top, z), size = floor_under(parts["Ground"], sum(xs) / len(xs), sum(zs) / len(zs))

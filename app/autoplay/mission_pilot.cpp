@@ -142,6 +142,11 @@ void MissionPilot::readSigns(Scene& scene) {
   }
 }
 
+Vec3 MissionPilot::eye() const {
+  Ref<GameObject> head = body_->transform().find("Head");
+  return head ? head->transform().position() : body_->transform().position();
+}
+
 bool MissionPilot::underFire(Scene& scene) const {
   GameObject* body = body_.get();
   if (!body) return false;
@@ -153,8 +158,11 @@ bool MissionPilot::underFire(Scene& scene) const {
 }
 
 EnemyMultiShooter* MissionPilot::pickTarget(Scene& scene, Vec3 from, double now) {
-  // Keep to the soldier being fought while it stands and can be seen; else the nearest one in sight.
-  if (EnemyMultiShooter* t = target_.get(); t && standing(*t) && inSight(scene, from, *t)) return t;
+  // Keep to the soldier being fought while it stands and can be seen, from the gun or from the eyes (turning
+  // towards a soldier seen past a corner swings the gun behind the corner for a moment); else the nearest one in
+  // sight of the gun.
+  if (EnemyMultiShooter* t = target_.get(); t && standing(*t) && (inSight(scene, from, *t) || inSight(scene, eye(), *t)))
+    return t;
   std::erase_if(passedOver_, [now](const PassedOver& p) { return p.until <= now || !p.soldier; });
   auto skipped = [this](const EnemyMultiShooter* s) {
     return std::any_of(passedOver_.begin(), passedOver_.end(), [s](const PassedOver& p) { return p.soldier.get() == s; });
@@ -189,7 +197,15 @@ bool MissionPilot::fight(Engine& engine, Scene& scene, PlayerInput& in) {
     walkUntil_ = now + kStepAwaySeconds;
     return false;
   }
+  Ref<EnemyMultiShooter> before = target_;
   EnemyMultiShooter* target = pickTarget(scene, muzzle->transform().position(), now);
+  // A soldier seen past a corner that the turn towards it hides again: walk on a few steps before looking again,
+  // as a player steps round the corner, rather than turning to and fro on the spot.
+  if (EnemyMultiShooter* lost = before.get(); lost && lost != target && standing(*lost)) {
+    walkUntil_ = now + kStepAwaySeconds;
+    target_ = nullptr;
+    return false;
+  }
   if (!target) return false;
   if (now - targetSince_ < options_.reactionSeconds) return false;  // seen, not yet taken in: it walks on
   const Transform& gun = muzzle->transform();

@@ -71,6 +71,7 @@ class MissionPilot {
   bool pauseAndResume(Engine& engine, Scene& scene);
   // Reads a code sign the player's head can see from close enough.
   void readSigns(Scene& scene);
+  Vec3 eye() const;  // the player's eyes
   // Whether a woken soldier stands in sight of the player, so that standing still gets the player shot.
   bool underFire(Scene& scene) const;
   // This frame's walk: along the route, or towards the objective mark where the player reads it on the screen.

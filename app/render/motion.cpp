@@ -78,11 +78,37 @@ MotionPose bob(float p) {
 // the whole of a leaf drawn as a unit box scaled to its size, so its top ends just under the floor.
 MotionPose sinkAway(float p) { return {{0, -1.05f * smooth(p), 0}, {}}; }
 
+// A soldier's upper body within his whole motions, turned at the hips (and his rifle with it, in both hands):
+// the rifle's kick into his shoulder at his own shot, a twist back and aside when a shot strikes him, and in his
+// death the upper body thrown back and round by the shot before he topples, then slumping as he lands.
+MotionPose shoulderKick(float p) {
+  float k = kick(p, 0.15f);
+  return {{0, 0.01f * k, -0.05f * k}, turn(Vec3::right(), -7.0f * k)};
+}
+MotionPose struckTwist(float p) {
+  float k = kick(p, 0.2f);
+  return {{0, 0, 0}, turn(Vec3::up(), -18.0f * k) * turn(Vec3::right(), -14.0f * k)};
+}
+MotionPose thrownBack(float p) {
+  float t = p * kDeathSeconds;
+  float thrown = kick(clamp01(t / 0.7f), 0.3f);  // thrown back by the shot, over by the time he lands
+  float slump = smooth((t - 0.6f) / 0.4f);       // then curled a little forward where he lies
+  return {{0, 0, 0}, turn(Vec3::up(), 25.0f * thrown - 10.0f * slump) *
+                         turn(Vec3::right(), -28.0f * thrown + 18.0f * slump)};
+}
+
 // A muzzle flash: full for the first two frames of a shot, gone after about 70 ms.
 float muzzleFlash(float seconds) { return seconds < 0.035f ? 1.0f : std::max(0.0f, 1.0f - (seconds - 0.035f) / 0.035f); }
 
 constexpr Vec3 kOrigin{0, 0, 0};
 constexpr Vec3 kHeels{0, 0, -0.25f};  // the back of a soldier's feet
+// A soldier's hips and the shoulder his rifle's stock rests in (tools/make_soldiers.py builds him about them); his
+// upper body is the model's "Upper" and the rifle's shooting part his "Gun", which turn together.
+constexpr Vec3 kHips{0.1f, 0.95f, 0};
+constexpr Vec3 kShoulder{0.28f, 1.42f, -0.08f};
+constexpr PartMotion kFiringParts[] = {{"Model/Upper", kShoulder, shoulderKick}, {"Gun", kShoulder, shoulderKick}};
+constexpr PartMotion kStruckParts[] = {{"Model/Upper", kHips, struckTwist}, {"Gun", kHips, struckTwist}};
+constexpr PartMotion kDyingParts[] = {{"Model/Upper", kHips, thrownBack}, {"Gun", kHips, thrownBack}};
 
 const std::array kMotions{
     Motion{"Take 001", 0.22f, false, false, kOrigin, recoil, muzzleFlash},
@@ -90,31 +116,60 @@ const std::array kMotions{
     Motion{"SMG_idle", 2.4f, true, false, kOrigin, sway},
     Motion{"SMGToSniper", 0.9f, false, false, kOrigin, dipRollingRight},
     Motion{"SniperToSMG", 0.9f, false, false, kOrigin, dipRollingLeft},
-    Motion{"Standing_Fire_One_Shot", 0.4f, false, false, kOrigin, flinch, muzzleFlash},
-    Motion{"Hit_Reaction", 0.3f, false, false, kHeels, jolt},
-    Motion{"Dead_2", kDeathSeconds, false, true, kHeels, fall},
+    Motion{"Standing_Fire_One_Shot", 0.4f, false, false, kOrigin, flinch, muzzleFlash, kFiringParts},
+    Motion{"Hit_Reaction", 0.3f, false, false, kHeels, jolt, nullptr, kStruckParts},
+    Motion{"Dead_2", kDeathSeconds, false, true, kHeels, fall, nullptr, kDyingParts},
     Motion{"Run_Forward_Weapon", 0.7f, true, false, kOrigin, bob},
     Motion{"door_open", 1.2f, false, true, kOrigin, sinkAway},
 };
 
+// How far into one run a motion is after `elapsed` seconds: nothing once a one-shot that does not hold its end
+// is over.
+std::optional<float> progress(const Motion& m, double elapsed) {
+  double t = std::max(elapsed, 0.0);
+  if (m.loops) {
+    double runs = t / m.seconds;
+    return static_cast<float>(runs - std::floor(runs));
+  }
+  if (t >= m.seconds) {
+    if (!m.holdsEnd) return std::nullopt;
+    return 1.0f;
+  }
+  return static_cast<float>(t / m.seconds);
+}
+
+// A pose turned about `pivot`: x -> R (x - pivot) + pivot + position.
+MotionPose about(MotionPose o, Vec3 pivot) {
+  o.position = o.position + pivot - o.rotation * pivot;
+  return o;
+}
+
 std::optional<MotionPose> run(const Motion* m, double elapsed) {
   if (!m) return std::nullopt;
-  double t = std::max(elapsed, 0.0);
-  float p;
-  if (m->loops) {
-    double runs = t / m->seconds;
-    p = static_cast<float>(runs - std::floor(runs));
-  } else if (t >= m->seconds) {
-    if (!m->holdsEnd) return std::nullopt;
-    p = 1.0f;
-  } else {
-    p = static_cast<float>(t / m->seconds);
+  std::optional<float> p = progress(*m, elapsed);
+  if (!p) return std::nullopt;
+  MotionPose o = m->pose(*p);
+  o.flash = m->flash ? m->flash(static_cast<float>(std::max(elapsed, 0.0))) : 0.0f;
+  return about(o, m->pivot);
+}
+
+// The motion a player runs and the seconds since it began, while one does.
+struct Playing {
+  const Motion* motion;
+  double elapsed;
+};
+std::optional<Playing> playing(const Component& player, double now) {
+  if (!player.enabled()) return std::nullopt;
+  if (const auto* a = dynamic_cast<const Animation*>(&player)) {
+    if (a->played().empty()) return std::nullopt;
+    const Animation::Played& last = a->played().back();
+    return Playing{findMotion(last.clip), now - last.time};
   }
-  MotionPose o = m->pose(p);
-  o.flash = m->flash ? m->flash(static_cast<float>(t)) : 0.0f;
-  // Turning about the pivot: x -> R (x - pivot) + pivot + position.
-  o.position = o.position + m->pivot - o.rotation * m->pivot;
-  return o;
+  if (const auto* a = dynamic_cast<const Animator*>(&player)) {
+    if (!a->playing()) return std::nullopt;
+    return Playing{findMotion(a->controller), now - a->startedAtTime()};
+  }
+  return std::nullopt;
 }
 
 MotionPose then(const MotionPose& outer, const MotionPose& inner) {
@@ -150,16 +205,17 @@ const Motion* findMotion(std::string_view name) {
 }
 
 std::optional<MotionPose> motionOffset(const Component& player, double now) {
-  if (!player.enabled()) return std::nullopt;
-  if (const auto* a = dynamic_cast<const Animation*>(&player)) {
-    if (a->played().empty()) return std::nullopt;
-    const Animation::Played& last = a->played().back();
-    return run(findMotion(last.clip), now - last.time);
-  }
-  if (const auto* a = dynamic_cast<const Animator*>(&player)) {
-    if (!a->playing()) return std::nullopt;
-    return run(findMotion(a->controller), now - a->startedAtTime());
-  }
+  std::optional<Playing> p = playing(player, now);
+  return p ? run(p->motion, p->elapsed) : std::nullopt;
+}
+
+std::optional<MotionPose> partOffset(const Component& player, std::string_view path, double now) {
+  std::optional<Playing> p = playing(player, now);
+  if (!p || !p->motion) return std::nullopt;
+  std::optional<float> at = progress(*p->motion, p->elapsed);
+  if (!at) return std::nullopt;
+  for (const PartMotion& part : p->motion->parts)
+    if (part.path == path) return about(part.pose(*at), part.pivot);
   return std::nullopt;
 }
 
@@ -189,8 +245,18 @@ void FrameMotions::begin(const Scene& scene, double now) {
     Vec3 at = t.position();
     Quat q = t.rotation();
     // World to world: back into the object's frame, offset there, and out again.
-    Mat4 correction = trs(at, q, s) * trs(pose->position, pose->rotation, Vec3::one()) * inverseTrs(at, q, s);
-    movers_.push_back({&object, depthOf(object), correction, pose->flash});
+    Mat4 into = trs(at, q, s), outOf = inverseTrs(at, q, s);
+    int depth = depthOf(object);
+    movers_.push_back({&object, depth, into * trs(pose->position, pose->rotation, Vec3::one()) * outOf, pose->flash});
+    // Its moving parts, each offset in the object's frame as it stands; the whole's correction then carries them.
+    const Motion* motion = playing(*player, now)->motion;
+    for (const PartMotion& part : motion->parts) {
+      GameObject* partObject = object.transform().find(part.path).get();
+      if (!partObject || !partObject->activeInHierarchy()) continue;
+      std::optional<MotionPose> offset = partOffset(*player, part.path, now);
+      movers_.push_back({partObject, depthOf(*partObject),
+                         into * trs(offset->position, offset->rotation, Vec3::one()) * outOf, 0.0f});
+    }
   }
   if (movers_.empty()) return;
   // Outer movers first, so that an inner one's correction applies inside the outer one's.

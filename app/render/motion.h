@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct MotionPose {
   float flash = 0;  // how bright a muzzle flash under the object burns, 0..1 (a shot's first instants)
 };
 
+// A part of the animated object that moves on top of the whole (a soldier's upper body bending at the hips): the
+// child at `path` and everything under it, turned about `pivot`, both in the animated object's frame.
+struct PartMotion {
+  std::string_view path;  // a child's name, or a '/'-separated path of names; a missing part moves nothing
+  Vec3 pivot;
+  MotionPose (*pose)(float progress);
+};
+
 struct Motion {
   std::string_view name;  // the clip, or the Animator's controller
   float seconds;          // one run
@@ -35,6 +44,7 @@ struct Motion {
   Vec3 pivot;             // the point it turns about, in the object's local frame
   MotionPose (*pose)(float progress);  // the offset at 0..1 of one run, about `pivot`
   float (*flash)(float seconds) = nullptr;  // a shot's muzzle flash by the time since the clip began
+  std::span<const PartMotion> parts = {};   // parts that move within the whole as it moves
 };
 
 // The row for a clip or controller name; nullptr when the table has none (such a clip draws no motion).
@@ -43,6 +53,9 @@ const Motion* findMotion(std::string_view name);
 // The offset of an object's picture at game time `now` (scaled seconds) from one player, an Animation (its latest
 // play) or an Animator (once it plays); nothing when no motion runs. The pivot is folded into the position.
 std::optional<MotionPose> motionOffset(const Component& player, double now);
+// The offset of the part at `path` of the object `player` animates, within the whole, at game time `now`: nothing
+// when no motion runs or the motion does not move that part.
+std::optional<MotionPose> partOffset(const Component& player, std::string_view path, double now);
 // The same for an object: its Animation's motion, then its Animator's.
 std::optional<MotionPose> motionOffset(const GameObject& object, double now);
 

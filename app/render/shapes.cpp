@@ -113,4 +113,58 @@ ShapeMesh capsuleMesh(float height, int segments, int ringsPerCap) {
   return faceted(m.positions, m.indices);
 }
 
+ShapeMesh bevelledBoxMesh(Vec3 size, float bevel) {
+  Vec3 h = size * 0.5f;
+  float b = std::clamp(bevel, 0.0f, std::min({size.x, size.y, size.z}) / 3.0f);
+  // Three vertices at each corner, one on each of the faces that meet there: vertex (corner, axis) lies on the face
+  // across `axis`, drawn in by the cut along the other two. Bit a of a corner is its side along axis a.
+  auto at = [](int corner, int axis) { return static_cast<uint32_t>(corner * 3 + axis); };
+  ShapeMesh m;
+  for (int corner = 0; corner < 8; ++corner)
+    for (int axis = 0; axis < 3; ++axis) {
+      float sign[3] = {corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+      float half[3] = {h.x, h.y, h.z};
+      float p[3];
+      for (int a = 0; a < 3; ++a) p[a] = sign[a] * (a == axis ? half[a] : half[a] - b);
+      m.positions.push_back({p[0], p[1], p[2]});
+    }
+  // Each polygon of the convex solid, its corners put in turn about its middle and fanned, wound outwards.
+  auto polygon = [&](std::vector<uint32_t> corners) {
+    Vec3 mid{};
+    for (uint32_t c : corners) mid = mid + m.positions[c];
+    mid = mid * (1.0f / static_cast<float>(corners.size()));
+    Vec3 n = normalized(mid);
+    Vec3 u = normalized(m.positions[corners[0]] - mid);
+    Vec3 v = cross(n, u);
+    auto angle = [&](uint32_t c) {
+      Vec3 d = m.positions[c] - mid;
+      return std::atan2(dot(d, v), dot(d, u));
+    };
+    std::sort(corners.begin(), corners.end(), [&](uint32_t x, uint32_t y) { return angle(x) < angle(y); });
+    for (std::size_t k = 1; k + 1 < corners.size(); ++k) {
+      uint32_t a = corners[0], c1 = corners[k], c2 = corners[k + 1];
+      if (dot(cross(m.positions[c1] - m.positions[a], m.positions[c2] - m.positions[a]), n) < 0) std::swap(c1, c2);
+      m.indices.insert(m.indices.end(), {a, c1, c2});
+    }
+  };
+  for (int axis = 0; axis < 3; ++axis)  // the six faces
+    for (int side = 0; side < 2; ++side) {
+      std::vector<uint32_t> face;
+      for (int corner = 0; corner < 8; ++corner)
+        if (((corner >> axis) & 1) == side) face.push_back(at(corner, axis));
+      polygon(face);
+    }
+  for (int a = 0; a < 3; ++a)  // the twelve strips along the edges, between the faces across a and c
+    for (int c = a + 1; c < 3; ++c)
+      for (int sides = 0; sides < 4; ++sides) {
+        std::vector<uint32_t> strip;
+        for (int corner = 0; corner < 8; ++corner)
+          if (((corner >> a) & 1) == (sides & 1) && ((corner >> c) & 1) == (sides >> 1))
+            strip.insert(strip.end(), {at(corner, a), at(corner, c)});
+        polygon(strip);
+      }
+  for (int corner = 0; corner < 8; ++corner) polygon({at(corner, 0), at(corner, 1), at(corner, 2)});
+  return faceted(m.positions, m.indices);
+}
+
 }  // namespace bs::render

@@ -1,7 +1,7 @@
 #pragma once
 // The simple shapes as indexed triangle meshes centred on the origin: a box with edges of 1, a sphere and a
-// cylinder of diameter 1 and height 1, and a capsule of diameter 1 whose whole height is given (its caps stay
-// round). Faceted: each triangle is lit by its own face's normal, carried by its last vertex (the one GL takes a
+// cylinder of diameter 1 and height 1, a capsule of diameter 1 whose whole height is given (its caps stay
+// round), and a bevelled box of given edges whose edges and corners are cut. Faceted: each triangle is lit by its own face's normal, carried by its last vertex (the one GL takes a
 // flat value from), so corners stay shared between faces wherever their last vertices can be told apart.
 #include <cstdint>
 #include <vector>
@@ -38,5 +38,9 @@ ShapeMesh boxMesh();
 ShapeMesh sphereMesh(int segments = 20, int rings = 12);
 ShapeMesh cylinderMesh(int segments = 20);
 ShapeMesh capsuleMesh(float height, int segments = 20, int ringsPerCap = 6);
+// A box of edges `size` with every edge cut by a flat strip `bevel` deep on each face it joins and every corner by
+// a triangle: 6 faces, 12 strips and 8 corners, 44 triangles. The cut stays the same depth on every edge however
+// long the box, so a long thin part keeps square ends; it is at most a third of the shortest edge.
+ShapeMesh bevelledBoxMesh(Vec3 size, float bevel);
 
 }  // namespace bs::render

@@ -112,6 +112,7 @@ WorldPass::~WorldPass() {
     lit_.release(cylinder_[d]);
   }
   for (auto& [k, m] : capsules_) lit_.release(m);
+  for (auto& [k, m] : bevels_) lit_.release(m);
   for (GpuMesh& m : scratch_) lit_.release(m);
 }
 
@@ -125,6 +126,41 @@ GpuMesh& WorldPass::capsule(float heightOverDiameter, int detail) {
              .first;
   }
   return it->second;
+}
+
+namespace {
+
+// A bevelled box's cut is a fifth of its shortest edge. Each distinct mesh is a draw of its own (twice, with the
+// sun's depth picture), so a box is drawn from one of a few meshes, its edges along each axis either as long as
+// its shortest (under 2.5 times it) or four times that, and scaled to its size: the cut strays from a fifth of the
+// shortest edge along a longer one, by at most 2.5 times, which reads as the same kind of edge.
+constexpr float kBevel = 0.2f;
+constexpr float kLongEdge = 2.5f, kLongMesh = 4.0f;
+// Below this radius on screen, in pixels, a bevelled box is drawn as a plain one: its cut would be two pixels or
+// less, too little to tell, for a good deal more to draw.
+constexpr float kBevelPixels = 5.0f;
+
+Vec3 bevelProportions(Vec3 size) {
+  Vec3 a{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
+  float shortest = std::max(std::min({a.x, a.y, a.z}), 1e-6f);
+  auto step = [&](float v) { return v >= kLongEdge * shortest ? kLongMesh : 1.0f; };
+  return {step(a.x), step(a.y), step(a.z)};
+}
+
+}  // namespace
+
+GpuMesh& WorldPass::bevelledBox(Vec3 proportions) {
+  std::array<int, 3> key{static_cast<int>(proportions.x), static_cast<int>(proportions.y),
+                         static_cast<int>(proportions.z)};
+  auto it = bevels_.find(key);
+  if (it == bevels_.end()) it = bevels_.emplace(key, lit_.upload(bevelledBoxMesh(proportions, kBevel))).first;
+  return it->second;
+}
+
+const GpuMesh& WorldPass::casterOf(const GpuMesh& mesh) const {
+  for (const auto& [key, bevel] : bevels_)
+    if (&bevel == &mesh) return box_;
+  return mesh;
 }
 
 int WorldPass::detailFor(Vec3 centre, float radius, const Frame& f) const {
@@ -142,8 +178,9 @@ GpuMesh& WorldPass::scratchMesh(std::size_t index) {
 }
 
 void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
-  const Transform& t = p.transform();
-  Vec3 s = scale(t.lossyScale(), p.size);
+  // Its place, turn and scale in the world, worked out once: each walks every object above it.
+  const Transform::WorldPose t = p.transform().worldPose();
+  Vec3 s = scale(t.scale, p.size);
   PrimitiveShape shape = p.shapeKind();
   float ratio = 1;
   if (shape == PrimitiveShape::Capsule) {
@@ -151,11 +188,20 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
     float diameter = std::max(std::fabs(p.size.x), 1e-4f);
     ratio = std::fabs(p.size.y) / diameter;
     float meshRatio = std::clamp(std::round(ratio * 20.0f) / 20.0f, 1.0f, 20.0f);
-    Vec3 ls = t.lossyScale();
-    s = {ls.x * p.size.x, ls.y * diameter * (ratio / meshRatio), ls.z * p.size.z};
+    s = {t.scale.x * p.size.x, t.scale.y * diameter * (ratio / meshRatio), t.scale.z * p.size.z};
+  }
+  const GpuMesh* bevelled = nullptr;
+  if (shape == PrimitiveShape::Bevel) {
+    Vec3 proportions = bevelProportions(s);
+    float shortest = std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    float depth = dot(t.position - f.eye, f.forward);
+    if (depth <= 0.5f * shortest || 0.5f * shortest * f.pixelsPerUnit >= kBevelPixels * depth) {
+      bevelled = &bevelledBox(proportions);
+      s = {s.x / proportions.x, s.y / proportions.y, s.z / proportions.z};
+    }
   }
   HandleId handle = p.handle();
-  LitInstance instance{motions_.apply(p.gameObject(), trs(t.position(), t.rotation(), s)), p.color,
+  LitInstance instance{motions_.apply(p.gameObject(), trs(t.position, t.rotation, s)), p.color,
                        (uint64_t{handle.index} << 32) | handle.generation};
   ++stats_.primitives;
 
@@ -163,10 +209,12 @@ void WorldPass::addPrimitive(const PrimitiveRenderer& p, Frame& f) {
   const Mat4& m = instance.model;
   float across = std::max(length(column(m, 0)), length(column(m, 2)));
   if (shape == PrimitiveShape::Sphere) across = std::max(across, length(column(m, 1)));
-  int detail = shape == PrimitiveShape::Box ? 0 : detailFor(column(m, 3), 0.5f * across, f);
+  bool square = shape == PrimitiveShape::Box || shape == PrimitiveShape::Bevel;
+  int detail = square ? 0 : detailFor(column(m, 3), 0.5f * across, f);
   const GpuMesh* mesh = &box_;
   switch (shape) {
     case PrimitiveShape::Box: break;
+    case PrimitiveShape::Bevel: mesh = bevelled ? bevelled : &box_; break;
     case PrimitiveShape::Sphere: mesh = &sphere_[detail]; break;
     case PrimitiveShape::Cylinder: mesh = &cylinder_[detail]; break;
     case PrimitiveShape::Capsule: mesh = &capsule(ratio, detail); break;
@@ -276,11 +324,17 @@ void WorldPass::drawShadowMap(Frame& f) {
     moving_[k].clear();
     const Batch& b = batches_[k];
     if (b.blended || kSurfaceRows[b.surface].hasHoles) continue;
+    // A bevelled box casts as its plain box: the sun's texels, 5 cm across, could not show its cut.
+    const GpuMesh& caster = casterOf(*b.mesh);
+    Mat4 toCaster = trs({}, Quat{}, {b.mesh->extent.x / caster.extent.x, b.mesh->extent.y / caster.extent.y,
+                                     b.mesh->extent.z / caster.extent.z});
     for (const LitInstance& i : b.instances) {
       auto last = lastPoses_.find(i.id);
       int unmoved = last != lastPoses_.end() && last->second.model.m == i.model.m ? last->second.unmoved + 1 : 0;
       bool holds = i.id != 0 && unmoved >= kStillFrames;
-      (holds ? still_[k] : moving_[k]).push_back(i);
+      LitInstance cast = i;
+      if (&caster != b.mesh) cast.model = i.model * toCaster;
+      (holds ? still_[k] : moving_[k]).push_back(cast);
       if (i.id != 0) poses_[i.id] = {i.model, unmoved};
       if (holds) {
         hash(&k, sizeof k);
@@ -293,11 +347,11 @@ void WorldPass::drawShadowMap(Frame& f) {
   if (held != stillHeld_) {
     stillHeld_ = held;
     lit_.beginStillShadows(f.lighting.sunViewProj);
-    for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(*batches_[k].mesh, still_[k]);
+    for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(casterOf(*batches_[k].mesh), still_[k]);
   }
   lit_.beginShadowMap(f.lighting.sunViewProj);
   for (auto& [index, instance] : f.meshes) lit_.drawDepth(scratch_[index], {instance});
-  for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(*batches_[k].mesh, moving_[k]);
+  for (std::size_t k = 0; k < batches_.size(); ++k) lit_.drawDepth(casterOf(*batches_[k].mesh), moving_[k]);
   lit_.endShadowMap();
 }
 

@@ -5,6 +5,7 @@
 // Solid shapes are drawn nearest first, so that what they hide costs no shading; round shapes far enough away to
 // be a few pixels across are drawn from coarser meshes (see kShapeDetails).
 #include <cstdint>
+#include <array>
 #include <map>
 #include <unordered_map>
 #include <string>
@@ -91,6 +92,9 @@ class WorldPass {
   void addLight(const Light& l, Frame& f);
   void addTracer(const Tracer& t, double now);
   GpuMesh& capsule(float heightOverDiameter, int detail);
+  GpuMesh& bevelledBox(Vec3 proportions);
+  // The mesh a shape's shadow is drawn with: a bevelled box's plain box, any other its own.
+  const GpuMesh& casterOf(const GpuMesh& mesh) const;
   GpuMesh& scratchMesh(std::size_t index);
 
   LitPass lit_;
@@ -101,6 +105,7 @@ class WorldPass {
   FrameMotions motions_;  // clips drawn as motions of the shapes under their objects
   GpuMesh box_, sphere_[kDetails], cylinder_[kDetails];
   std::map<std::pair<int, int>, GpuMesh> capsules_;  // by proportions and detail
+  std::map<std::array<int, 3>, GpuMesh> bevels_;      // by proportions: each edge 1 or 4 times the shortest
   std::vector<Batch> batches_;                       // kept from frame to frame, so their storage is reused
   std::vector<GpuMesh> scratch_;  // run-time meshes, uploaded anew every frame (effects bend them every frame)
   // The sun's shadow casters of each batch this frame, split into those that hold still and those that move; where

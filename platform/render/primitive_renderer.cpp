@@ -8,6 +8,7 @@ PrimitiveShape PrimitiveRenderer::shapeKind() const {
   if (shape == "sphere") return PrimitiveShape::Sphere;
   if (shape == "capsule") return PrimitiveShape::Capsule;
   if (shape == "cylinder") return PrimitiveShape::Cylinder;
+  if (shape == "bevel") return PrimitiveShape::Bevel;
   return PrimitiveShape::Box;
 }
 

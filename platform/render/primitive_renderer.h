@@ -6,13 +6,14 @@
 
 namespace bs {
 
-enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder };
+enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Bevel };
 
 class PrimitiveRenderer : public Component {
  public:
-  // "box", "sphere", "capsule" or "cylinder"; anything else draws as a box.
+  // "box", "sphere", "capsule", "cylinder" or "bevel" (a box whose edges and corners are cut, by a fifth of its
+  // shortest edge); anything else draws as a box.
   std::string shape = "box";
-  // Extents in local units before the object's scale: a box's edges; a sphere's diameters; a capsule's or
+  // Extents in local units before the object's scale: a box's (or bevelled box's) edges; a sphere's diameters; a capsule's or
   // cylinder's diameters in x and z and its whole height in y.
   Vec3 size{1, 1, 1};
   Color color{0.7f, 0.7f, 0.7f, 1.0f};

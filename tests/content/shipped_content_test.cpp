@@ -2,6 +2,9 @@
 // game's code names.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "app/type_list.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -84,6 +87,15 @@ TEST_F(ShippedContent, InstallingPublishesTheWebAddressesWhichNameNoPage) {
   EXPECT_EQ(app.privacyPolicy, "");
   for (const std::string& url : app.otherGames) EXPECT_EQ(url, "");
   EXPECT_EQ(engine.buildList(), content.project().buildList);
+}
+
+// The soldiers' and the guns' models are written by their generators from their tables: a hand edit of a template,
+// or a change of a table not written out, shows here.
+TEST(ShippedModels, AreWhatTheirGeneratorsWrite) {
+  for (const char* tool : {"make_soldiers", "make_guns"}) {
+    std::string command = std::string("python3 " BS_CONTENT_DIR "/../tools/") + tool + ".py --check";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/" << tool << ".py after changing its table";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // `beamstrike --autoplay --seed N --report FILE`: the seed picks the bots' aim errors, so the human and casual
 // paces play the thirty missions otherwise with another seed, and the same seed plays them the same again.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,7 +31,9 @@ class AutoplaySeed : public ::testing::TestWithParam<const char*> {
     std::string file = dir + "/report" + std::to_string(seed) + ".json";
     std::string command = kBinary + " --headless --autoplay --store :memory: --carry-on --bot " + GetParam() +
                           " --seed " + std::to_string(seed) + " --report " + file + " > /dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    // 0 when every mission was won, 1 when one was lost for good (the casual pace loses a few): a whole report.
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << command;
     std::ifstream in(file);
     content::Document doc = content::parseDocument(file, {std::istreambuf_iterator<char>(in), {}});
     EXPECT_EQ(doc.root["missions"].size(), 30u);

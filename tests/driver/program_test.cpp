@@ -100,8 +100,8 @@ TEST_F(ProgramTest, StartsOnTheSplashSceneAndStepsFrames) {
 // stay in the log that `log` reads; standard error gets them only with --verbose, and the error line either way.
 TEST_F(ProgramTest, TheGamesOwnLogLinesReachStandardErrorOnlyWhenVerbose) {
   const std::string script =
-      "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 400.9723 -279.49 345.9525\nrun 0.2\n"
-      "teleport 401.5 -279.49 353.1\nrun 2.5\nload Nowhere\nlog\n";
+      "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nteleport 410.586 -279.49 347.6887\nrun 0.2\n"
+      "teleport 410.586 -279.49 348.5887\nrun 2.5\nload Nowhere\nlog\n";
   const std::string error = "error: scene \"Nowhere\" is not in the build list";
   for (bool verbose : {false, true}) {
     SCOPED_TRACE(verbose ? "--verbose" : "quiet");

@@ -341,7 +341,7 @@ TEST_F(Scenario, TheOptionsChangeTheGameAtOnceAndTheControlsFileKeepsThem) {
     double x = line(a, n)["rotation"][0].get<double>();
     return x > 180 ? x - 360 : x;
   };
-  constexpr double kMissionTwoFacing = 293.9319;  // mission 2 starts facing its first doorway
+  constexpr double kMissionTwoFacing = 330.6422;  // mission 2 starts facing its first doorway
   EXPECT_NEAR(std::fmod(yaw(8) - kMissionTwoFacing + 360.0, 360.0), 40, 1e-3);
   EXPECT_NEAR(-pitchUp(9), 20, 1e-3);
   EXPECT_NEAR(yaw(47) - yaw(42), 32, 1e-3);

@@ -6,10 +6,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <optional>
 
 #include "app/autoplay/autoplay.h"
+#include "combat/player_health.h"
 #include "levels_fixture.h"
 
 namespace bs::test {
@@ -60,11 +63,20 @@ TEST_F(FullGame, TheBotWinsAllThirtyMissionsEachWithinItsCountdownAndTheBankAdds
                                         "21-30: {:.1f}", median(1), median(11), median(21)));
 }
 
+// Each bot's pace over the whole campaign, with no ad service (so no continue), every mission measured: how many
+// it wins, the health and the seconds it has left in each.
 struct StyleOverTheCampaign {
   const char* style;
+  float dt;                  // seconds a frame
   int atLeastWon, atMostWon;  // of the thirty, each tried three times
+  int allOfTheFirst;          // missions 1 to this one won on their first try
+  int32_t leastHealth;        // left at the end of every mission won (0: not held)
+  double leastSpare;          // seconds to spare in every mission won (0: not held)
   bool spareFalls;            // the median seconds to spare fall from each ten missions to the next
-  friend std::ostream& operator<<(std::ostream& os, const StyleOverTheCampaign& c) { return os << c.style; }
+  bool sawtooth;              // each place's first mission costs less health than the place before ended on
+  friend std::ostream& operator<<(std::ostream& os, const StyleOverTheCampaign& c) {
+    return os << c.style << " at " << static_cast<int>(std::lround(1.0f / c.dt)) << " frames a second";
+  }
 };
 
 class CampaignByStyle : public FullGame, public ::testing::WithParamInterface<StyleOverTheCampaign> {};
@@ -74,11 +86,40 @@ TEST_P(CampaignByStyle, WinsWhatItsPaceCanWin) {
   autoplay::Autoplay::Options options;
   options.pilot = *autoplay::MissionPilot::style(c.style);
   options.carryOn = true;  // every mission measured, lost or won
-  play(options);
+  ASSERT_TRUE(engine.loadNow("Splash"));
+  options.print = [this](std::string_view line) { printed.emplace_back(line); };
+  bot = std::make_unique<autoplay::Autoplay>(engine, options);
+  bot->start();
+  // The health the player has in the last frame of each mission's last try.
+  std::vector<int32_t> health;
+  int32_t now = 0;
+  for (int frame = 0; !bot->finished() && frame < 1200000; ++frame) {
+    engine.frame(c.dt);
+    if (PlayerHealth* h = PlayerHealth::PH.get(); h && engine.scene() && engine.scene()->name().rfind("GamePlay", 0) == 0)
+      now = h->Playerhealth;
+    if (bot->results().size() > health.size()) health.push_back(now);
+  }
   ASSERT_TRUE(bot->finished());
   ASSERT_EQ(bot->results().size(), 30u) << testing::PrintToString(printed);
   int won = 0;
-  for (const autoplay::MissionResult& r : bot->results()) won += r.won;
+  for (const autoplay::MissionResult& r : bot->results()) {
+    const int32_t left = health[r.mission - 1];
+    std::printf("%s %d fps, mission %2d: %s, tries %d, health %3d, spare %5.1f s\n", c.style,
+                static_cast<int>(std::lround(1.0f / c.dt)), r.mission, r.won ? "won " : "lost", r.tries, r.won ? left : 0,
+                r.won ? r.spare() : 0.0);
+    SCOPED_TRACE("mission " + std::to_string(r.mission));
+    won += r.won;
+    if (r.mission <= c.allOfTheFirst) {
+      EXPECT_TRUE(r.won && r.tries == 1);
+    }
+    if (!r.won) continue;
+    if (c.leastHealth) {
+      EXPECT_GE(left, c.leastHealth) << "the health left";
+    }
+    if (c.leastSpare > 0) {
+      EXPECT_GE(r.spare(), c.leastSpare) << "the seconds to spare";
+    }
+  }
   EXPECT_GE(won, c.atLeastWon);
   EXPECT_LE(won, c.atMostWon);
   if (c.spareFalls) {
@@ -89,11 +130,22 @@ TEST_P(CampaignByStyle, WinsWhatItsPaceCanWin) {
     EXPECT_GT(*first, *middle);
     EXPECT_GT(*middle, *last);
   }
+  if (c.sawtooth) {
+    for (int first : {7, 13, 19, 25})
+      EXPECT_GT(health[first - 1], health[first - 2]) << "mission " << first << " against " << first - 1;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CampaignByStyle,
-                         ::testing::Values(StyleOverTheCampaign{"human", 30, 30, true},
-                                           StyleOverTheCampaign{"pacifist", 0, 10, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Styles, CampaignByStyle,
+    ::testing::Values(StyleOverTheCampaign{"perfect", 1.0f / 60.0f, 30, 30, 30, 0, 0.0, true, false},
+                      StyleOverTheCampaign{"human", 1.0f / 60.0f, 30, 30, 30, 15, 5.0, true, true},
+                      StyleOverTheCampaign{"human", 1.0f / 30.0f, 30, 30, 30, 15, 5.0, false, false},
+                      StyleOverTheCampaign{"casual", 1.0f / 60.0f, 24, 30, 5, 0, 0.0, false, false},
+                      StyleOverTheCampaign{"pacifist", 1.0f / 60.0f, 0, 10, 0, 0, 0.0, false, false}),
+    [](const ::testing::TestParamInfo<StyleOverTheCampaign>& info) {
+      return std::string(info.param.style) + std::to_string(static_cast<int>(std::lround(1.0f / info.param.dt)));
+    });
 
 // The newcomer's pace, through the real screens, with nothing to go by but the objective mark: every mission's
 // route (what the other styles walk) is taken out of the scene as it loads.

@@ -4,6 +4,11 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
+#include "app/autoplay/fight.h"
+#include "combat/enemy_shooter.h"
+
 #include "combat/feedback.h"
 #include "levels_fixture.h"
 #include "missions/timescript.h"
@@ -31,9 +36,11 @@ TEST_F(MissionReportAfterAWin, TellsTheKillsTheShotsThatHitTheTimeAndTheHealthLe
   Feedback::hits = 30;
   kills::killcount = 6;
   startMission(kMissionTwo);
-  Vec3 gun = at(kSoldierGun).transform().position();
-  at("/Player").transform().setPosition({gun.x - 0.25f, -279.49f, gun.z - 8.0f});
-  at("/Player").transform().setRotation(Quat::identity());  // facing +z, at the soldier, whatever the start faced
+  // Just through the first doorway, facing the soldier, whatever the start faced.
+  Vec3 spot = at("/Missions/Mission2/Objective/Way2").transform().position();
+  Vec3 soldier = autoplay::aimPoint(*at(kSoldierGun).get<EnemyMultiShooter>());
+  at("/Player").transform().setPosition(spot);
+  at("/Player").transform().setRotation(Quat::euler({0, std::atan2(soldier.x - spot.x, soldier.z - spot.z) * 57.2957795f, 0}));
   run(0.1f);
   fire();
   fire();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/autoplay/fight.h"
+#include "app/autoplay/route.h"
 #include "combat/enemy_shooter.h"
 #include "levels_fixture.h"
 #include "missions/soldier_active.h"
@@ -55,7 +56,13 @@ TEST_F(ShippedFights, ASoldiersBeamShotPassesItsOwnProjectile) {
   std::vector<Ref<EnemyMultiShooter>> squad = autoplay::soldiersIn(at("/Missions/Mission2/Area1"));
   ASSERT_EQ(squad.size(), 4u);
   ASSERT_TRUE(std::all_of(squad.begin(), squad.end(), [](auto& s) { return s->enabled(); })) << "the squad woke";
-  standBefore(squad[2]->transform().position(), zone, 6.0f);  // out from behind the cover, before the third
+  // Out from behind the cover, 6 m square before the middle of the row, so that no soldier stands behind another.
+  Vec3 first = squad.front()->transform().position(), last = squad.back()->transform().position();
+  Vec3 across = normalized(cross(Vec3::up(), last - first));
+  Vec3 middle = (first + last) * 0.5f;
+  if (dot(zone.transform().position() - middle, across) < 0) across = across * -1.0f;
+  Vec3 spot = middle + Vec3{across.x, 0, across.z} * 6.0f;
+  at("/Player").transform().setPosition({spot.x, at("/Player").transform().position().y, spot.z});
   run(1.1f);  // the first projectile and beam shot, 1 s after waking
 
   // The projectiles of the volley are a metre or two out of the guns when the beams look for what they strike.
@@ -143,7 +150,20 @@ TEST_P(ShotDeadWhileDormant, StaysDeadCountsOnceAndTheRestOfTheSquadStillWakes) 
   bs::log().clear();
   walkInto(*zone);
   EXPECT_TRUE(mate.enabled()) << "the rest of the squad wakes";
-  standBefore(mate.transform().position(), *zone);
+  // Then onto the nearest point of the route from which the living soldier is in sight.
+  std::vector<Vec3> route = autoplay::routeOf(*scene().find("/Missions/Mission12"));
+  Vec3 seen = route.back();
+  float best = 1e9f;
+  for (std::size_t i = 1; i < route.size(); ++i)
+    for (float t = 0; t < 1.0f; t += 0.05f) {
+      Vec3 p = route[i - 1] + (route[i] - route[i - 1]) * t;
+      float d = distance(p, mate.transform().position());
+      if (d < best && autoplay::inSight(scene(), p + Vec3{0, 0.8f, 0}, mate)) {
+        best = d;
+        seen = p;
+      }
+    }
+  at("/Player").transform().setPosition(seen);
   EXPECT_EQ(squad.barrel[0].gone(), GetParam().bodyGone);
   if (!GetParam().bodyGone) {
     EXPECT_EQ(victim.Enemy, 0) << "not brought back by its start-up";
@@ -178,8 +198,10 @@ TEST_F(ShippedFights, KillsCountTheMissionFromZeroAndNeverDropWhenTheNextSquadWa
     }
   };
   auto shootDown = [&](EnemyMultiShooter& soldier) {
+    // From a step before the soldier on its side towards the player at the start.
     Vec3 target = autoplay::aimPoint(soldier);
-    shoot("bullet5", target + soldier.transform().forward() * 3.0f, target, 2000.0f);
+    Vec3 towards = at("/Player").transform().position() - target;
+    shoot("bullet5", target + normalized(Vec3{towards.x, 0, towards.z}) * 1.5f, target, 2000.0f);
     runWatching(0.2f);
   };
   std::vector<Ref<EnemyMultiShooter>> first = autoplay::soldiersIn(at("/Missions/Mission2/Area1"));
@@ -209,7 +231,7 @@ namespace {
 struct WalkAt {
   const char* from;
   const char* soldier;
-  Vec3 offset;  // from the soldier's feet, on the ground; the player walks back along it
+  Vec3 offset;  // from the soldier's feet, on the ground, in the row's terms; the player walks back along it
   friend std::ostream& operator<<(std::ostream& os, const WalkAt& c) { return os << c.from; }
 };
 
@@ -221,9 +243,17 @@ TEST_P(WalkingIntoASoldier, StopsAtItsBody) {
   Vec3 feet = soldier.transform().position();
   GameObject& player = at("/Player");
   float reach = 0.4f + player.get<CharacterController>()->radius;  // the two capsules' radii
-  Vec3 start = feet + GetParam().offset;
+  // The offset in the squad's own terms: x along its row (from the third soldier to the fourth), z against the way
+  // the soldier faces.
+  Vec3 along = at("/Missions/Mission2/Area1/Squad1/Soldier4").transform().position() -
+               at("/Missions/Mission2/Area1/Squad1/Soldier3").transform().position();
+  along = normalized(Vec3{along.x, 0, along.z});
+  Vec3 facing = soldier.transform().forward();
+  facing = normalized(Vec3{facing.x, 0, facing.z});
+  Vec3 offset = along * GetParam().offset.x - facing * GetParam().offset.z;
+  Vec3 start = feet + offset;
   player.transform().setPosition({start.x, player.transform().position().y, start.z});
-  Vec3 towards = normalized(Vec3{-GetParam().offset.x, 0, -GetParam().offset.z});
+  Vec3 towards = normalized(Vec3{-offset.x, 0, -offset.z});
   float yaw = std::atan2(towards.x, towards.z) * 57.2957795f;
   player.transform().setRotation(Quat::euler({0, yaw, 0}));
   input().move = {0, 1};
@@ -233,7 +263,7 @@ TEST_P(WalkingIntoASoldier, StopsAtItsBody) {
   float apart = length(Vec3{at.x, 0, at.z});
   EXPECT_GE(apart, reach - 0.05f) << "walked into the soldier";
   EXPECT_LE(apart, reach + 0.1f) << "stopped short of it";
-  EXPECT_GT(dot(Vec3{at.x, 0, at.z}, GetParam().offset), 0.0f) << "walked through it";
+  EXPECT_GT(dot(Vec3{at.x, 0, at.z}, offset), 0.0f) << "walked through it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, WalkingIntoASoldier,

@@ -156,7 +156,7 @@ TEST_F(MarkAlongMissionTwo, LeadsThroughTheDoorwayThenToTheSquadThenOnThenOut) {
   run(0.1f);
   EXPECT_EQ(mark().kind(), Objective::Kind::WayOut);
   EXPECT_EQ(mark().target(), at("/Missions/Mission2/Beacon/Goal").transform().position());
-  EXPECT_EQ(words().find("GOAL "), 0u) << words();
+  EXPECT_NE(words().find("GOAL "), std::string::npos) << words();  // at the edge, with an arrow, when out of view
 }
 
 TEST_F(MarkAlongMissionTwo, ASquadLeftStandingIsWhereTheMarkSendsThePlayerBack) {

@@ -41,7 +41,7 @@ void dieInMissionTwo(Conversation& game) {
   game.say("load GamePlay");
   game.say("run 0.5");
   game.say("set /Player PlayerHealth.Playerhealth 2");
-  game.say("teleport 400.9723 -278.51 345.9525");
+  game.say("teleport 410.586 -278.51 347.6887");
   game.say("run 4");
 }
 

@@ -62,9 +62,10 @@ TEST(PlayScenario, TheUltraBeamAddsNoProjectilesOrStreaksWhilePausedAndFiresOnAf
 TEST(PlayScenario, TheUltraBeamReachesDownTheLaneThroughItsOwnStream) {
   Conversation game;
   startMissionTwoWithTheBeamGun(game);
-  // Down the first lane, its far end some twenty metres off: a quarter turn left of +z, from the start's facing of
-  // 66.0681 degrees left of it (towards the first doorway).
-  game.say("look -23.9319 0");
+  // Through the first doorway and down the pillared hall behind it, its far wall some nineteen metres off: from
+  // before the doorway, turned from the start's facing (29.3578 degrees left of +z, towards the doorway) to +z.
+  game.say("teleport 410.586 -279.49 343.6887");
+  game.say("look 29.3578 0");
   game.say("step 1");
   game.say("look 0 0");
   ASSERT_EQ(game.say("press /Canvas/FireControls/Set4/Ultra")["result"], "ran");

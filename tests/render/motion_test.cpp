@@ -259,6 +259,13 @@ TEST_F(SoldierTest, HisShapesFallWithHimAboutHisOwnFeetAndTheCrateBesideHimStays
   t.setLocalPosition(t.localPosition() + t.localRotation() * offset->position);
   t.setLocalRotation(t.localRotation() * offset->rotation);
   expectSameMatrix(bodyDrawn, placed(body), "his body");
+  // His gun turns with his upper body on top of that, about the hips, in his frame.
+  std::optional<render::MotionPose> thrown = render::partOffset(*animation, "Gun", later);
+  ASSERT_TRUE(thrown) << "the gun moves within him";
+  EXPECT_FALSE(render::partOffset(*animation, "Crate", later)) << "what the motion does not name stays";
+  Transform& g = gun.transform();
+  g.setLocalPosition(thrown->position + thrown->rotation * g.localPosition());
+  g.setLocalRotation(thrown->rotation * g.localRotation());
   expectSameMatrix(gunDrawn, placed(gun), "his gun");
 
   // He has gone over backwards, about the backs of his heels, and lies on the floor.
@@ -268,6 +275,30 @@ TEST_F(SoldierTest, HisShapesFallWithHimAboutHisOwnFeetAndTheCrateBesideHimStays
   float bodyHeight = dot(body.transform().position() - heelsBefore, up);
   EXPECT_GT(bodyHeight, 0.1f);
   EXPECT_LT(bodyHeight, 0.4f);
+}
+
+TEST_F(MotionTest, ASoldiersUpperBodyAndRifleMoveTogetherWithinHimAndHisLegsStay) {
+  struct Case {
+    const char* clip;
+    double peak, over;  // seconds after the play: the part at its furthest, and back (or held) at the end
+    bool holds;
+  };
+  const Vec3 muzzle{0.25f, 1.36f, 0.92f};
+  for (const Case& c : {Case{"Standing_Fire_One_Shot", 0.06, 0.5, false}, Case{"Hit_Reaction", 0.06, 0.4, false},
+                        Case{"Dead_2", 0.2, 30.0, true}}) {
+    SCOPED_TRACE(c.clip);
+    engine.newScene("Motion");
+    Animation& a = turned("Soldier").add<Animation>();
+    a.play(c.clip);
+    std::optional<render::MotionPose> upper = render::partOffset(a, "Model/Upper", now() + c.peak);
+    std::optional<render::MotionPose> gun = render::partOffset(a, "Gun", now() + c.peak);
+    ASSERT_TRUE(upper && gun);
+    Vec3 held = upper->position + upper->rotation * muzzle;
+    EXPECT_GT(distance(held, muzzle), 0.02f) << "the rifle moves with his upper body";
+    expectNear(gun->position + gun->rotation * muzzle, held, 1e-5f, "the gun with the rifle in his hands");
+    EXPECT_FALSE(render::partOffset(a, "Model/Legs", now() + c.peak)) << "his legs move only with the whole";
+    EXPECT_EQ(render::partOffset(a, "Gun", now() + c.over).has_value(), c.holds);
+  }
 }
 
 TEST_F(SoldierTest, OnlyTheDrawingMovesNeverTheGamesTransforms) {

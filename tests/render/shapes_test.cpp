@@ -39,7 +39,9 @@ std::vector<Shape> shapes() {
           {"cylinder", cylinderMesh()},
           {"coarse cylinder", cylinderMesh(6)},
           {"capsule", capsuleMesh(2.5f)},
-          {"coarse capsule", capsuleMesh(2.5f, 6, 2)}};
+          {"coarse capsule", capsuleMesh(2.5f, 6, 2)},
+          {"bevelled box", bevelledBoxMesh({1, 1, 1}, 0.2f)},
+          {"long bevelled box", bevelledBoxMesh({0.5f, 1, 8}, 0.1f)}};
 }
 
 TEST(ShapeMeshes, EachFaceIsLitByItsOwnNormal) {
@@ -80,6 +82,34 @@ TEST(ShapeMeshes, KeepTheirSurface) {
 TEST(ShapeMeshes, LeaveOutTrianglesThatNameMissingCorners) {
   ShapeMesh m = faceted({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 0, 1, 7});
   EXPECT_EQ(m.indices.size(), 3u);
+}
+
+TEST(ShapeMeshes, ABevelledBoxIsItsBoxWithEveryEdgeAndCornerCutAlike) {
+  const Vec3 size{0.5f, 1, 8};
+  const float bevel = 0.1f;
+  ShapeMesh m = bevelledBoxMesh(size, bevel);
+  EXPECT_EQ(m.indices.size(), 44u * 3u) << "6 faces and 12 strips of two triangles, 8 corners of one";
+  // It fills the box's extents exactly, and each corner is cut back by the bevel along every axis.
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  float nearestToCorner = 1e9f;
+  for (Vec3 p : m.positions) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    nearestToCorner = std::min(nearestToCorner, length(p - size * 0.5f));
+  }
+  EXPECT_NEAR(hi.x - lo.x, size.x, 1e-5f);
+  EXPECT_NEAR(hi.y - lo.y, size.y, 1e-5f);
+  EXPECT_NEAR(hi.z - lo.z, size.z, 1e-5f);
+  EXPECT_NEAR(nearestToCorner, bevel * std::sqrt(2.0f), 1e-4f) << "the same cut at the long edges' ends";
+  // Closed and wound outwards: every face looks away from the middle.
+  for (std::size_t t = 0; t < m.indices.size(); t += 3)
+    EXPECT_GT(dot(faceNormal(m, t), m.positions[m.indices[t]]), 0.0f) << "triangle " << t / 3;
+  // A cut deeper than a third of the shortest edge is held to that.
+  ShapeMesh thin = bevelledBoxMesh({0.3f, 1, 1}, 0.5f);
+  float innerX = 1e9f;
+  for (Vec3 p : thin.positions)
+    if (std::fabs(p.y) > 0.499f && std::fabs(p.z) > 0.3f) innerX = std::min(innerX, std::fabs(p.x));
+  EXPECT_NEAR(innerX, 0.05f, 1e-4f);
 }
 
 // How far inside the round shape of diameter 1 its mesh's outline can fall, as a share of the radius: the least

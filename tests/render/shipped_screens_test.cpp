@@ -26,17 +26,18 @@ namespace fs = std::filesystem;
 
 const fs::path kReferences = fs::path(BS_CONTENT_DIR) / ".." / "tests" / "render" / "reference";
 
-// Missions start facing their first doorway; these turn the player back to look along +z (into the areas, at
-// the squads), as the pictures were framed: mission 2 starts 66.0681 degrees to the left of it, mission 13 70.7584.
-#define kMissionTwoAlongZ "look 66.0681 0\nstep 1\nlook 0 0\n"
-#define kMissionThirteenAlongZ "look 70.7584 0\nstep 1\nlook 0 0\n"
+// Missions start facing their first doorway; this turns the player to look along +z (into the rooms, at the
+// squads), as the pictures were framed: mission 2 starts 29.3578 degrees to the left of it.
+#define kMissionTwoAlongZ "look 29.3578 0\nstep 1\nlook 0 0\n"
 
 #define kBeamGunMission \
   "setkey gunnumber 4\nsetkey btn 4\nsetkey gun4 4\nsetkey Levelnumber 1\nload GamePlay\nrun 1\n" kMissionTwoAlongZ
 
 #define kMaterialsScreen "materials_and_shadows"
+// Mission 18, in the warehouse's corridor before its vault, looking 53.6 degrees right of +z (it starts 4.0856 right
+// of it).
 #define kMaterialsCommands \
-  "setkey Levelnumber 5\nload GamePlay2\nrun 6\n" kMissionThirteenAlongZ "teleport 20.5 -19 12\nrun 1\n"
+  "setkey Levelnumber 10\nload GamePlay2\nrun 6\nlook 49.5 0\nstep 1\nlook 0 0\nteleport -50.5 -9 68.9\nrun 1\n"
 
 struct Screen {
   const char* name;
@@ -58,36 +59,36 @@ const Screen kScreens[] = {
     // Mission 2 won with the beam SMG: a shot into the air, then one at each soldier of the first squad, then the
     // walk into the goal; an earlier run of it had earned the accuracy star.
     {"completion", "setkey grandtotal 1000\nsetkey stars2 4\n" kBeamGunMission "press /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
-                   "teleport 396.4488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
-                   "teleport 398.8488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
-                   "teleport 401.2488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
-                   "teleport 403.6488 -279.49 350.6362\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
-                   "teleport 393.9603 -279.49 375.2721\nrun 0.5\n"},
+                   "teleport 399.6987 -279.49 347.5921\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 401.633 -279.49 354.4263\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 411.6055 -279.49 355.4785\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 408.1553 -279.49 347.9638\nrun 0.1\npress /Canvas/FireControls/Set4/Fire\nrun 0.6\n"
+                   "teleport 378.086 -279.49 340.1887\nrun 0.5\n"},
     // The pause screen's options panel, opened from its OPTIONS button in mission 2, one of each kind of row changed.
     {"options", "setkey Levelnumber 1\nload GamePlay\nrun 1\ncall Pause.pause\npress /PauseMenu/PauseScreen/Options\n"
                 "press /PauseMenu/Options/Panel/LookSpeed/Raise\npress /PauseMenu/Options/Panel/InvertLook/Switch\n"
                 "press /PauseMenu/Options/Panel/MusicVolume/Lower\n"},
     // The second mission with the beam SMG: walked through the first zone, then stood in the open before its four
     // soldiers as they fire, then the gun's own shot, then its ultra beam four seconds after the press.
-    {"soldiers_firing", kBeamGunMission "teleport 400.9723 -279.49 345.9525\nrun 0.2\n"
-                        "teleport 401.5 -279.49 353.1\nrun 2.85\n"},
-    {"beam_shot", kBeamGunMission "teleport 400.9723 -279.49 345.9525\nrun 0.2\nteleport 401.5 -279.49 353.1\n"
+    {"soldiers_firing", kBeamGunMission "teleport 410.586 -279.49 347.6887\nrun 0.2\n"
+                        "teleport 410.586 -279.49 348.5887\nrun 2.85\n"},
+    {"beam_shot", kBeamGunMission "teleport 410.586 -279.49 347.6887\nrun 0.2\nteleport 410.586 -279.49 348.5887\n"
                   "run 2.85\npress /Canvas/FireControls/Set4/Fire\nstep 4\n"},
     {"ultra_beam", kBeamGunMission "press /Canvas/FireControls/Set4/Ultra\nrun 4\n"},
-    // Mission 2, eight metres before its first squad: one pistol shot strikes the soldier at the crosshair, and
+    // Mission 2, six metres before a soldier of its first squad: one pistol shot strikes the soldier at the crosshair, and
     // the frames after it show the hit marker and the crosshair opened by the shot.
-    {"hit_marker", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\n" kMissionTwoAlongZ "teleport 396.4488 -279.49 350.6362\nrun 0.1\n"
+    {"hit_marker", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\n" kMissionTwoAlongZ "teleport 408.1553 -279.49 347.9638\nrun 0.1\n"
                    "press /Canvas/FireControls/Set0/Fire\nstep 3\n"},
     // The three ways a run ends, each said on the game-over screen: the countdown below 0; the second death of
     // the installation (no continue), in the middle of the first squad's zone; the continue declined.
     {"game_over_time_up", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\n"
                           "set /Missions/Mission2/Countdown timescript.timeLeft 0.2\nrun 1\n"},
     {"game_over_killed", "setkey Levelnumber 1\nsetkey cont 1\nload GamePlay\nrun 0.5\n"
-                         "set /Player PlayerHealth.Playerhealth 2\nteleport 400.9723 -278.51 345.9525\nrun 4\n"},
+                         "set /Player PlayerHealth.Playerhealth 2\nteleport 410.586 -278.51 347.6887\nrun 4\n"},
     {"game_over_gave_up", "setkey Levelnumber 1\nload GamePlay\nrun 0.5\nset /Player PlayerHealth.Playerhealth 2\n"
-                          "teleport 400.9723 -278.51 345.9525\nrun 4\npress /ContinueOffer/ContinuePanel/Decline\nrun 0.5\n"},
-    // Mission 13 in the warehouse, before its coded door, in the sun: the walls' blocks, the door's steel, the
-    // planks of a catwalk and its stairs, the floor's slabs, and the catwalk's shadow across the wall.
+                          "teleport 410.586 -278.51 347.6887\nrun 4\npress /ContinueOffer/ContinuePanel/Decline\nrun 0.5\n"},
+    // Mission 18 in the warehouse, down the corridor to its coded door, in the sun: the walls' blocks, the door's
+    // steel, the planks of the crates, the floor's slabs, and the corridor wall's shadow across the floor.
     {kMaterialsScreen, kMaterialsCommands},
 };
 
@@ -203,20 +204,21 @@ std::ostream& operator<<(std::ostream& os, const Patch& p) {
 }
 
 // The materials' picture shows each material's pattern and the sun's shadow: taken away, the materials leave
-// flat paint (no spread within a face), the shadows leave the shaded wall as bright as the rest of it.
-TEST(MaterialsAndShadows, EachMaterialShowsItsOwnPatternAndTheShadedWallIsDarkerThanTheLitWall) {
+// flat paint (no spread within a face), the shadows leave the shaded floor as bright as the rest of it.
+TEST(MaterialsAndShadows, EachMaterialShowsItsOwnPatternAndTheShadedFloorIsDarkerThanTheLitFloor) {
   fs::path dir = scratch("materials");
   Picture p = shoot({kMaterialsScreen, kMaterialsCommands}, dir);
   ASSERT_EQ(p.w, 1280);
   ASSERT_EQ(p.h, 720);
   // Patches of the 1280×720 picture, clear of the HUD and the gun.
-  Patch wall = patchOf(p, 300, 400, 420, 470), shaded = patchOf(p, 178, 405, 205, 470);
-  Patch crate = patchOf(p, 10, 320, 160, 500), door = patchOf(p, 705, 290, 820, 470);
-  Patch floor = patchOf(p, 100, 560, 600, 700);
-  SCOPED_TRACE(::testing::Message() << "wall " << wall << "\nshaded wall " << shaded << "\ncrate " << crate
-                                    << "\ndoor " << door << "\nfloor " << floor);
-  EXPECT_LT(shaded.mean, 0.8 * wall.mean) << "the catwalk's shadow on the wall";
-  EXPECT_NEAR(shaded.b / shaded.r, wall.b / wall.r, 0.15) << "the same blocks, in shade";
+  Patch wall = patchOf(p, 810, 210, 1000, 290), crate = patchOf(p, 715, 440, 815, 520);
+  Patch door = patchOf(p, 642, 310, 700, 440), floor = patchOf(p, 0, 600, 240, 700);
+  Patch shaded = patchOf(p, 400, 650, 640, 720);
+  SCOPED_TRACE(::testing::Message() << "wall " << wall << "\ncrate " << crate << "\ndoor " << door << "\nfloor " << floor
+                                    << "\nshaded floor " << shaded);
+  EXPECT_LT(shaded.mean, 0.8 * floor.mean) << "the wall's shadow across the floor";
+  // The same slabs in shade, lit by the sky alone: a little bluer than in the sun, no other colour.
+  EXPECT_NEAR(shaded.b / shaded.r, floor.b / floor.r, 0.2) << "the same slabs, in shade";
   for (const Patch* material : {&wall, &crate, &door, &floor}) EXPECT_GT(material->spread, 4.0);
   // The planks run one way; the blocks' joints run both ways.
   EXPECT_GT(crate.down / crate.across, 1.5 * (wall.down / wall.across));
@@ -354,8 +356,8 @@ TEST(FirstViews, NoMissionOpensTooDarkToSee) {
   if (allBright) fs::remove_all(dir);
 }
 
-// Mission 2 before its first squad, eleven metres off and woken, turned so that the squad's shots come from one
-// side; the screenshot follows the second volley's hits.
+// Mission 2 just through its first doorway, its first squad woken six to thirteen metres off, turned so that the
+// squad's shots come from one side; the screenshot follows the second volley's hits.
 struct Wound {
   const char* name;
   const char* turn;  // the look that puts the squad on that side
@@ -369,7 +371,8 @@ class DamageArc : public ::testing::TestWithParam<Wound> {};
 TEST_P(DamageArc, StandsRoundTheCrosshairOnTheSideTheShotCameFromAndClearOfTheLabels) {
   const Wound& wound = GetParam();
   std::string commands = std::string("setkey Levelnumber 1\nload GamePlay\nrun 1\n") + kMissionTwoAlongZ +
-                         "teleport 400.9723 -279.49 345.9525\nrun 0.2\nteleport 400.3 -279.49 348\n" + wound.turn +
+                         "teleport 410.586 -279.49 347.6887\nrun 0.2\nteleport 410.586 -279.49 348.5887\n"
+                         "look -36 0\nstep 1\nlook 0 0\n" + wound.turn +
                          "step 1\nlook 0 0\nrun 3.3\n";
   fs::path dir = scratch(wound.name);
   Picture p = shoot({wound.name, commands.c_str()}, dir);
@@ -405,7 +408,7 @@ TEST_P(DamageArc, StandsRoundTheCrosshairOnTheSideTheShotCameFromAndClearOfTheLa
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-// The look turns right by its degrees; the squad stands a little to the right of straight ahead.
+// The look turns right by its degrees, from facing the squad (36 degrees left of +z).
 const Wound kWounds[] = {
     {"wound_front", "", 0},
     {"wound_left", "look 90 0\n", -90},

@@ -109,19 +109,25 @@ TEST_F(Surfaces, AGlowingShapeShowsItsOwnColourWhereverTheSunFalls) {
 }
 
 TEST_F(Surfaces, AShapeShadesTheGroundAwayFromTheSunOnlyWithShadowsOn) {
-  primitive("Floor", "box", {0, -0.5f, 5}, {20, 1, 20}, {0.6f, 0.6f, 0.6f, 1});
-  primitive("Pole", "box", {-1, 1.5f, 0}, {0.3f, 3, 0.3f}, {0.5f, 0.5f, 0.5f, 1});
-  // The sun stands up and behind the camera to its right (the renderer's own sun), so the pole's middle, 2 m up,
-  // falls on the floor this far toward +x and +z.
-  render::Lighting sun;
-  Vec3 shade = Vec3{-1, 0, 0} - Vec3{sun.toSun.x, 0, sun.toSun.z} * (2.0f / sun.toSun.y);
-  auto [sx, sy] = pixelOf(shade);
-  auto [ox, oy] = pixelOf(shade + Vec3{2.5f, 0, 0});
-  Picture with = draw();
-  setShadows(false);
-  Picture without = draw();
-  EXPECT_LT(with.at(sx, sy).brightness(), without.at(sx, sy).brightness() * 3 / 4) << "no shadow behind the pole";
-  EXPECT_NEAR(with.at(ox, oy).brightness(), without.at(ox, oy).brightness(), 6) << "the sunlit floor is shaded";
+  // A plain pole and a bevelled one alike.
+  for (const char* shape : {"box", "bevel"}) {
+    SCOPED_TRACE(shape);
+    SetUp();
+    primitive("Floor", "box", {0, -0.5f, 5}, {20, 1, 20}, {0.6f, 0.6f, 0.6f, 1});
+    primitive("Pole", shape, {-1, 1.5f, 0}, {0.3f, 3, 0.3f}, {0.5f, 0.5f, 0.5f, 1});
+    // The sun stands up and behind the camera to its right (the renderer's own sun), so the pole's middle, 2 m up,
+    // falls on the floor this far toward +x and +z.
+    render::Lighting sun;
+    Vec3 shade = Vec3{-1, 0, 0} - Vec3{sun.toSun.x, 0, sun.toSun.z} * (2.0f / sun.toSun.y);
+    auto [sx, sy] = pixelOf(shade);
+    auto [ox, oy] = pixelOf(shade + Vec3{2.5f, 0, 0});
+    Picture with = draw();
+    setShadows(false);
+    Picture without = draw();
+    EXPECT_LT(with.at(sx, sy).brightness(), without.at(sx, sy).brightness() * 3 / 4) << "no shadow behind the pole";
+    EXPECT_NEAR(with.at(ox, oy).brightness(), without.at(ox, oy).brightness(), 6) << "the sunlit floor is shaded";
+    setShadows(true);
+  }
 }
 
 // A surface misspelt in content would be drawn as plain paint without a word: every name the shipped content

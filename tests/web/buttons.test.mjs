@@ -19,7 +19,7 @@ const SCREENS = [
   {
     name: 'the continue offer',
     commands: ['setkey Levelnumber 1', 'setkey cont 0', 'load GamePlay', 'run 0.5', 'set /Player PlayerHealth.Playerhealth 2',
-      'teleport 400.9723 -278.51 345.9525', 'run 4'],
+      'teleport 410.586 -278.51 347.6887', 'run 4'],
     shows: '/ContinueOffer/ContinuePanel',
   },
   { name: 'the pause screen', commands: [...MISSION, 'call Pause.pause', 'run 3'] },

@@ -14,8 +14,8 @@ test("the game's own log lines reach the console as debug messages, notices as w
     const messages = [];
     game.page.on('console', (m) => messages.push({ type: m.type(), lines: m.text().split('\n') }));
     // Mission 2: into its first zone, then in the open before the squad while it fires.
-    for (const line of ['setkey Levelnumber 1', 'load GamePlay', 'run 0.5', 'teleport 400.9723 -279.49 345.9525',
-      'run 0.2', 'teleport 401.5 -279.49 353.1', 'run 2.5', 'load Nowhere']) await game.command(line);
+    for (const line of ['setkey Levelnumber 1', 'load GamePlay', 'run 0.5', 'teleport 410.586 -279.49 347.6887',
+      'run 0.2', 'teleport 410.586 -279.49 348.5887', 'run 2.5', 'load Nowhere']) await game.command(line);
     const logged = (await game.command('log')).log;
     assert.ok(logged.includes('Active') && logged.includes('health'), logged.join('\n'));
     const said = (line) => messages.filter((m) => m.lines.includes(line));

@@ -91,7 +91,7 @@ test('with vibration off nothing buzzes', { timeout: 300000 }, async () => {
   try {
     const { page } = game;
     // Mission 2's first squad, woken with the player in their sights: their shots strike.
-    const fight = ['setkey Levelnumber 1', 'load GamePlay', 'run 0.5', 'teleport 400.9723 -278.51 345.9525'];
+    const fight = ['setkey Levelnumber 1', 'load GamePlay', 'run 0.5', 'teleport 410.586 -278.51 347.6887'];
     for (const line of fight) await command(page, line);
     for (let i = 0; i < 12; ++i) { await command(page, 'run 0.5'); await nextFrames(page, 1); }
     const health = (await command(page, 'get /Player PlayerHealth.Playerhealth')).value;
