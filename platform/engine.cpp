@@ -45,6 +45,9 @@ Scene& Engine::setScene(std::unique_ptr<Scene> scene) {
   scene_ = std::move(scene);
   if (tap_) tap_->sceneStarting(*scene_);
   scene_->activate();
+  // A loaded scene is shown next as it stands now, at the end of a frame or before the first: its components start
+  // here, so that its first picture is the scene as they set it up rather than its defaults.
+  scene_->runStarts();
   return *scene_;
 }
 

@@ -9,6 +9,8 @@
 //   4. Update: every enabled component of an active object, in creation order, over the list as it was.
 //   5. Scheduler: due delayed calls, repeating calls and routine wake-ups.
 //   6. End of frame: destroy what was marked; apply a requested scene load.
+// A scene's components awake and start as it is loaded (at the end of a frame, or before the first), so that the
+// picture drawn next is the new scene as its start set it up.
 // Anything that becomes due to start during 4 or 5 starts in the next frame's step 2, before its first update.
 //
 // A FrameTap (a replay's recorder or player) sees the frame at three points: its frame time as it begins, its

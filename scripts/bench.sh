@@ -59,6 +59,20 @@ if [ $native = yes ] && "$build/beamstrike" --help 2>/dev/null | grep -q -- --au
   done
 fi
 
+# The heaviest fight as played, in the real window under an X server without a screen (Xvfb), the program on the
+# two cores: the frame rate with the game's frame and the present, which the offscreen renderer row leaves out.
+# As the player's window draws it (four samples a pixel), and without multisampling.
+rm -f "$out"/window*.txt
+if [ $native = yes ] && command -v xvfb-run >/dev/null && "$build/beamstrike" --help 2>/dev/null | grep -q -- --measure-window; then
+  echo "running the heaviest fight in the window" >&2
+  for run in $(seq 1 "$few"); do
+    for samples in "" --no-multisample; do
+      xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" env LP_NUM_THREADS=2 taskset -c "$two" \
+        "$build/beamstrike" --measure-window 10 $samples 2>/dev/null | grep 'median of' >>"$out/window$samples.txt" || true
+    done
+  done
+fi
+
 # The phone build, in headless Chromium pinned to two cores as the renderer row is; its bot against the native
 # program's on one core, in the same run.
 rm -f "$out/web.json"
@@ -71,7 +85,7 @@ if [ $web = yes ]; then
 fi
 
 python3 - "$out" "$native" "$web" <<'PY'
-import json, os, statistics, sys
+import json, os, re, statistics, sys
 
 out = sys.argv[1]
 shown_parts = {p for p, wanted in (("native", sys.argv[2]), ("web", sys.argv[3])) if wanted == "yes"}
@@ -160,6 +174,19 @@ for shadows, what in ((1, "render 1280×720, the heaviest fight as played (softw
                      (0, "the same without the sun's shadows")):
     ms = counter(f"BM_Frame_PlayedHeaviestMoment/shadows:{shadows}", "median_ms")
     row(what, ms and f"{1e3 / ms:.0f} frames/s ({ms:.1f} ms)", "", "≥ 60 frames/s", ms and 1e3 / ms >= 60)
+def window_median(file, key):  # "...: 71.0 (a frame: game 1.20 ms, draw 11.00 ms, present 1.90 ms)"
+    path = os.path.join(out, file)
+    found = [float(m.group(1)) for l in (open(path).read().splitlines() if os.path.exists(path) else [])
+             if (m := re.search(key, l))]
+    return statistics.median(found) if found else None
+for file, what in (("window.txt", "the heaviest fight as played in the window, 1280×720, 4 samples a pixel, Xvfb "
+                                  "(software GL, 2 cores)"),
+                   ("window--no-multisample.txt", "the same without multisampling (--no-multisample)")):
+    fps = window_median(file, r": ([0-9.]+) \(")
+    parts = [window_median(file, rf"{p} ([0-9.]+) ms") for p in ("game", "draw", "present")]
+    row(what, fps and f"{fps:.0f} frames/s",
+        "" if not all(parts) else "a frame: game {:.1f} ms, draw {:.1f} ms, present {:.1f} ms".format(*parts),
+        "≥ 60 frames/s", fps and fps >= 60)
 fps = counter("BM_Frame_HeavyScene", "items_per_second")
 row("render 1280×720, a denser made-up battle (software GL, 2 cores)", fps and f"{fps:.0f} frames/s", "",
     "≥ 60 frames/s", fps and fps >= 60)

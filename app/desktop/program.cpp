@@ -29,6 +29,7 @@
 #include "app/type_list.h"
 #include "missions/stars.h"
 #include "app/desktop/window.h"
+#include "app/desktop/window_measure.h"
 #include "platform/content/content.h"
 #include "platform/content/document.h"
 #include "platform/ads/local_ads.h"
@@ -63,6 +64,8 @@ struct Options {
   std::string record;
   std::string replay;
   bool verbose = false;
+  int measureWindow = 0;
+  bool noMultisample = false;
 };
 
 // The window keeps this many of its newest runs beside the store when no --record folder is named.
@@ -130,6 +133,7 @@ int watchInWindow(const Options& o, const std::string& folder) {
   session.watch(std::move(r), o.replay);
   WindowOptions window;
   window.fullscreen = o.fullscreen;
+  window.multisample = !o.noMultisample;
   window.controlsFile = o.controls.empty() ? defaultControlsPath() : o.controls;
   window.watch = &session.pace();
   if (runWindowed(engine, window) != 0) return 1;
@@ -192,6 +196,13 @@ int runProgram(int argc, char** argv) {
                  "Play this replay and print its outcome as one line of JSON: headless with --headless, else in the "
                  "window with its pause and speed controls")
       ->check(CLI::ExistingFile);
+  cli.add_option("--measure-window", o.measureWindow,
+                 "Open the window at 1280x720 on the heaviest fight as played (the mission with the most soldiers, "
+                 "every squad awake and firing, the ultra beam and the fire held), high quality, no vsync, no sound, "
+                 "and print its frames per second each second and their median over this many seconds")
+      ->check(CLI::Range(1, 600));
+  cli.add_flag("--no-multisample", o.noMultisample,
+               "Draw the window without multisampling (smooth edges), which a software renderer pays most of a frame for");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -212,6 +223,7 @@ int runProgram(int argc, char** argv) {
   }
 
   bs::log().echoToStderr(o.verbose ? LogLevel::Debug : LogLevel::Notice);
+  if (o.measureWindow > 0) return measureWindow(folder, o.measureWindow, !o.noMultisample);
   // A replay brings its own starting state and store keys; the player's store is never opened for it.
   if (!o.replay.empty())
     return o.headless || !haveDisplay() ? replay::playFile(o.replay, folder) : watchInWindow(o, folder);
@@ -288,6 +300,7 @@ int runProgram(int argc, char** argv) {
   if (o.script.empty() && haveDisplay()) {
     WindowOptions window;
     window.fullscreen = o.fullscreen;
+    window.multisample = !o.noMultisample;
     window.controlsFile = o.controls.empty() ? defaultControlsPath() : o.controls;
     window.watch = replays ? &replays->pace() : nullptr;
     if (runWindowed(engine, window) == 0) return 0;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/desktop/audio_output.h"
+#include "app/desktop/frame_rate.h"
 #include "app/audio/audio_sync.h"
 #include "app/render/gl_renderer.h"
 #include "app/settings/controls.h"
@@ -54,7 +55,7 @@ bool open(Window& w, const WindowOptions& options) {
   if (!w.pads) std::fprintf(stderr, "beamstrike: playing without gamepads: %s\n", SDL_GetError());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  for (int samples : {4, 0}) {  // smooth edges where the driver has them
+  for (int samples : {options.multisample ? 4 : 0, 0}) {  // smooth edges where the driver has them
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -210,6 +211,12 @@ class Loop {
       refreshRate_ = mode.refresh_rate;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto since = [frequency](Uint64 from) {
+      return static_cast<double>(SDL_GetPerformanceCounter() - from) / frequency;
+    };
+    std::optional<FrameRateMeter> meter;
+    if (options.measureSeconds > 0) meter.emplace(options.measureSeconds);
+    const Uint64 measureStart = last;
     for (int frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
       int dw = 0, dh = 0;
       SDL_GL_GetDrawableSize(w_.window, &dw, &dh);
@@ -230,10 +237,14 @@ class Loop {
 
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);
+      if (options.fixedDt > 0) dt = options.fixedDt;
       last = now;
       pad_.tick(dt);
       router_.tick();
+      if (options.beforeFrame) options.beforeFrame();
+      FrameParts parts;
       float covered = runShownFrame(engine_, options.watch, dt);
+      parts.game = since(now);
       if (std::optional<Buzz> buzz = haptics_.after(engine_, router_.watchingReplay())) sdlPads_.rumble(feelOf(*buzz));
       keeper_.keep();
       if (engine_.quitRequested()) return 0;
@@ -253,9 +264,22 @@ class Loop {
       else if (router_.inPlay() && cursorFreed_) overlay.hint = "Cursor free: Tab captures the mouse again";
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       renderer.setQuality(render::qualityOf(engine_.controls()));
+      Uint64 drawStart = SDL_GetPerformanceCounter();
       renderer.draw(engine_, dw, dh, covered, overlay);
+      if (meter) glFinish();  // the drawing told apart from the present
+      parts.draw = since(drawStart);
+      Uint64 presentStart = SDL_GetPerformanceCounter();
       SDL_GL_SwapWindow(w_.window);
+      parts.present = since(presentStart);
       if (paceByHand_) pace(last, frequency);
+      if (meter) {
+        if (std::optional<std::string> second = meter->shown(since(measureStart), parts)) std::puts(second->c_str());
+        if (meter->done()) {
+          std::puts(meter->summary().c_str());
+          std::fflush(stdout);
+          return 0;
+        }
+      }
     }
     return 0;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The game in a desktop window (or a phone's screen): an SDL2 window with a GLES 3.0 context, frames at the
 // display's rate with the real time between them, input into the game, the picture and the sound out.
+#include <functional>
 #include <string>
 
 namespace bs::replay {
@@ -16,6 +17,7 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;  // F11 or Alt+Enter toggles it while running
   bool vsync = true;
+  bool multisample = true;  // four samples a pixel where the driver has them; in software they cost most of a frame
   bool audio = true;
   std::string title = "beamstrike";
   int maxFrames = 0;  // stop after this many frames (tests); 0 runs until the window closes or the game quits
@@ -25,6 +27,12 @@ struct WindowOptions {
   std::string controlsFile;
   // The pace of the replays watched in the window, whose controls it shows and serves; null: none are.
   replay::WatchPace* watch = nullptr;
+  // Measuring the window (a held moment of a fight): each frame advances the game by `fixedDt` rather than the
+  // real time, `beforeFrame` runs before it (a held button), and after `measureSeconds` whole seconds, past one of
+  // warm-up, the window closes having printed its frame rate each second and their median. 0: not measuring.
+  float fixedDt = 0;
+  std::function<void()> beforeFrame;
+  int measureSeconds = 0;
 };
 
 // Runs the engine's scene until the window is closed or the game asks to quit. Returns 0 then, or 1 (after

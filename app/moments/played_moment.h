@@ -18,6 +18,7 @@
 
 #include "app/autoplay/fight.h"
 #include "app/autoplay/route.h"
+#include "app/moments/held_moment.h"
 #include "app/type_list.h"
 #include "combat/enemy_shooter.h"
 #include "combat/multi_shooter.h"
@@ -55,14 +56,20 @@ class PlayedMoment {
   static constexpr const char* kFireButton = "/Canvas/FireControls/Set4/Fire";
   static constexpr const char* kUltraButton = "/Canvas/FireControls/Set4/Ultra";
 
-  // The shipped mission with the most soldiers (the first in mission order among equals), read once per process.
-  static const PlayedMission& heaviestMission() {
-    static const PlayedMission found = findHeaviestMission();
+  // The shipped mission with the most soldiers (the first in mission order among equals), read once per process
+  // from the first content folder asked about.
+  static const PlayedMission& heaviestMission(const std::string& folder) {
+    static const PlayedMission found = findHeaviestMission(folder);
     return found;
   }
+#ifdef BS_CONTENT_DIR  // the benchmarks' and tests' source content
+  static const PlayedMission& heaviestMission() { return heaviestMission(BS_CONTENT_DIR); }
+  PlayedMoment() : PlayedMoment(BS_CONTENT_DIR) {}
+#endif
 
-  PlayedMoment() : mission_(heaviestMission()) {
-    install(engine_, store_, content_);
+  // The moment of the content in `folder` (the desktop program's window measures the one it ships).
+  explicit PlayedMoment(const std::string& folder) : mission_(heaviestMission(folder)) {
+    install(engine_, store_, content_, folder);
     store_.writeInt(keys::kGunNumber, kBeamSmg);
     store_.writeInt(keys::kBtn, kBeamSmg);
     store_.writeInt(keys::kLevelNumber, mission_.index);
@@ -146,11 +153,6 @@ class PlayedMoment {
     }
   }
 
-  // Keeps the moment going for as long as it is drawn (the phone build's "?heaviest" page): the ultra beam's stop,
-  // due 13 s after its press, is put off, so the stream, the held fire and the volleys go on as in the measured
-  // frames (the hit points and the countdown already outlast an hour). Call holdFire() before each frame still.
-  void hold() { at(*engine_.scene(), kMuzzle).get<MultiShooter>()->cancelInvoke("stopbeam"); }
-
   // The fire button held down: pressed through the button's handler at its weapon's cadence, due by the cadence
   // from the first press, as the window's and the page's input repeat a held button. Call it before each frame.
   void holdFire() {
@@ -159,6 +161,11 @@ class PlayedMoment {
     engine_.post("fire", [b = fire_] { b->press(); });
     nextPress_ = std::max(nextPress_ + cadence_, now);
   }
+  // Keeps the fight going for as long as it is drawn (the phone build's "?heaviest" page, the window's measured
+  // fight; held_moment.h): the ultra beam's stop, due 13 s after its press, is put off. Call holdFire() before
+  // each frame still.
+  void hold() { holdMoment(*engine_.scene(), kMuzzle); }
+
   void frame() { engine_.frame(kDt); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
@@ -202,10 +209,11 @@ class PlayedMoment {
     if (!o) fail("the scene has no " + path);
     return *o;
   }
-  static void install(Engine& engine, MemoryStore& store, std::unique_ptr<content::Content>& content) {
+  static void install(Engine& engine, MemoryStore& store, std::unique_ptr<content::Content>& content,
+                      const std::string& folder) {
     registerAllTypes(engine.types());
     engine.setStore(&store);
-    content = std::make_unique<content::Content>(engine, BS_CONTENT_DIR);
+    content = std::make_unique<content::Content>(engine, folder);
     content->install();
   }
   static void collect(const GameObject& object, std::vector<SoldierActive*>& out) {
@@ -214,11 +222,11 @@ class PlayedMoment {
   }
 
   // Each gameplay scene's mission array, group by group, its soldiers counted.
-  static PlayedMission findHeaviestMission() {
+  static PlayedMission findHeaviestMission(const std::string& folder) {
     Engine engine;
     MemoryStore store;
     std::unique_ptr<content::Content> content;
-    install(engine, store, content);
+    install(engine, store, content, folder);
     PlayedMission best;
     auto consider = [&](const std::string& scene, const Array<Ref<GameObject>>& groups) {
       for (int32_t i = 0; i < groups.size(); ++i) {

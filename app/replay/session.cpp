@@ -95,13 +95,14 @@ void Session::stopWatching() {
   pace_.ended();
   engine_.setTap(this);
   engine_.setStore(liveStore_);
-  if (quitAfterWatching_) engine_.requestQuit();
-  else engine_.loadNow(kBackTo);  // the watched scene goes, and with it what it held
+  // The game as it was before the watch, before the screen it comes back to starts (a scene starts as it loads).
   try {
     putBack(engine_, live_, *liveStore_, "the game before the watch");
   } catch (const ReplayError& e) {
     log().write(fmt::format("error: {}", e.what()));
   }
+  if (quitAfterWatching_) engine_.requestQuit();
+  else engine_.loadNow(kBackTo);  // the watched scene goes, and with it what it held
 }
 
 }  // namespace bs::replay

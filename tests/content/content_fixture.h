@@ -44,6 +44,8 @@ class Holder : public Component {
   Array<Ref<Text>> labels;
   Array<float> weights;
   Prefab bullet;
+  bool laterSetAtStart = false;  // the reference to an object further down the file, as its start saw it
+  void start() override { laterSetAtStart = items.size() == 4 && items[3].alive(); }
   static void describe(TypeBuilder<Holder>& t) {
     t.field("flag", &Holder::flag)
         .field("count", &Holder::count)

@@ -110,11 +110,10 @@ TEST_F(References, ButtonBindingsCallTheirHandlersWithTheirArguments) {
 }
 
 TEST_F(References, NothingStartsBeforeTheWholeSceneIsBuilt) {
-  // Components wake when the engine takes the finished scene, so every reference is set by then.
+  // Components wake and start when the engine takes the finished scene, so every reference is set by then.
   Holder& v = *at("/Holder").get<Holder>();
-  EXPECT_FALSE(v.started());
-  engine.frame(1.0f / 60.0f);
   EXPECT_TRUE(v.started());
+  EXPECT_TRUE(v.laterSetAtStart);
   EXPECT_FALSE(at("/Canvas/Title").get<Image>()->started()) << "a disabled component does not start";
 }
 

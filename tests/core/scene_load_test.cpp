@@ -2,6 +2,8 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 #include "platform/ui/ui.h"
 
@@ -32,6 +34,13 @@ class LevelButtons : public Component {
   static void describe(TypeBuilder<LevelButtons>& t) { t.method("back", &LevelButtons::back); }
 };
 
+// The completion screen's way: a label that shows its default until the screen's component writes it at its start.
+class Banked : public Component {
+ public:
+  Ref<Text> label;
+  void start() override { label->text = "1250"; }
+};
+
 class SceneLoadTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -46,6 +55,11 @@ class SceneLoadTest : public EngineTest {
         GameObject& loading = s->create("loading");
         loading.setActive(false);
         s->create("Level").add<LevelButtons>().loading = &loading;
+      }
+      if (name == "MainMenu") {
+        Text& label = s->create("Total").add<Text>();
+        label.text = "0";
+        s->create("Bank").add<Banked>().label = &label;
       }
       ++built;
       return s;
@@ -89,6 +103,27 @@ TEST_F(SceneLoadTest, SplashLoadsTheMenuAfterItsDelayAndNotBefore) {
   run(0.1f, 0.01f);
   EXPECT_EQ(engine.scene()->name(), "MainMenu");
   EXPECT_EQ(gMenuCalls, 1);
+}
+
+// The window draws the scene as each frame leaves it: a scene loaded at the end of a frame, or before the first, is
+// drawn next as it stands, so its components have started by then, whichever way the load came.
+TEST_F(SceneLoadTest, ALoadedSceneHasStartedBeforeItsFirstPicture) {
+  struct Case {
+    const char* how;
+    std::function<void(Engine&)> load;
+  };
+  for (const Case& c : {Case{"by name", [](Engine& e) { e.requestLoad("MainMenu"); }},
+                        Case{"by build index", [](Engine& e) { e.requestLoad(1); }},
+                        Case{"from a delayed call", [](Engine& e) { e.loadNow("Splash"); }},
+                        Case{"at once, before a frame", [](Engine& e) { e.loadNow("MainMenu"); }}}) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(engine.loadNow("LevelSelection"));
+    step();
+    c.load(engine);
+    for (int frame = 0; frame < 400 && engine.scene()->name() != "MainMenu"; ++frame) step();
+    ASSERT_EQ(engine.scene()->name(), "MainMenu");
+    EXPECT_EQ(engine.scene()->find("/Total")->get<Text>()->text, "1250") << "the first picture shows the default";
+  }
 }
 
 TEST_F(SceneLoadTest, UnloadingCancelsTheOldScenesPendingCalls) {

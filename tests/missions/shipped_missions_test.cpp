@@ -117,8 +117,7 @@ TEST_F(ShippedMissions, EachMissionStartsAtItsPointAndItsGoalIsReachedAlongItsRo
 TEST_F(ShippedMissions, MissionTwentyTakesItsDoorAway) {
   store.writeInt(keys::kLevelNumber, 12);
   ASSERT_TRUE(engine.loadNow("GamePlay2"));
-  EXPECT_TRUE(engine.scene()->find("/Missions/Mission20/Door")->activeSelf());
-  engine.frame(kDt);
+  // Gone as the mission starts, before its first picture.
   EXPECT_FALSE(engine.scene()->find("/Missions/Mission20/Door")->activeSelf());
 }
 

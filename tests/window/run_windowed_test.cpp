@@ -201,6 +201,30 @@ TEST_F(RunWindowedTest, RunsTheAskedFramesWithRealTime) {
   EXPECT_GT(engine.clock().time, 0.0);
 }
 
+// Measuring a held moment: every frame a fixed step of the game, the hook before it, and the window closes by itself
+// once its seconds are measured, having told each of them.
+TEST_F(RunWindowedTest, AMeasuredWindowStepsTheGameEvenlyAndEndsAfterItsSeconds) {
+  WindowOptions o = frames(100000);  // a guard: the measure ends the loop long before
+  o.vsync = false;
+  o.fixedDt = 0.25f;
+  o.measureSeconds = 1;
+  int hooked = 0;
+  o.beforeFrame = [&] {
+    ++hooked;
+    SDL_Delay(5);
+  };
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(run(engine, o), 0);
+  std::string told = testing::internal::GetCapturedStdout();
+  int64_t frames = engine.clock().frameCount;
+  EXPECT_LT(frames, 100000);
+  EXPECT_GT(frames, 10) << "two seconds of frames: the warm-up and the measured one";
+  EXPECT_EQ(hooked, frames);
+  EXPECT_DOUBLE_EQ(engine.clock().time, 0.25 * static_cast<double>(frames)) << "the game's time is the fixed steps'";
+  EXPECT_NE(told.find("second 1 (warm-up)"), std::string::npos) << told;
+  EXPECT_NE(told.find("median of 1 s"), std::string::npos) << told;
+}
+
 TEST_F(RunWindowedTest, AClickOnAMenuButtonPressesIt) {
   button("Play", {640, 360}, {200, 100}, 3);
   click(640, 360);
