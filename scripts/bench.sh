@@ -61,12 +61,13 @@ fi
 
 # The heaviest fight as played, in the real window under an X server without a screen (Xvfb), the program on the
 # two cores: the frame rate with the game's frame and the present, which the offscreen renderer row leaves out.
-# As the player's window draws it (four samples a pixel), and without multisampling.
+# As the player's window draws it (in software without multisampling, which a hardware driver gets), and with four
+# samples a pixel asked for all the same.
 rm -f "$out"/window*.txt
 if [ $native = yes ] && command -v xvfb-run >/dev/null && "$build/beamstrike" --help 2>/dev/null | grep -q -- --measure-window; then
   echo "running the heaviest fight in the window" >&2
   for run in $(seq 1 "$few"); do
-    for samples in "" --no-multisample; do
+    for samples in "" --multisample; do
       xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" env LP_NUM_THREADS=2 taskset -c "$two" \
         "$build/beamstrike" --measure-window 10 $samples 2>/dev/null | grep 'median of' >>"$out/window$samples.txt" || true
     done
@@ -179,9 +180,9 @@ def window_median(file, key):  # "...: 71.0 (a frame: game 1.20 ms, draw 11.00 m
     found = [float(m.group(1)) for l in (open(path).read().splitlines() if os.path.exists(path) else [])
              if (m := re.search(key, l))]
     return statistics.median(found) if found else None
-for file, what in (("window.txt", "the heaviest fight as played in the window, 1280×720, 4 samples a pixel, Xvfb "
-                                  "(software GL, 2 cores)"),
-                   ("window--no-multisample.txt", "the same without multisampling (--no-multisample)")):
+for file, what in (("window.txt", "the heaviest fight as played in the window, 1280×720, high quality, Xvfb "
+                                  "(software GL, 2 cores; so no multisampling, as the window chooses there)"),
+                   ("window--multisample.txt", "the same with four samples a pixel asked for (--multisample)")):
     fps = window_median(file, r": ([0-9.]+) \(")
     parts = [window_median(file, rf"{p} ([0-9.]+) ms") for p in ("game", "draw", "present")]
     row(what, fps and f"{fps:.0f} frames/s",

@@ -61,6 +61,14 @@ bool makeOffscreenContextCurrent(std::string* error) {
   return true;
 }
 
+bool softwareRenderer() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
 std::string currentRendererName() {
   const GLubyte* renderer = glGetString(GL_RENDERER);
   const GLubyte* version = glGetString(GL_VERSION);

@@ -10,6 +10,9 @@ namespace bs::render {
 // context can be had.
 bool makeOffscreenContextCurrent(std::string* error);
 
+// Whether the current context draws in software (Mesa's llvmpipe or softpipe, SwiftShader).
+bool softwareRenderer();
+
 // The renderer's and version strings of the current context ("llvmpipe (LLVM 15.0.6, 256 bits)", ...).
 std::string currentRendererName();
 

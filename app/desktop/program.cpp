@@ -66,7 +66,13 @@ struct Options {
   bool verbose = false;
   int measureWindow = 0;
   bool noMultisample = false;
+  bool multisample = false;
 };
+
+WindowOptions::Multisample multisampleOf(const Options& o) {
+  if (o.noMultisample) return WindowOptions::Multisample::Never;
+  return o.multisample ? WindowOptions::Multisample::Always : WindowOptions::Multisample::OnHardware;
+}
 
 // The window keeps this many of its newest runs beside the store when no --record folder is named.
 constexpr std::size_t kKeptRuns = 20;
@@ -133,7 +139,7 @@ int watchInWindow(const Options& o, const std::string& folder) {
   session.watch(std::move(r), o.replay);
   WindowOptions window;
   window.fullscreen = o.fullscreen;
-  window.multisample = !o.noMultisample;
+  window.multisample = multisampleOf(o);
   window.controlsFile = o.controls.empty() ? defaultControlsPath() : o.controls;
   window.watch = &session.pace();
   if (runWindowed(engine, window) != 0) return 1;
@@ -203,6 +209,9 @@ int runProgram(int argc, char** argv) {
       ->check(CLI::Range(1, 600));
   cli.add_flag("--no-multisample", o.noMultisample,
                "Draw the window without multisampling (smooth edges), which a software renderer pays most of a frame for");
+  cli.add_flag("--multisample", o.multisample,
+               "Draw the window with multisampling even on a software renderer (by default only hardware gets it)")
+      ->excludes("--no-multisample");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -223,7 +232,7 @@ int runProgram(int argc, char** argv) {
   }
 
   bs::log().echoToStderr(o.verbose ? LogLevel::Debug : LogLevel::Notice);
-  if (o.measureWindow > 0) return measureWindow(folder, o.measureWindow, !o.noMultisample);
+  if (o.measureWindow > 0) return measureWindow(folder, o.measureWindow, multisampleOf(o));
   // A replay brings its own starting state and store keys; the player's store is never opened for it.
   if (!o.replay.empty())
     return o.headless || !haveDisplay() ? replay::playFile(o.replay, folder) : watchInWindow(o, folder);
@@ -300,7 +309,7 @@ int runProgram(int argc, char** argv) {
   if (o.script.empty() && haveDisplay()) {
     WindowOptions window;
     window.fullscreen = o.fullscreen;
-    window.multisample = !o.noMultisample;
+    window.multisample = multisampleOf(o);
     window.controlsFile = o.controls.empty() ? defaultControlsPath() : o.controls;
     window.watch = replays ? &replays->pace() : nullptr;
     if (runWindowed(engine, window) == 0) return 0;

@@ -10,6 +10,7 @@
 
 #include "app/desktop/audio_output.h"
 #include "app/desktop/frame_rate.h"
+#include "app/desktop/gl_context.h"
 #include "app/audio/audio_sync.h"
 #include "app/render/gl_renderer.h"
 #include "app/settings/controls.h"
@@ -55,7 +56,8 @@ bool open(Window& w, const WindowOptions& options) {
   if (!w.pads) std::fprintf(stderr, "beamstrike: playing without gamepads: %s\n", SDL_GetError());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  for (int samples : {options.multisample ? 4 : 0, 0}) {  // smooth edges where the driver has them
+  using Multisample = WindowOptions::Multisample;
+  for (int samples : {options.multisample == Multisample::Never ? 0 : 4, 0}) {  // smooth edges where the driver has them
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -65,6 +67,11 @@ bool open(Window& w, const WindowOptions& options) {
     w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options.width, options.height, flags);
     if (w.window) w.context = SDL_GL_CreateContext(w.window);
+    if (w.context && samples && options.multisample == Multisample::OnHardware &&
+        SDL_GL_MakeCurrent(w.window, w.context) == 0 && render::softwareRenderer()) {
+      SDL_GL_DeleteContext(w.context);  // open again without the samples
+      w.context = nullptr;
+    }
     if (w.context) break;
     if (w.window) SDL_DestroyWindow(w.window);
     w.window = nullptr;

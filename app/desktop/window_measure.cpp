@@ -8,8 +8,20 @@
 #include "app/moments/played_moment.h"
 
 namespace bs {
+namespace {
 
-int measureWindow(const std::string& contentFolder, int seconds, bool multisample) {
+const char* multisampleWords(WindowOptions::Multisample m) {
+  switch (m) {
+    case WindowOptions::Multisample::Always: return "4 samples a pixel";
+    case WindowOptions::Multisample::Never: return "no multisampling";
+    case WindowOptions::Multisample::OnHardware: break;
+  }
+  return "4 samples a pixel on a hardware driver, none in software";
+}
+
+}  // namespace
+
+int measureWindow(const std::string& contentFolder, int seconds, WindowOptions::Multisample multisample) {
   std::unique_ptr<bench::PlayedMoment> moment;
   try {
     moment = std::make_unique<bench::PlayedMoment>(contentFolder);
@@ -20,7 +32,7 @@ int measureWindow(const std::string& contentFolder, int seconds, bool multisampl
   moment->hold();
   const bench::PlayedMission& mission = moment->mission();
   std::printf("window 1280x720, high quality, no vsync, %s: mission %d (%s), %d soldiers woken, the ultra beam, "
-              "fire held\n", multisample ? "4 samples a pixel" : "no multisampling", mission.number(),
+              "fire held\n", multisampleWords(multisample), mission.number(),
               mission.scene.c_str(), moment->woken());
   WindowOptions window;
   window.vsync = false;

@@ -4,9 +4,11 @@
 // seconds; what the offscreen benchmark of the same fight leaves out, the game's frame and the present, is in it.
 #include <string>
 
+#include "app/desktop/window.h"
+
 namespace bs {
 
 // Returns the exit status: 1 when the moment, the window or the fight does not hold up, having said why.
-int measureWindow(const std::string& contentFolder, int seconds, bool multisample);
+int measureWindow(const std::string& contentFolder, int seconds, WindowOptions::Multisample multisample);
 
 }  // namespace bs

@@ -10,6 +10,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "app/render/gl.h"
 #include "app/settings/controls.h"
 #include "app/desktop/window.h"
 #include "ui_fixture.h"
@@ -223,6 +224,24 @@ TEST_F(RunWindowedTest, AMeasuredWindowStepsTheGameEvenlyAndEndsAfterItsSeconds)
   EXPECT_DOUBLE_EQ(engine.clock().time, 0.25 * static_cast<double>(frames)) << "the game's time is the fixed steps'";
   EXPECT_NE(told.find("second 1 (warm-up)"), std::string::npos) << told;
   EXPECT_NE(told.find("median of 1 s"), std::string::npos) << told;
+}
+
+// Four samples a pixel cost a software renderer most of a frame: by default only a hardware driver gets them. The
+// tests' window draws with Mesa's software renderer, which has them when asked.
+TEST_F(RunWindowedTest, MultisamplingIsLeftToHardwareUnlessAsked) {
+  struct Case {
+    WindowOptions::Multisample asked;
+    GLint samples;
+  };
+  for (Case c : {Case{WindowOptions::Multisample::OnHardware, 0}, Case{WindowOptions::Multisample::Always, 4},
+                 Case{WindowOptions::Multisample::Never, 0}}) {
+    WindowOptions o = frames(1);
+    o.multisample = c.asked;
+    GLint samples = -1;
+    o.beforeFrame = [&] { glGetIntegerv(GL_SAMPLES, &samples); };
+    ASSERT_EQ(run(engine, o), 0);
+    EXPECT_EQ(samples, c.samples) << "asked " << static_cast<int>(c.asked);
+  }
 }
 
 TEST_F(RunWindowedTest, AClickOnAMenuButtonPressesIt) {
