@@ -648,6 +648,16 @@ def squad_spots(lay, i, n, form, taken):
         seen = sum(1 for p in samples if lay.sees(eye, p))
         return seen >= 8
 
+    def place(draw, tries):
+        """Draws a soldier's spot until one is fit, up to `tries` times; False when none was."""
+        for n_try in range(tries):
+            q = draw(n_try)
+            if ok(q, 0.0):
+                spots.append(q)
+                taken.append(q)
+                return True
+        return False
+
     height = 0.0
     if form == "flank":
         es = fr.s_of(exit_door)
@@ -686,16 +696,11 @@ def squad_spots(lay, i, n, form, taken):
     if form == "rear":
         for j in range(n):
             side = 1 if j % 2 == 0 else -1
-            placed = False
-            for tries in range(30):
+
+            def beside(tries, side=side, j=j):
                 s = side * (3.5 + SOLDIER_SPACING * (j // 2) + rng.uniform(0, 2.0))
-                q = fr.at(ROW_INSET + 0.3 + rng.uniform(0, 1.5), s)
-                if ok(q, 0.0):
-                    spots.append(q)
-                    taken.append(q)
-                    placed = True
-                    break
-            if not placed:
+                return fr.at(ROW_INSET + 0.3 + rng.uniform(0, 1.5), s)
+            if not place(beside, 30):
                 return None
         return spots, 0.0, extra, math.degrees(math.atan2(fr.d[0], fr.d[1]))
     if form == "line":
@@ -710,18 +715,11 @@ def squad_spots(lay, i, n, form, taken):
             return pts, 0.0, extra, fr.yaw_back()
         return None
     # cover: strewn over the far half, each behind a crate towards the doorway in.
+    def strewn(tries):
+        t = rng.uniform(0.4 if tries < 40 else 0.25, 0.95) * fr.depth
+        return fr.at(t, rng.uniform(fr.s_lo + 1.5, fr.s_hi - 1.5))
     for j in range(n):
-        placed = False
-        for tries in range(80):
-            t = rng.uniform(0.4 if tries < 40 else 0.25, 0.95) * fr.depth
-            s = rng.uniform(fr.s_lo + 1.5, fr.s_hi - 1.5)
-            q = fr.at(t, s)
-            if ok(q, 0.0):
-                spots.append(q)
-                taken.append(q)
-                placed = True
-                break
-        if not placed:
+        if not place(strewn, 80):
             return None
     for j, q in enumerate(spots):
         back = (fr.c[0] - q[0], fr.c[1] - q[1])
