@@ -102,9 +102,7 @@ void CompletionStars::start() {
 
 void MissionStars::start() {
   std::vector<Button*> buttons;
-  scene().forEachObject([&](GameObject& o) {
-    for (Button* b : o.getAll<Button>()) buttons.push_back(b);
-  });
+  scene().forEachComponent<Button>([&](Button& b) { buttons.push_back(&b); });
   for (Button* button : buttons) {
     int mission = missionStartedBy(*button);
     Ref<GameObject> row = button->transform().find("Stars");
